@@ -1,0 +1,166 @@
+#include "platform/Content.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Files.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+namespace {
+constexpr int MAX_TEMPLATE_DEPTH = 16;  // templates inside templates; deeper means a cycle
+
+bool IsSafeResourcePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    return path.find("..") == std::string::npos;
+}
+}  // namespace
+
+std::string Content::Resolve(const std::string& resourcePath, const std::vector<std::string>& endings) const {
+    if (!IsSafeResourcePath(resourcePath)) return {};
+    for (const auto& root : _roots) {
+        for (const auto& ending : endings) {
+            std::string path = Files::Join(root, resourcePath + ending);
+            if (Files::Exists(path)) return path;
+        }
+    }
+    return {};
+}
+
+std::string Content::RawDataPath(const std::string& relativePath) const {
+    if (!IsSafeResourcePath(relativePath)) return {};
+    for (const auto& root : _roots) {
+        std::string path = Files::Join(root, relativePath);
+        if (Files::Exists(path)) return path;
+    }
+    return _roots.empty() ? relativePath : Files::Join(_roots.back(), relativePath);
+}
+
+Result<std::shared_ptr<const ContentNode>> Content::Template(const std::string& resourcePath) {
+    using R = Result<std::shared_ptr<const ContentNode>>;
+    auto cached = _cache.find(resourcePath);
+    if (cached != _cache.end()) return R::Ok(cached->second);
+    std::string file = Resolve(resourcePath, {".xml"});
+    if (file.empty()) return R::Fail("missing template \"" + resourcePath + "\"");
+    Result<ContentNode> parsed = XmlDocument::ParseFile(file);
+    if (!parsed) return R::Fail(parsed.Error());
+    const ContentNode& root = *parsed;
+    const ContentNode* object = nullptr;
+    if (root.Name == "Object") {
+        object = &root;
+    } else if (root.Name == "Template" || root.Name == "Scene") {
+        if (root.Name == "Template" && root.Children.size() != 1)
+            return R::Fail(root.Where() + ": a template holds exactly one <Object>");
+    } else {
+        return R::Fail(root.Where() + ": expected <Template>, <Scene> or <Object>, found <" + root.Name + ">");
+    }
+    (void)object;
+    auto node = std::make_shared<const ContentNode>(std::move(*parsed));
+    _cache[resourcePath] = node;
+    return R::Ok(node);
+}
+
+Result<std::shared_ptr<const ContentNode>> Content::Scene(const std::string& sceneName) {
+    return Template("Scenes/" + sceneName);
+}
+
+void Content::ApplyObjectAttributes(SceneObject& object, const ContentNode& element, LoadContext& context) {
+    for (const auto& [name, value] : element.Attributes) {
+        if (name == "name") {
+            object.Name = value;
+        } else if (name == "tag") {
+            object.Tag = value;
+        } else if (name == "layer") {
+            int layer = 0;
+            std::string error = content_values::Parse(value, layer);
+            if (!error.empty() || layer < 0 || layer > 31)
+                context.Error(element, "layer", error.empty() ? "must be 0..31" : error);
+            else
+                object.Layer = layer;
+        } else if (name == "active") {
+            bool active = true;
+            std::string error = content_values::Parse(value, active);
+            if (!error.empty()) context.Error(element, "active", error);
+            else object.SetActive(active);
+        } else if (name == "position") {
+            glm::vec3 position{0.0f};
+            std::string error = content_values::Parse(value, position);
+            if (!error.empty()) context.Error(element, "position", error);
+            else object.GetTransform().LocalPosition = position;
+        } else if (name == "rotation") {
+            glm::vec3 degrees{0.0f};
+            std::string error = content_values::Parse(value, degrees);
+            if (!error.empty()) context.Error(element, "rotation", error);
+            else object.GetTransform().SetLocalEulerAngles(degrees);
+        } else if (name == "scale") {
+            glm::vec3 scale{1.0f};
+            std::string error = content_values::Parse(value, scale);
+            if (!error.empty()) context.Error(element, "scale", error);
+            else object.GetTransform().LocalScale = scale;
+        } else if (name == "id" || name == "template") {
+            // handled by Build
+        } else {
+            context.Error(element, name, "unknown attribute of <Object>");
+        }
+    }
+}
+
+void Content::BuildContents(World& world, SceneObject& object, const ContentNode& element, LoadContext& context,
+                            int depth) {
+    for (const auto& child : element.Children) {
+        if (child.Name == "Object") {
+            Build(world, child, &object, context, depth);
+            continue;
+        }
+        const ComponentRegistry::TypeInfo* type = ComponentRegistry::Find(child.Name);
+        if (!type) {
+            context.Error(child, "", "unknown component <" + child.Name + ">");
+            continue;
+        }
+        // Inside a template instance an element of a type the object already has sets fields on it.
+        Component* component = nullptr;
+        for (const auto& existing : object.Components()) {
+            if (existing->TypeName() == type->Name) {
+                component = existing.get();
+                break;
+            }
+        }
+        if (!component) component = object.AddComponent(type->Create(), type->Name);
+        type->LoadFields(*component, child, context);
+    }
+}
+
+SceneObject* Content::Build(World& world, const ContentNode& element, SceneObject* parent, LoadContext& context,
+                            int depth) {
+    if (element.Name != "Object") {
+        context.Error(element, "", "expected <Object>, found <" + element.Name + ">");
+        return nullptr;
+    }
+    LoadContext::Scope* outer = context.CurrentScope;
+    SceneObject* object = nullptr;
+    if (const std::string* templatePath = element.Attribute("template")) {
+        if (depth >= MAX_TEMPLATE_DEPTH) {
+            context.Error(element, "template", "templates nest too deep (a template that contains itself?)");
+            return nullptr;
+        }
+        auto loaded = Template(*templatePath);
+        if (!loaded) {
+            context.Error(element, "template", loaded.Error());
+            return nullptr;
+        }
+        const ContentNode& root = **loaded;
+        const ContentNode& templateObject = root.Name == "Template" ? root.Children.front() : root;
+        context.CurrentScope = context.NewScope(outer);  // the template's own ids stay inside it
+        object = Build(world, templateObject, parent, context, depth + 1);
+        context.CurrentScope = outer;
+        if (!object) return nullptr;
+        ApplyObjectAttributes(*object, element, context);
+    } else {
+        object = world.CreateObject(element.AttributeOr("name", "Object"), parent);
+        ApplyObjectAttributes(*object, element, context);
+    }
+    if (const std::string* id = element.Attribute("id")) {
+        if (outer && outer->Ids.count(*id)) context.Error(element, "id", "\"" + *id + "\" is used twice");
+        if (outer) outer->Ids[*id] = object;
+    }
+    BuildContents(world, *object, element, context, depth);
+    return object;
+}

@@ -1,0 +1,137 @@
+#include "platform/FieldTable.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace content_values {
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string current;
+    for (char c : text) {
+        if (c == ';') {
+            items.push_back(Trim(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!Trim(current).empty() || !items.empty()) items.push_back(Trim(current));
+    // A trailing separator does not add an empty item.
+    if (!items.empty() && items.back().empty()) items.pop_back();
+    return items;
+}
+
+namespace {
+std::string ParseFloats(const std::string& text, float* values, int count) {
+    std::istringstream in(text);
+    for (int i = 0; i < count; ++i) {
+        std::string piece;
+        if (!(in >> piece)) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
+        char* end = nullptr;
+        values[i] = std::strtof(piece.c_str(), &end);
+        if (end == piece.c_str() || *end != '\0' || !std::isfinite(values[i]))
+            return "\"" + piece + "\" is not a number";
+    }
+    std::string extra;
+    if (in >> extra) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
+    return {};
+}
+}  // namespace
+
+std::string Parse(const std::string& text, int& value) {
+    std::string trimmed = Trim(text);
+    char* end = nullptr;
+    long parsed = std::strtol(trimmed.c_str(), &end, 10);
+    if (trimmed.empty() || *end != '\0') return "\"" + trimmed + "\" is not a whole number";
+    if (parsed < INT32_MIN || parsed > INT32_MAX) return "\"" + trimmed + "\" is out of range";
+    value = static_cast<int>(parsed);
+    return {};
+}
+
+std::string Parse(const std::string& text, float& value) { return ParseFloats(text, &value, 1); }
+
+std::string Parse(const std::string& text, double& value) {
+    float parsed = 0;
+    std::string error = ParseFloats(text, &parsed, 1);
+    if (error.empty()) value = parsed;
+    return error;
+}
+
+std::string Parse(const std::string& text, bool& value) {
+    std::string trimmed = Trim(text);
+    if (trimmed == "true" || trimmed == "1") {
+        value = true;
+    } else if (trimmed == "false" || trimmed == "0") {
+        value = false;
+    } else {
+        return "\"" + trimmed + "\" is not true or false";
+    }
+    return {};
+}
+
+std::string Parse(const std::string& text, std::string& value) {
+    value = text;
+    return {};
+}
+
+std::string Parse(const std::string& text, glm::vec2& value) { return ParseFloats(text, &value.x, 2); }
+std::string Parse(const std::string& text, glm::vec3& value) { return ParseFloats(text, &value.x, 3); }
+
+std::string Parse(const std::string& text, glm::vec4& value) {
+    std::string trimmed = Trim(text);
+    if (!trimmed.empty() && trimmed[0] == '#') {
+        std::string hex = trimmed.substr(1);
+        if (hex.size() != 6 && hex.size() != 8) return "colour \"" + trimmed + "\" is not #rrggbb or #rrggbbaa";
+        for (char c : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(c))) return "colour \"" + trimmed + "\" is not hexadecimal";
+        unsigned long bits = std::strtoul(hex.c_str(), nullptr, 16);
+        if (hex.size() == 6) bits = (bits << 8) | 0xFF;
+        value = glm::vec4(((bits >> 24) & 0xFF) / 255.0f, ((bits >> 16) & 0xFF) / 255.0f, ((bits >> 8) & 0xFF) / 255.0f,
+                          (bits & 0xFF) / 255.0f);
+        return {};
+    }
+    float parts[4] = {0, 0, 0, 1};
+    std::istringstream in(trimmed);
+    int count = 0;
+    std::string piece;
+    while (in >> piece) ++count;
+    if (count == 3) {
+        std::string error = ParseFloats(trimmed, parts, 3);
+        if (!error.empty()) return error;
+    } else {
+        std::string error = ParseFloats(trimmed, parts, 4);
+        if (!error.empty()) return error;
+    }
+    value = glm::vec4(parts[0], parts[1], parts[2], parts[3]);
+    return {};
+}
+
+std::string Parse(const std::string& text, Guid& value) {
+    std::string trimmed = Trim(text);
+    if (trimmed.empty()) {
+        value = Guid();
+        return {};
+    }
+    auto parsed = Guid::Parse(trimmed);
+    if (!parsed) return "\"" + trimmed + "\" is not an identity";
+    value = *parsed;
+    return {};
+}
+
+std::string Parse(const std::string& text, TemplateRef& value) {
+    value.Path = Trim(text);
+    return {};
+}
+
+std::string Parse(const std::string& text, Material& value) { return Parse(text, value.Color); }
+
+}  // namespace content_values

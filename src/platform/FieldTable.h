@@ -1,0 +1,234 @@
+#pragma once
+
+#include "platform/ContentNode.h"
+#include "platform/ContentTypes.h"
+#include "platform/Guid.h"
+#include "platform/LoadContext.h"
+#include "platform/Ref.h"
+#include "platform/SceneObject.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class Owner>
+class FieldTable;
+
+// A plain record loaded from content declares its fields once:
+//   static void DescribeFields(FieldTable<Hill>& table) { table.Field("Height", &Hill::Height); }
+template <class T>
+concept ContentRecord = requires(FieldTable<T>& table) { T::DescribeFields(table); };
+
+namespace content_values {
+// Scalars are written as attribute text: numbers, "true"/"false", vectors as "x y z",
+// colours as "r g b a" (0..1) or "#rrggbb[aa]", references as "#id", lists separated by ';'.
+std::string Parse(const std::string& text, int& value);
+std::string Parse(const std::string& text, float& value);
+std::string Parse(const std::string& text, double& value);
+std::string Parse(const std::string& text, bool& value);
+std::string Parse(const std::string& text, std::string& value);
+std::string Parse(const std::string& text, glm::vec2& value);
+std::string Parse(const std::string& text, glm::vec3& value);
+std::string Parse(const std::string& text, glm::vec4& value);
+std::string Parse(const std::string& text, Guid& value);
+std::string Parse(const std::string& text, TemplateRef& value);
+std::string Parse(const std::string& text, Material& value);
+std::vector<std::string> SplitList(const std::string& text);
+std::string Trim(const std::string& text);
+}  // namespace content_values
+
+template <class Owner>
+class FieldTable {
+public:
+    // Loads one field from an attribute's text (attribute != nullptr) or from a child element.
+    using Loader = std::function<void(Owner&, const ContentNode& element, const std::string* attribute, LoadContext&)>;
+    struct Entry {
+        std::string Name;
+        Loader Load;
+    };
+    struct ActionEntry {
+        std::string Name;
+        std::function<void(Owner&)> Run;
+    };
+
+    template <class V, class C>
+        requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
+    FieldTable& Field(const std::string& name, V C::*member) {
+        _entries.push_back({name, [member, name](Owner& owner, const ContentNode& element, const std::string* attribute,
+                                                 LoadContext& context) {
+                                LoadValue(owner.*member, element, attribute, context, name);
+                            }});
+        return *this;
+    }
+
+    template <class E, class C>
+        requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
+    FieldTable& Enum(const std::string& name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+        _entries.push_back({name, [member, name, names](Owner& owner, const ContentNode& element,
+                                                        const std::string* attribute, LoadContext& context) {
+                                if (!attribute) return context.Error(element, name, "expects an attribute");
+                                std::string text = content_values::Trim(*attribute);
+                                for (const auto& [label, value] : names) {
+                                    if (label == text) {
+                                        owner.*member = value;
+                                        return;
+                                    }
+                                }
+                                std::string known;
+                                for (const auto& [label, value] : names) known += (known.empty() ? "" : ", ") + label;
+                                context.Error(element, name, "unknown value \"" + text + "\" (one of " + known + ")");
+                            }});
+        return *this;
+    }
+
+    // A method that buttons and scripts may call by name ("NextPlayersExecute").
+    template <class C>
+        requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
+    FieldTable& Action(const std::string& name, void (C::*method)()) {
+        _actions.push_back({name, [method](Owner& owner) { (owner.*method)(); }});
+        return *this;
+    }
+
+    const Entry* Find(const std::string& name) const {
+        for (auto it = _entries.rbegin(); it != _entries.rend(); ++it)
+            if (it->Name == name) return &*it;
+        return nullptr;
+    }
+    const ActionEntry* FindAction(const std::string& name) const {
+        for (const auto& action : _actions)
+            if (action.Name == name) return &action;
+        return nullptr;
+    }
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+    // Sets every attribute and child element of the element on the owner; unknown names are errors.
+    // Child elements named in `skipChildren` belong to the caller.
+    void LoadAll(Owner& owner, const ContentNode& element, LoadContext& context,
+                 const std::vector<std::string>& skipAttributes = {}) const {
+        for (const auto& [name, value] : element.Attributes) {
+            if (std::find(skipAttributes.begin(), skipAttributes.end(), name) != skipAttributes.end()) continue;
+            const Entry* entry = Find(name);
+            if (!entry) {
+                context.Error(element, name, "unknown field of " + element.Name);
+                continue;
+            }
+            entry->Load(owner, element, &value, context);
+        }
+        for (const auto& child : element.Children) {
+            const Entry* entry = Find(child.Name);
+            if (!entry) {
+                context.Error(child, child.Name, "unknown field of " + element.Name);
+                continue;
+            }
+            entry->Load(owner, child, nullptr, context);
+        }
+    }
+
+private:
+    template <class V>
+    static void LoadValue(V& target, const ContentNode& element, const std::string* attribute, LoadContext& context,
+                          const std::string& name);
+
+    std::vector<Entry> _entries;
+    std::vector<ActionEntry> _actions;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Item = T;
+};
+template <class T>
+struct IsRecordVector : std::false_type {};
+template <class T>
+struct IsRecordVector<std::vector<T>> : std::bool_constant<ContentRecord<T>> {};
+
+namespace content_values {
+// Defers a "#id" reference until the whole tree exists.
+template <class T>
+void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& element, LoadContext& context,
+              const std::string& name) {
+    std::string text = Trim(rawText);
+    if (text.empty()) {
+        target.Reset();
+        return;
+    }
+    if (text[0] != '#') return context.Error(element, name, "a reference is written \"#id\", not \"" + text + "\"");
+    std::string id = text.substr(1);
+    const LoadContext::Scope* scope = context.CurrentScope;
+    Ref<T>* slot = &target;
+    context.Defer(
+        [slot, id, scope, &context]() -> std::string {
+            SceneObject* object = context.FindId(scope, id);
+            if (!object) return "no object with id \"" + id + "\"";
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                slot->Reset(object);
+            } else {
+                T* component = object->GetComponent<T>();
+                if (!component) return "object \"" + id + "\" has no such component";
+                slot->Reset(component);
+            }
+            return {};
+        },
+        element, name);
+}
+}  // namespace content_values
+
+template <class Owner>
+template <class V>
+void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const std::string* attribute,
+                                  LoadContext& context, const std::string& name) {
+    if constexpr (ContentRecord<V>) {
+        if (attribute) return context.Error(element, name, "is written as a child element");
+        FieldTable<V> table;
+        V::DescribeFields(table);
+        table.LoadAll(target, element, context);
+    } else if constexpr (IsRecordVector<V>::value) {
+        using Item = typename IsVector<V>::Item;
+        if (attribute) return context.Error(element, name, "is written as a child element with one element per item");
+        FieldTable<Item> table;
+        Item::DescribeFields(table);
+        target.clear();
+        target.reserve(element.Children.size());  // deferred references keep pointing at the items
+        for (const auto& child : element.Children) {
+            target.emplace_back();
+            table.LoadAll(target.back(), child, context);
+        }
+    } else if constexpr (IsVector<V>::value) {
+        using Item = typename IsVector<V>::Item;
+        std::vector<std::string> texts;
+        if (attribute) {
+            texts = content_values::SplitList(*attribute);
+        } else {
+            for (const auto& child : element.Children) texts.push_back(child.Text);
+        }
+        target.clear();
+        target.reserve(texts.size());
+        for (const auto& text : texts) {
+            target.emplace_back();
+            if constexpr (IsRef<Item>::value) {
+                content_values::ParseRef(text, target.back(), element, context, name);
+            } else {
+                std::string error = content_values::Parse(text, target.back());
+                if (!error.empty()) context.Error(element, name, error);
+            }
+        }
+    } else if constexpr (IsRef<V>::value) {
+        content_values::ParseRef(attribute ? *attribute : element.Text, target, element, context, name);
+    } else {
+        std::string error = content_values::Parse(attribute ? *attribute : element.Text, target);
+        if (!error.empty()) context.Error(element, name, error);
+    }
+}

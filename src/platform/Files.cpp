@@ -1,0 +1,128 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Folders {
+    std::string Data;
+    std::string Config;
+    bool Overridden = false;
+};
+Folders& State() {
+    static Folders folders;
+    return folders;
+}
+
+std::string HomeBased(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return std::string(value) + "/banneret";
+    const char* home = std::getenv("HOME");
+    std::string base = home && *home ? home : ".";
+    return base + "/" + fallbackUnderHome + "/banneret";
+}
+}  // namespace
+
+Result<std::string> Files::ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Result<std::string>::Fail(path + ": cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return Result<std::string>::Fail(path + ": cannot be read");
+    return Result<std::string>::Ok(text.str());
+}
+
+Result<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
+    Result<std::string> text = ReadText(path);
+    if (!text) return Result<std::vector<std::uint8_t>>::Fail(text.Error());
+    return Result<std::vector<std::uint8_t>>::Ok(std::vector<std::uint8_t>(text->begin(), text->end()));
+}
+
+Result<void> Files::WriteAtomically(const std::string& path, const std::string& content) {
+    std::error_code error;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return Result<void>::Fail(temporary + ": cannot be created");
+    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    written = std::fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+        fs::remove(temporary, error);
+        return Result<void>::Fail(temporary + ": cannot be written");
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return Result<void>::Fail(path + ": cannot be replaced");
+    }
+    return Result<void>::Ok();
+}
+
+bool Files::Exists(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+Result<void> Files::CreateFolder(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error && !fs::is_directory(path)) return Result<void>::Fail(path + ": " + error.message());
+    return Result<void>::Ok();
+}
+
+Result<void> Files::Delete(const std::string& path) {
+    std::error_code error;
+    if (!fs::remove(path, error) || error) return Result<void>::Fail(path + ": cannot be deleted");
+    return Result<void>::Ok();
+}
+
+std::vector<Files::Entry> Files::List(const std::string& folder) {
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(folder, error)) {
+        if (!item.is_regular_file(error)) continue;
+        Entry entry;
+        entry.Path = item.path().string();
+        auto written = item.last_write_time(error);
+        auto system = std::chrono::file_clock::to_sys(written);
+        entry.LastWriteSeconds = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+        entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Path < b.Path; });
+    return entries;
+}
+
+std::string Files::Join(const std::string& folder, const std::string& name) {
+    return (fs::path(folder) / name).string();
+}
+
+const std::string& Files::DataFolder() {
+    Folders& folders = State();
+    if (folders.Data.empty()) folders.Data = HomeBased("XDG_DATA_HOME", ".local/share");
+    CreateFolder(folders.Data);
+    return folders.Data;
+}
+
+void Files::SetDataFolder(const std::string& folder) {
+    State().Data = folder;
+    State().Config = folder;
+    State().Overridden = true;
+}
+
+const std::string& Files::ConfigFolder() {
+    Folders& folders = State();
+    if (folders.Config.empty()) folders.Config = folders.Overridden ? folders.Data : HomeBased("XDG_CONFIG_HOME", ".config");
+    CreateFolder(folders.Config);
+    return folders.Config;
+}

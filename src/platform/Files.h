@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Files of the player's persistent data folder and the shipped read-only data.
+class Files {
+public:
+    static Result<std::string> ReadText(const std::string& path);
+    static Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
+    // Writes through a temporary file that is flushed and renamed over the old one,
+    // so a crash never leaves half a file.
+    static Result<void> WriteAtomically(const std::string& path, const std::string& content);
+    static bool Exists(const std::string& path);
+    static Result<void> CreateFolder(const std::string& path);
+    static Result<void> Delete(const std::string& path);
+    struct Entry {
+        std::string Path;
+        std::int64_t LastWriteSeconds = 0;  // seconds since the epoch
+    };
+    // Regular files directly inside the folder, sorted by name; empty when the folder is missing.
+    static std::vector<Entry> List(const std::string& folder);
+    static std::string Join(const std::string& folder, const std::string& name);
+
+    // The persistent data folder: --data-dir when given, else $XDG_DATA_HOME/banneret or
+    // ~/.local/share/banneret. Created on first use.
+    static const std::string& DataFolder();
+    static void SetDataFolder(const std::string& folder);
+    // The settings folder: the data folder when --data-dir was given, else $XDG_CONFIG_HOME/banneret
+    // or ~/.config/banneret.
+    static const std::string& ConfigFolder();
+};

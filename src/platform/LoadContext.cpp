@@ -1,0 +1,32 @@
+#include "platform/LoadContext.h"
+
+LoadContext::Scope* LoadContext::NewScope(Scope* outer) {
+    _scopes.emplace_back();
+    _scopes.back().Outer = outer;
+    return &_scopes.back();
+}
+
+SceneObject* LoadContext::FindId(const Scope* scope, const std::string& id) const {
+    for (; scope; scope = scope->Outer) {
+        auto it = scope->Ids.find(id);
+        if (it != scope->Ids.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void LoadContext::Defer(std::function<std::string()> resolve, const ContentNode& where, const std::string& field) {
+    _pending.push_back({std::move(resolve), where.Where(), field});
+}
+
+void LoadContext::ResolveDeferred() {
+    auto pending = std::move(_pending);
+    _pending.clear();
+    for (auto& item : pending) {
+        std::string error = item.Resolve();
+        if (!error.empty()) _errors.push_back(item.Where + ": " + item.Field + ": " + error);
+    }
+}
+
+void LoadContext::Error(const ContentNode& where, const std::string& field, const std::string& what) {
+    _errors.push_back(where.Where() + ": " + (field.empty() ? std::string() : field + ": ") + what);
+}

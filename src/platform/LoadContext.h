@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/ContentNode.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class SceneObject;
+class World;
+
+// State of one content load: the ids seen so far (scoped per template instance), the
+// references waiting for their targets, and every problem found, as "file:line: field: what".
+class LoadContext {
+public:
+    explicit LoadContext(World* world) : _world(world) {}
+
+    struct Scope {
+        std::map<std::string, SceneObject*> Ids;
+        Scope* Outer = nullptr;
+    };
+    Scope* NewScope(Scope* outer);
+    // The object with this id in the scope or its outer scopes; nullptr when none.
+    SceneObject* FindId(const Scope* scope, const std::string& id) const;
+
+    // Runs once the whole tree exists; returns an error text or an empty string.
+    void Defer(std::function<std::string()> resolve, const ContentNode& where, const std::string& field);
+    void ResolveDeferred();
+
+    void Error(const ContentNode& where, const std::string& field, const std::string& what);
+    const std::vector<std::string>& Errors() const { return _errors; }
+
+    World* GetWorld() const { return _world; }
+    Scope* CurrentScope = nullptr;
+
+private:
+    struct Pending {
+        std::function<std::string()> Resolve;
+        std::string Where;
+        std::string Field;
+    };
+    World* _world;
+    std::deque<Scope> _scopes;
+    std::vector<Pending> _pending;
+    std::vector<std::string> _errors;
+};

@@ -1,0 +1,54 @@
+#include "platform/Log.h"
+
+#include <iostream>
+#include <map>
+
+namespace {
+struct LogState {
+    std::map<int, Log::Listener> Listeners;
+    int NextId = 1;
+    bool Muted = false;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+}  // namespace
+
+void Log::Info(const std::string& line) { Write(Levels::Info, line); }
+void Log::Warning(const std::string& line) { Write(Levels::Warning, line); }
+void Log::Error(const std::string& line) { Write(Levels::Error, line); }
+
+void Log::Write(Levels level, const std::string& line) {
+    LogState& state = State();
+    if (!state.Muted) {
+        const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
+        std::cerr << prefix << line << '\n';
+    }
+    auto listeners = state.Listeners;  // a listener may remove itself
+    for (auto& [id, listener] : listeners) listener(level, line);
+}
+
+int Log::AddListener(Listener listener) {
+    LogState& state = State();
+    int id = state.NextId++;
+    state.Listeners[id] = std::move(listener);
+    return id;
+}
+
+void Log::RemoveListener(int id) { State().Listeners.erase(id); }
+void Log::SetMuted(bool muted) { State().Muted = muted; }
+
+LogRecorder::LogRecorder() {
+    _id = Log::AddListener([this](Log::Levels, const std::string& line) { _lines.push_back(line); });
+}
+LogRecorder::~LogRecorder() { Log::RemoveListener(_id); }
+
+bool LogRecorder::Contains(const std::string& part) const { return Count(part) > 0; }
+
+int LogRecorder::Count(const std::string& part) const {
+    int count = 0;
+    for (const auto& line : _lines)
+        if (line.find(part) != std::string::npos) ++count;
+    return count;
+}

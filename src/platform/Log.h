@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The diagnostic log: developer text lines, never shown to the player.
+// Lines go to standard error (unless muted) and to any listeners (tests record them).
+class Log {
+public:
+    enum class Levels { Info, Warning, Error };
+    static void Info(const std::string& line);
+    static void Warning(const std::string& line);
+    static void Error(const std::string& line);
+    static void Write(Levels level, const std::string& line);
+
+    using Listener = std::function<void(Levels, const std::string&)>;
+    // Returns an id for RemoveListener.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+    static void SetMuted(bool muted);
+};
+
+// Records diagnostic lines while it lives (for tests).
+class LogRecorder {
+public:
+    LogRecorder();
+    ~LogRecorder();
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+    const std::vector<std::string>& Lines() const { return _lines; }
+    bool Contains(const std::string& part) const;
+    int Count(const std::string& part) const;
+
+private:
+    int _id;
+    std::vector<std::string> _lines;
+};

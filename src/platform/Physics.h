@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Collider.h"
+#include "platform/Ref.h"
+
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
+class World;
+
+struct RaycastHit {
+    Collider* HitCollider = nullptr;
+    SceneObject* Object = nullptr;
+    glm::vec3 Point{0.0f};
+    float Distance = 0.0f;
+};
+
+// Ray casts and trigger contacts over the active, enabled colliders of the world.
+class Physics {
+public:
+    explicit Physics(World& world) : _world(world) {}
+
+    // Nearest hit of the colliders whose object layer is in the mask (bit 1 << layer);
+    // triggers are passed over.
+    std::optional<RaycastHit> Raycast(const Ray& ray, unsigned layerMask = ~0u,
+                                      float maxDistance = std::numeric_limits<float>::infinity()) const;
+    // Finds the contacts that began and ended since the last call and tells both sides:
+    // OnTriggerEnter / OnTriggerExit on every component of each collider's object.
+    // A collider that is switched off or hidden ends its contacts.
+    void UpdateContacts();
+    // Pairs currently in contact (for tests and diagnostics).
+    std::size_t ContactCount() const { return _contacts.size(); }
+
+private:
+    struct Contact {
+        Ref<Collider> A;
+        Ref<Collider> B;
+    };
+    static std::uint64_t Key(const Collider& a, const Collider& b);
+    World& _world;
+    std::map<std::uint64_t, Contact> _contacts;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/MeshData.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the world shows in one frame, collected from the active scene by the platform.
+// A frontend draws it; nothing in it refers back to game objects.
+struct RenderItem {
+    std::shared_ptr<const MeshData> Mesh;  // never null
+    glm::mat4 Model{1.0f};
+    glm::vec4 Tint{1.0f};  // multiplies the vertex colours; alpha < 1 draws blended after opaque items
+};
+
+struct CameraView {
+    glm::mat4 View{1.0f};
+    glm::mat4 Projection{1.0f};
+    glm::vec3 Position{0.0f};
+    glm::vec4 ClearColor{0.45f, 0.62f, 0.80f, 1.0f};
+};
+
+struct RenderList {
+    CameraView Camera;
+    glm::vec3 LightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // direction the light travels
+    std::vector<RenderItem> Items;
+};
+
+// Screen drawing commands, in drawing order (back to front), in window pixels with the
+// origin at the top left.
+struct UiRect {
+    float X = 0, Y = 0, Width = 0, Height = 0;
+    bool Contains(float px, float py) const { return px >= X && py >= Y && px < X + Width && py < Y + Height; }
+};
+
+struct UiDrawCommand {
+    enum class Kinds { Rect, Frame, Image, Text };
+    enum class Aligns { Left, Center, Right };
+    Kinds Kind = Kinds::Rect;
+    UiRect Rect;
+    glm::vec4 Color{1.0f};
+    float Rounding = 0.0f;
+    float Thickness = 1.0f;      // Frame: line width in pixels
+    std::string ImagePath;       // Image: file path of a PNG or SVG picture
+    std::string Text;            // Text: UTF-8
+    float FontSize = 18.0f;      // Text: pixels
+    Aligns Align = Aligns::Left;  // Text: horizontal alignment inside Rect; vertically centred
+    bool Wrap = false;           // Text: wrap at Rect's width
+};
+
+struct UiDrawList {
+    std::vector<UiDrawCommand> Commands;
+};

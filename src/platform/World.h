@@ -1,0 +1,175 @@
+#pragma once
+
+#include "platform/Content.h"
+#include "platform/Input.h"
+#include "platform/Ref.h"
+#include "platform/Result.h"
+#include "platform/Scheduler.h"
+#include "platform/SceneObject.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Camera;
+class Physics;
+class Navigation;
+
+// A system the frame loop calls at fixed points (the screen widgets route input before the
+// game ticks; the frontends collect what to draw after the late ticks).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void BeforeTicks(World& /*world*/) {}
+    virtual void AfterLateTicks(World& /*world*/) {}
+};
+
+struct WorldOptions {
+    std::vector<std::string> ContentRoots;  // searched in order
+    bool HasScreen = false;                 // a window shows the world
+    glm::ivec2 ScreenSize{1280, 720};
+};
+
+// A scene load started in the background: Progress reaches 0.9 when the scene is read and
+// 1 once it has replaced the current scene, which waits while AllowSceneActivation is false.
+struct SceneLoad {
+    std::string SceneName;
+    float Progress = 0.0f;
+    bool AllowSceneActivation = true;
+    bool IsDone = false;
+    std::string Error;  // non-empty when the scene could not be read
+};
+
+// The running engine: the scene tree, the frame loop, the clock, delayed steps and the services.
+class World {
+public:
+    explicit World(WorldOptions options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running program (the last one created and not yet destroyed).
+    static World* Current();
+
+    Content& GetContent() { return _content; }
+    InputState& Input() { return _input; }
+    Physics& GetPhysics() { return *_physics; }
+    Navigation& GetNavigation() { return *_navigation; }
+    bool HasScreen() const { return _options.HasScreen; }
+    glm::ivec2 ScreenSize() const { return _options.ScreenSize; }
+    void SetScreenSize(glm::ivec2 size) { _options.ScreenSize = size; }
+    void AddSystem(FrameSystem* system) { _systems.push_back(system); }
+    void RemoveSystem(FrameSystem* system);
+
+    // Clock: seconds since the world started, as advanced by Frame.
+    double Time() const { return _time; }
+    float DeltaTime() const { return _deltaTime; }
+    std::uint64_t FrameCount() const { return _frame; }
+
+    // Scenes.
+    Result<void> LoadScene(const std::string& sceneName);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& sceneName);
+    const std::string& ActiveSceneName() const { return _sceneName; }
+    // Builds a scene from XML text (tests); replaces the current scene.
+    Result<void> LoadSceneFromText(const std::string& xml, const std::string& label = "inline scene");
+
+    // Objects.
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    Result<SceneObject*> Instantiate(const std::string& resourcePath, const glm::vec3& position,
+                                     const glm::quat& rotation, SceneObject* parent = nullptr);
+    Result<SceneObject*> Instantiate(const std::string& resourcePath, SceneObject* parent);
+    // Builds an object tree from XML text ("<Object ...>" or "<Template><Object/></Template>").
+    Result<SceneObject*> InstantiateText(const std::string& xml, SceneObject* parent = nullptr);
+    // Takes effect at the end of the frame (or after the delay in seconds); children go with it.
+    void Destroy(SceneObject* object, double delay = 0.0);
+    void DestroyComponent(Component* component);
+    // Keeps the object (a root) across scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+    // Scene roots in load order, then the objects kept across loads.
+    std::vector<SceneObject*> Roots() const;
+
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const;
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const;
+    SceneObject* Find(const std::string& name, bool includeInactive = false) const;
+    // Visits every object in scene order.
+    template <class F>
+    void Visit(F&& visit, bool includeInactive = true) const;
+
+    // Delayed steps belonging to a component or object.
+    void After(const Trackable& owner, double seconds, Scheduler::Step step);
+    Scheduler& Steps() { return _scheduler; }
+
+    Camera* MainCamera() const;
+
+    // One frame: Start of new components, ticks, due delayed steps, trigger contacts,
+    // navigation agents, late ticks, then destruction of what was marked.
+    void Frame(double deltaSeconds);
+    // Headless fast-forward: the time until the next delayed step falls due, or `limit`.
+    double TimeToNextStep(double limit) const;
+
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    bool OwnerMayRun(Handle owner) const;
+    void ActivateNewTree(SceneObject& root);
+    void ClearScene();
+    Result<void> BuildScene(const ContentNode& sceneElement);
+    void FlushDestroyed();
+    void DestroyNow(SceneObject* object);
+    void FinishAsyncLoads();
+
+    WorldOptions _options;
+    Content _content;
+    InputState _input;
+    std::unique_ptr<Physics> _physics;
+    std::unique_ptr<Navigation> _navigation;
+    Scheduler _scheduler;
+    std::vector<FrameSystem*> _systems;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _persistentRoots;
+    struct PendingDestroy {
+        Ref<SceneObject> Object;
+        double At = 0;
+    };
+    std::vector<PendingDestroy> _pendingDestroy;
+    std::vector<std::shared_ptr<SceneLoad>> _asyncLoads;
+    std::string _sceneName;
+    double _time = 0.0;
+    float _deltaTime = 0.0f;
+    std::uint64_t _frame = 1;
+    bool _quitRequested = false;
+    World* _previous = nullptr;
+};
+
+template <class F>
+void World::Visit(F&& visit, bool includeInactive) const {
+    for (SceneObject* root : Roots()) root->Visit(visit, includeInactive);
+}
+
+template <class T>
+std::vector<T*> World::FindAll(bool includeInactive) const {
+    std::vector<T*> found;
+    Visit(
+        [&](SceneObject& object) {
+            if (!includeInactive && !object.ActiveInHierarchy()) return;
+            for (const auto& component : object.Components()) {
+                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            }
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+T* World::FindFirst(bool includeInactive) const {
+    auto all = FindAll<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}

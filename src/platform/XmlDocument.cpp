@@ -1,0 +1,78 @@
+#include "platform/ContentNode.h"
+
+#include "platform/Files.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+const std::string* ContentNode::Attribute(const std::string& name) const {
+    for (const auto& [key, value] : Attributes)
+        if (key == name) return &value;
+    return nullptr;
+}
+
+std::string ContentNode::AttributeOr(const std::string& name, const std::string& fallback) const {
+    const std::string* value = Attribute(name);
+    return value ? *value : fallback;
+}
+
+std::string ContentNode::Where() const { return File + ":" + std::to_string(Line); }
+
+namespace {
+int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
+    if (offset < 0) return 0;
+    auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), static_cast<std::size_t>(offset));
+    return static_cast<int>(it - lineStarts.begin());
+}
+
+// All text content of the element in document order.
+void CollectText(const pugi::xml_node& node, std::string& into) {
+    for (const auto& child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            into += child.value();
+        else if (child.type() == pugi::node_element)
+            CollectText(child, into);
+    }
+}
+
+void Convert(const pugi::xml_node& node, ContentNode& out, const std::string& file,
+             const std::vector<std::size_t>& lineStarts) {
+    out.Name = node.name();
+    out.File = file;
+    out.Line = LineAt(lineStarts, node.offset_debug());
+    for (const auto& attribute : node.attributes()) out.Attributes.emplace_back(attribute.name(), attribute.value());
+    CollectText(node, out.Text);
+    for (const auto& child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        out.Children.emplace_back();
+        Convert(child, out.Children.back(), file, lineStarts);
+    }
+}
+
+
+}  // namespace
+
+Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::string& fileLabel) {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    std::vector<std::size_t> lineStarts;
+    lineStarts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') lineStarts.push_back(i + 1);
+    if (!parsed) {
+        return Result<ContentNode>::Fail(fileLabel + ":" + std::to_string(LineAt(lineStarts, parsed.offset)) +
+                                         ": not readable XML: " + parsed.description());
+    }
+    pugi::xml_node root = document.document_element();
+    if (!root) return Result<ContentNode>::Fail(fileLabel + ": no root element");
+    ContentNode node;
+    Convert(root, node, fileLabel, lineStarts);
+    return Result<ContentNode>::Ok(std::move(node));
+}
+
+Result<ContentNode> XmlDocument::ParseFile(const std::string& path) {
+    Result<std::string> text = Files::ReadText(path);
+    if (!text) return Result<ContentNode>::Fail(text.Error());
+    return ParseText(*text, path);
+}

@@ -1,0 +1,44 @@
+#include "platform/AudioSource.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/World.h"
+
+namespace {
+AudioDevice* g_device = nullptr;
+}
+
+AudioDevice* AudioDevice::Current() { return g_device; }
+void AudioDevice::SetCurrent(AudioDevice* device) { g_device = device; }
+
+void AudioSource::Play() { PlayClip(Clip); }
+
+void AudioSource::PlayClip(const std::string& clip) {
+    Stop();
+    _playing = true;
+    AudioDevice* device = AudioDevice::Current();
+    if (!device || clip.empty()) return;
+    std::string path = GetWorld().GetContent().Resolve(clip, {".wav", ".ogg"});
+    if (path.empty()) return;
+    _channel = device->Play(path, Volume, Loop);
+}
+
+void AudioSource::Stop() {
+    if (_channel >= 0 && AudioDevice::Current()) AudioDevice::Current()->Stop(_channel);
+    _channel = -1;
+    _playing = false;
+}
+
+void AudioSource::Start() {
+    if (PlayOnStart) Play();
+}
+
+void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::DescribeFields(FieldTable<AudioSource>& table) {
+    table.Field("Clip", &AudioSource::Clip)
+        .Field("Volume", &AudioSource::Volume)
+        .Field("Loop", &AudioSource::Loop)
+        .Field("PlayOnStart", &AudioSource::PlayOnStart);
+}
+
+BANNERET_COMPONENT(AudioSource);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+
+#include <string>
+
+// Plays sound clips (resource paths of .wav/.ogg files under content/) at a volume.
+// Without a sound device (headless runs) it only remembers what it would play.
+class AudioSource : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "AudioSource";
+    std::string Clip;
+    float Volume = 1.0f;  // 0..1
+    bool Loop = false;
+    bool PlayOnStart = false;
+
+    void Play();
+    void PlayClip(const std::string& clip);
+    void Stop();
+    bool IsPlaying() const { return _playing; }
+
+    void Start() override;
+    void OnDestroy() override;
+    static void DescribeFields(FieldTable<AudioSource>& table);
+
+private:
+    bool _playing = false;
+    int _channel = -1;
+};
+
+// The sound device the window frontend offers; none in headless runs.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Returns a channel number, or -1 when the clip cannot be played.
+    virtual int Play(const std::string& filePath, float volume, bool loop) = 0;
+    virtual void Stop(int channel) = 0;
+    virtual bool IsPlaying(int channel) const = 0;
+    static AudioDevice* Current();
+    static void SetCurrent(AudioDevice* device);
+};

@@ -1,0 +1,99 @@
+#include "platform/Settings.h"
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+#include <sstream>
+
+namespace {
+bool g_loaded = false;
+const char* FILE_NAME = "settings.txt";
+
+// One "key=value" a line; '\\', '\n' and '=' in keys and values are escaped.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '=') out += "\\e";
+        else out += c;
+    }
+    return out;
+}
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            char next = text[++i];
+            out += next == 'n' ? '\n' : next == 'e' ? '=' : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::map<std::string, std::string>& Settings::Values() {
+    static std::map<std::string, std::string> values;
+    if (!g_loaded) {
+        g_loaded = true;
+        values.clear();
+        std::string path = Files::Join(Files::ConfigFolder(), FILE_NAME);
+        if (Files::Exists(path)) {
+            auto text = Files::ReadText(path);
+            if (!text) {
+                Log::Warning("settings: " + text.Error());
+            } else {
+                std::istringstream in(*text);
+                std::string line;
+                while (std::getline(in, line)) {
+                    std::size_t split = line.find('=');
+                    if (split == std::string::npos) continue;  // a damaged line is skipped
+                    values[Unescape(line.substr(0, split))] = Unescape(line.substr(split + 1));
+                }
+            }
+        }
+    }
+    return values;
+}
+
+void Settings::Save() {
+    std::string text;
+    for (const auto& [key, value] : Values()) text += Escape(key) + "=" + Escape(value) + "\n";
+    auto written = Files::WriteAtomically(Files::Join(Files::ConfigFolder(), FILE_NAME), text);
+    if (!written) Log::Warning("settings: " + written.Error());
+}
+
+bool Settings::HasKey(const std::string& key) { return Values().count(key) != 0; }
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+    auto& values = Values();
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+}
+
+int Settings::GetInt(const std::string& key, int fallback) {
+    std::string text = GetString(key, "");
+    if (text.empty()) return fallback;
+    try {
+        std::size_t used = 0;
+        int value = std::stoi(text, &used);
+        return used == text.size() ? value : fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
+void Settings::SetString(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+    Save();
+}
+
+void Settings::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
+
+void Settings::DeleteKey(const std::string& key) {
+    if (Values().erase(key)) Save();
+}
+
+void Settings::Reload() { g_loaded = false; }

@@ -1,0 +1,268 @@
+#include "platform/Terrain.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/MeshBuilder.h"
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Distance from a point to a polyline in the x z plane.
+float DistanceToBand(const TerrainBand& band, glm::vec2 point) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i + 1 < band.Points.size(); ++i) {
+        glm::vec2 a = band.Points[i], b = band.Points[i + 1];
+        glm::vec2 ab = b - a;
+        float length2 = glm::dot(ab, ab);
+        float t = length2 > 0 ? std::clamp(glm::dot(point - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::distance(point, a + ab * t));
+    }
+    return best;
+}
+}  // namespace
+
+void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
+    table.Field("Center", &TerrainHill::Center).Field("Radius", &TerrainHill::Radius).Field("Height", &TerrainHill::Height);
+}
+
+void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
+    table.Field("Points", &TerrainBand::Points)
+        .Field("Width", &TerrainBand::Width)
+        .Field("Depth", &TerrainBand::Depth)
+        .Field("Color", &TerrainBand::Color);
+}
+
+int Terrain::Columns() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.x / CellSize))) : 1; }
+int Terrain::Rows() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.y / CellSize))) : 1; }
+
+float Terrain::LocalHeight(float x, float z) const {
+    float height = BaseHeight;
+    for (const auto& hill : Hills) {
+        if (hill.Radius <= 0) continue;
+        float distance = glm::distance(glm::vec2(x, z), hill.Center);
+        height += hill.Height * Smooth(1.0f - distance / hill.Radius);
+    }
+    for (const auto& river : Rivers) {
+        if (river.Points.size() < 2 || river.Width <= 0) continue;
+        float distance = DistanceToBand(river, {x, z});
+        float half = river.Width * 0.5f;
+        // Full depth across the water, sloping banks as wide again on each side.
+        float t = distance <= half ? 1.0f : 1.0f - (distance - half) / half;
+        height -= river.Depth * Smooth(t);
+    }
+    for (const auto& road : Roads) {
+        if (road.Points.size() < 2 || road.Depth == 0.0f) continue;
+        float distance = DistanceToBand(road, {x, z});
+        if (distance < road.Width * 0.5f) height -= road.Depth;
+    }
+    return height;
+}
+
+void Terrain::Generate() const {
+    if (_generated) return;
+    _generated = true;
+    int columns = Columns(), rows = Rows();
+    float step = CellSize > 0 ? CellSize : 1.0f;
+    _heights.assign(static_cast<std::size_t>((columns + 1) * (rows + 1)), BaseHeight);
+    _colors.assign(_heights.size(), GrassColor);
+    float highest = BaseHeight;
+    for (const auto& hill : Hills) highest = std::max(highest, BaseHeight + hill.Height);
+    for (int row = 0; row <= rows; ++row) {
+        for (int column = 0; column <= columns; ++column) {
+            float x = column * step, z = row * step;
+            float height = LocalHeight(x, z);
+            std::size_t index = static_cast<std::size_t>(row * (columns + 1) + column);
+            _heights[index] = height;
+            float rise = highest > BaseHeight ? Smooth((height - BaseHeight) / (highest - BaseHeight)) : 0.0f;
+            glm::vec4 color = glm::mix(GrassColor, HillColor, rise);
+            // A little variation so the grass does not look flat-painted.
+            float noise = std::sin(x * 0.37f + z * 0.11f) * std::cos(z * 0.29f - x * 0.07f) * 0.035f;
+            color = glm::vec4(glm::vec3(color) + noise, 1.0f);
+            for (const auto& road : Roads) {
+                if (road.Points.size() < 2) continue;
+                float distance = DistanceToBand(road, {x, z});
+                float edge = road.Width * 0.5f;
+                if (distance < edge + step) color = glm::mix(color, road.Color, Smooth((edge + step - distance) / step));
+            }
+            if (height < WaterLevel + 0.3f) color = glm::mix(color, BedColor, Smooth((WaterLevel + 0.3f - height) / 0.6f));
+            _colors[index] = color;
+        }
+    }
+}
+
+float Terrain::GridHeight(float x, float z) const {
+    Generate();
+    int columns = Columns(), rows = Rows();
+    float step = CellSize > 0 ? CellSize : 1.0f;
+    float gx = std::clamp(x / step, 0.0f, static_cast<float>(columns));
+    float gz = std::clamp(z / step, 0.0f, static_cast<float>(rows));
+    int c = std::min(static_cast<int>(gx), columns - 1);
+    int r = std::min(static_cast<int>(gz), rows - 1);
+    float fx = gx - c, fz = gz - r;
+    auto at = [&](int cc, int rr) { return _heights[static_cast<std::size_t>(rr * (columns + 1) + cc)]; };
+    // The same split as the drawn triangles: (c,r) (c,r+1) (c+1,r) and (c+1,r) (c,r+1) (c+1,r+1).
+    if (fx + fz <= 1.0f) return at(c, r) + (at(c + 1, r) - at(c, r)) * fx + (at(c, r + 1) - at(c, r)) * fz;
+    return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1.0f - fx) +
+           (at(c + 1, r) - at(c + 1, r + 1)) * (1.0f - fz);
+}
+
+float Terrain::HeightAt(float worldX, float worldZ) const {
+    glm::vec3 origin = GetTransform().Position();
+    float x = worldX - origin.x, z = worldZ - origin.z;
+    if (x < 0 || z < 0 || x > Size.x || z > Size.y) return origin.y + BaseHeight;
+    return origin.y + GridHeight(x, z);
+}
+
+void Terrain::Awake() {
+    Generate();
+    MeshRenderer* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
+    float step = CellSize > 0 ? CellSize : 1.0f;
+    renderer->SetCustomMesh(std::make_shared<const MeshData>(
+        MeshBuilder::HeightField(Columns(), Rows(), step, _heights, _colors)));
+}
+
+std::optional<float> Terrain::Raycast(const Ray& ray, float maxDistance) const {
+    Bounds bounds = WorldBounds();
+    // March along the ray inside the terrain's box, then narrow down the crossing.
+    float step = std::max(0.25f, (CellSize > 0 ? CellSize : 1.0f) * 0.5f);
+    float limit = std::isfinite(maxDistance) ? maxDistance : glm::length(bounds.Max - bounds.Min) + glm::length(ray.Origin - bounds.Min) * 2.0f;
+    auto above = [&](float t) {
+        glm::vec3 p = ray.Origin + ray.Direction * t;
+        return p.y - HeightAt(p.x, p.z);
+    };
+    auto inside = [&](float t) {
+        glm::vec3 p = ray.Origin + ray.Direction * t;
+        return p.x >= bounds.Min.x && p.x <= bounds.Max.x && p.z >= bounds.Min.z && p.z <= bounds.Max.z;
+    };
+    float previous = 0.0f;
+    float previousAbove = above(0.0f);
+    if (previousAbove <= 0 && inside(0.0f)) return 0.0f;
+    for (float t = step; t <= limit; t += step) {
+        float now = above(t);
+        if (now <= 0 && inside(t)) {
+            float low = previous, high = t;
+            for (int i = 0; i < 24; ++i) {
+                float middle = (low + high) * 0.5f;
+                (above(middle) > 0 ? low : high) = middle;
+            }
+            return high;
+        }
+        previous = t;
+        previousAbove = now;
+        // Rays leaving the box upwards never come back.
+        glm::vec3 p = ray.Origin + ray.Direction * t;
+        if (ray.Direction.y >= 0 && p.y > bounds.Max.y) break;
+    }
+    return std::nullopt;
+}
+
+Bounds Terrain::WorldBounds() const {
+    Generate();
+    glm::vec3 origin = GetTransform().Position();
+    float low = BaseHeight, high = BaseHeight;
+    for (float h : _heights) {
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    return {origin + glm::vec3(0, low, 0), origin + glm::vec3(Size.x, high, Size.y)};
+}
+
+glm::vec3 Terrain::ClosestPoint(const glm::vec3& point) const {
+    glm::vec3 origin = GetTransform().Position();
+    float x = std::clamp(point.x, origin.x, origin.x + Size.x);
+    float z = std::clamp(point.z, origin.z, origin.z + Size.y);
+    float ground = HeightAt(x, z);
+    return {x, std::min(point.y, ground), z};
+}
+
+void Terrain::AddNavGeometry(NavGeometry& geometry) const {
+    Generate();
+    int columns = Columns(), rows = Rows();
+    float step = CellSize > 0 ? CellSize : 1.0f;
+    glm::vec3 origin = GetTransform().Position();
+    int base = static_cast<int>(geometry.Vertices.size());
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column)
+            geometry.Vertices.push_back(origin + glm::vec3(column * step, _heights[static_cast<std::size_t>(row * (columns + 1) + column)], row * step));
+    if (geometry.Walkable.size() < geometry.Triangles.size() / 3) geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
+    auto index = [&](int c, int r) { return base + r * (columns + 1) + c; };
+    auto wet = [&](int c, int r) { return _heights[static_cast<std::size_t>(r * (columns + 1) + c)] < WaterLevel; };
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            // Wound so the ground faces up for the navigation builder (counter-clockwise seen from above in x z).
+            int a = index(column, row), b = index(column, row + 1), c = index(column + 1, row), d = index(column + 1, row + 1);
+            bool water1 = wet(column, row) || wet(column, row + 1) || wet(column + 1, row);
+            bool water2 = wet(column + 1, row) || wet(column, row + 1) || wet(column + 1, row + 1);
+            geometry.Triangles.insert(geometry.Triangles.end(), {a, b, c});
+            geometry.Walkable.push_back(water1 ? 0 : 1);
+            geometry.Triangles.insert(geometry.Triangles.end(), {c, b, d});
+            geometry.Walkable.push_back(water2 ? 0 : 1);
+        }
+    }
+}
+
+void Terrain::DescribeFields(FieldTable<Terrain>& table) {
+    table.Field("Size", &Terrain::Size)
+        .Field("CellSize", &Terrain::CellSize)
+        .Field("BaseHeight", &Terrain::BaseHeight)
+        .Field("WaterLevel", &Terrain::WaterLevel)
+        .Field("GrassColor", &Terrain::GrassColor)
+        .Field("HillColor", &Terrain::HillColor)
+        .Field("BedColor", &Terrain::BedColor)
+        .Field("Hills", &Terrain::Hills)
+        .Field("Rivers", &Terrain::Rivers)
+        .Field("Roads", &Terrain::Roads);
+}
+
+void NavObstacleArea::AddNavGeometry(NavGeometry& geometry) const {
+    NavObstacle obstacle;
+    const Transform& transform = GetTransform();
+    glm::vec3 scale = transform.LocalScale;
+    obstacle.Center = transform.Position();
+    if (Shape == Shapes::Box) {
+        obstacle.Shape = NavObstacle::Shapes::Box;
+        obstacle.HalfExtents = Size * scale * 0.5f;
+        glm::vec3 forward = transform.Forward();
+        obstacle.YawDegrees = glm::degrees(std::atan2(forward.x, forward.z));
+    } else {
+        obstacle.Shape = NavObstacle::Shapes::Cylinder;
+        obstacle.Radius = Size.x * 0.5f * std::max(scale.x, scale.z);
+        obstacle.Height = Size.y * scale.y;
+    }
+    geometry.Obstacles.push_back(obstacle);
+}
+
+void NavObstacleArea::DescribeFields(FieldTable<NavObstacleArea>& table) {
+    table.Enum("Shape", &NavObstacleArea::Shape, {{"Box", Shapes::Box}, {"Cylinder", Shapes::Cylinder}})
+        .Field("Size", &NavObstacleArea::Size);
+}
+
+void NavSurface::AddNavGeometry(NavGeometry& geometry) const {
+    auto* renderer = const_cast<NavSurface*>(this)->GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    auto mesh = renderer->Mesh();
+    if (!mesh) return;
+    glm::mat4 world = GetTransform().LocalToWorldMatrix();
+    if (geometry.Walkable.size() < geometry.Triangles.size() / 3) geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
+    for (std::size_t i = 0; i + 2 < mesh->Vertices.size(); i += 3) {
+        int base = static_cast<int>(geometry.Vertices.size());
+        for (int k = 0; k < 3; ++k)
+            geometry.Vertices.push_back(glm::vec3(world * glm::vec4(mesh->Vertices[i + k].Position, 1.0f)));
+        geometry.Triangles.insert(geometry.Triangles.end(), {base, base + 1, base + 2});
+        geometry.Walkable.push_back(1);
+    }
+}
+
+void NavSurface::DescribeFields(FieldTable<NavSurface>&) {}
+
+BANNERET_COMPONENT(Terrain);
+BANNERET_COMPONENT(NavObstacleArea);
+BANNERET_COMPONENT(NavSurface);

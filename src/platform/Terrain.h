@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Collider.h"
+#include "platform/FieldTable.h"
+#include "platform/MeshData.h"
+#include "platform/NavGeometrySource.h"
+
+#include <memory>
+#include <vector>
+
+// A hill: raises the ground by Height at Center, falling off smoothly to 0 at Radius.
+struct TerrainHill {
+    glm::vec2 Center{0.0f};  // x z, world units
+    float Radius = 20.0f;
+    float Height = 5.0f;
+    static void DescribeFields(FieldTable<TerrainHill>& table);
+};
+
+// A band along a line of points: a river (Depth > 0 carves it below the water) or a road
+// (Depth 0: only colours the ground).
+struct TerrainBand {
+    std::vector<glm::vec2> Points;  // x z, at least two
+    float Width = 6.0f;             // world units
+    float Depth = 0.0f;             // world units carved at the centre line
+    glm::vec4 Color{0.55f, 0.45f, 0.3f, 1.0f};
+    static void DescribeFields(FieldTable<TerrainBand>& table);
+};
+
+// The walkable ground of a map: a height field from hills, rivers and roads, drawn as a
+// vertex-coloured mesh, hit by ray casts, and giving the navigation mesh its ground (where it lies
+// above WaterLevel). Its corner (0, 0) is the object's position; it spans Size along x and z.
+class Terrain : public Collider, public NavGeometrySource {
+public:
+    static constexpr const char* TYPE_NAME = "Terrain";
+    glm::vec2 Size{300.0f, 300.0f};
+    float CellSize = 2.0f;  // world units per grid cell
+    float BaseHeight = 0.0f;
+    float WaterLevel = -0.6f;  // ground below it is water: drawn as riverbed, not walkable
+    glm::vec4 GrassColor{0.36f, 0.58f, 0.26f, 1.0f};
+    glm::vec4 HillColor{0.52f, 0.50f, 0.34f, 1.0f};
+    glm::vec4 BedColor{0.35f, 0.33f, 0.25f, 1.0f};
+    std::vector<TerrainHill> Hills;
+    std::vector<TerrainBand> Rivers;
+    std::vector<TerrainBand> Roads;
+
+    // Ground height at a world x z (local heights plus the object's y); BaseHeight outside.
+    float HeightAt(float worldX, float worldZ) const;
+    // Grid of heights and colours, built on first use.
+    int Columns() const;
+    int Rows() const;
+
+    void Awake() override;
+    std::optional<float> Raycast(const Ray& ray, float maxDistance) const override;
+    Bounds WorldBounds() const override;
+    glm::vec3 ClosestPoint(const glm::vec3& point) const override;
+    void AddNavGeometry(NavGeometry& geometry) const override;
+    static void DescribeFields(FieldTable<Terrain>& table);
+
+private:
+    void Generate() const;
+    float LocalHeight(float x, float z) const;  // from the rules, not the grid
+    float GridHeight(float x, float z) const;   // bilinear over the grid
+    mutable std::vector<float> _heights;
+    mutable std::vector<glm::vec4> _colors;
+    mutable bool _generated = false;
+};
+
+// Takes an area out of the walkable ground: Box (Size x y z, turned with the object) or Cylinder
+// (Size.x diameter, Size.y height), around the object's position.
+class NavObstacleArea : public Component, public NavGeometrySource {
+public:
+    static constexpr const char* TYPE_NAME = "NavObstacleArea";
+    enum class Shapes { Box, Cylinder };
+    Shapes Shape = Shapes::Cylinder;
+    glm::vec3 Size{2.0f, 4.0f, 2.0f};
+    void AddNavGeometry(NavGeometry& geometry) const override;
+    static void DescribeFields(FieldTable<NavObstacleArea>& table);
+};
+
+// Adds the triangles of the MeshRenderer on the same object to the walkable ground (bridges, ramps).
+class NavSurface : public Component, public NavGeometrySource {
+public:
+    static constexpr const char* TYPE_NAME = "NavSurface";
+    void AddNavGeometry(NavGeometry& geometry) const override;
+    static void DescribeFields(FieldTable<NavSurface>& table);
+};

@@ -1,0 +1,65 @@
+#include "platform/WidgetSystem.h"
+
+#include "platform/Widget.h"
+
+WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this); }
+
+WidgetSystem::~WidgetSystem() { _world.RemoveSystem(this); }
+
+Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const {
+    auto widgets = _world.FindAll<Widget>();
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        Widget* widget = *it;
+        if (widget->Enabled() && widget->HitTest(point)) return widget;
+    }
+    return nullptr;
+}
+
+void WidgetSystem::BeforeTicks(World& world) {
+    InputState& input = world.Input();
+    // One pointer: the first touch when there are touches, else the mouse.
+    bool down = false, up = false, held = false;
+    glm::vec2 point = input.MousePosition;
+    if (!input.Touches.empty()) {
+        const Touch& touch = input.Touches.front();
+        point = touch.Position;
+        down = touch.Phase == Touch::Phases::Began;
+        up = touch.Phase == Touch::Phases::Ended || touch.Phase == Touch::Phases::Canceled;
+        held = !up;
+    } else {
+        down = input.MousePressed;
+        up = input.MouseReleased;
+        held = input.MouseHeld;
+    }
+    input.PointerOverWidget = WidgetAt(point) != nullptr;
+
+    if (down) {
+        _pressed.Reset();
+        auto widgets = _world.FindAll<Widget>();
+        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+            Widget* widget = *it;
+            if (!widget->Enabled() || !widget->ScreenRect().Contains(point.x, point.y)) continue;
+            if (widget->OnPointerDown(point)) {
+                _pressed.Reset(widget);
+                break;
+            }
+            if (widget->HitTest(point)) break;  // an opaque panel stops the tap
+        }
+    }
+    Widget* pressed = _pressed.Get();
+    if (pressed && held && !down) pressed->OnDrag(point);
+    if (up) {
+        if (pressed) {
+            bool inside = pressed->IsActiveAndEnabled() && pressed->ScreenRect().Contains(point.x, point.y);
+            pressed->OnPointerUp(point, inside);
+        }
+        _pressed.Reset();
+    }
+}
+
+UiDrawList WidgetSystem::Paint() const {
+    UiDrawList list;
+    for (Widget* widget : _world.FindAll<Widget>())
+        if (widget->Enabled()) widget->Paint(list);
+    return list;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Ref.h"
+#include "platform/RenderList.h"
+#include "platform/World.h"
+
+class Widget;
+
+// Routes the frame's pointer input to the screen widgets before the game ticks (so a tap on a
+// button never reaches the map) and paints the shown widgets in scene order (later on top).
+class WidgetSystem : public FrameSystem {
+public:
+    explicit WidgetSystem(World& world);
+    ~WidgetSystem() override;
+    void BeforeTicks(World& world) override;
+    UiDrawList Paint() const;
+    // The topmost shown widget under the point that takes pointer input, or none.
+    Widget* WidgetAt(const glm::vec2& point) const;
+
+private:
+    World& _world;
+    Ref<Widget> _pressed;
+};

@@ -1,0 +1,93 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < min || value > max) return std::nullopt;
+    return value;
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: banneret [options]\n"
+           "  --scene NAME          mission scene to open (default Mission1)\n"
+           "  --seed N              seed of the random source, for a reproducible game\n"
+           "  --data-dir DIR        folder for saves and settings (default: your data folder)\n"
+           "  --content-dir DIR     extra content folder searched before the shipped one (repeatable)\n"
+           "  --size WxH            window size in pixels (default 1280x720)\n"
+           "  --headless            run without a window\n"
+           "  --days N              with --headless: end N turns of yours at once, then stop\n"
+           "  --report FILE         write a JSON summary of the game when the run ends\n"
+           "  --screenshot FILE     render in the window, write a PNG picture and exit\n"
+           "  --frames N            with --screenshot: frames to render first (default 60)\n"
+           "  --input SCRIPT        with --screenshot: replay input events from a script file\n"
+           "  --help                show this help\n";
+}
+
+Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments) {
+    using R = Result<CommandLine>;
+    CommandLine options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& flag = arguments[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) return false;
+            into = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            options.ShowHelp = true;
+        } else if (flag == "--headless") {
+            options.Headless = true;
+        } else if (flag == "--scene") {
+            if (!value(options.Scene) || options.Scene.empty()) return R::Fail("--scene needs a scene name");
+        } else if (flag == "--days") {
+            if (!value(text)) return R::Fail("--days needs a number of days");
+            auto days = WholeNumber(text, 0, 100000);
+            if (!days) return R::Fail("--days: \"" + text + "\" is not a number of days from 0 to 100000");
+            options.Days = static_cast<int>(*days);
+        } else if (flag == "--report") {
+            if (!value(options.ReportPath)) return R::Fail("--report needs a file name");
+        } else if (flag == "--seed") {
+            if (!value(text)) return R::Fail("--seed needs a number");
+            auto seed = WholeNumber(text, 0, INT64_MAX);
+            if (!seed) return R::Fail("--seed: \"" + text + "\" is not a whole number of 0 or more");
+            options.Seed = static_cast<std::uint64_t>(*seed);
+        } else if (flag == "--data-dir") {
+            if (!value(options.DataDir)) return R::Fail("--data-dir needs a folder");
+        } else if (flag == "--content-dir") {
+            if (!value(text)) return R::Fail("--content-dir needs a folder");
+            options.ContentDirs.push_back(text);
+        } else if (flag == "--screenshot") {
+            if (!value(options.ScreenshotPath)) return R::Fail("--screenshot needs a file name");
+        } else if (flag == "--frames") {
+            if (!value(text)) return R::Fail("--frames needs a number");
+            auto frames = WholeNumber(text, 1, 1000000);
+            if (!frames) return R::Fail("--frames: \"" + text + "\" is not a number of frames from 1 to 1000000");
+            options.Frames = static_cast<int>(*frames);
+        } else if (flag == "--input") {
+            if (!value(options.InputScript)) return R::Fail("--input needs a script file");
+        } else if (flag == "--size") {
+            if (!value(text)) return R::Fail("--size needs WIDTHxHEIGHT");
+            std::size_t x = text.find('x');
+            auto width = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, x), 320, 8192);
+            auto height = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), 240, 8192);
+            if (!width || !height) return R::Fail("--size: \"" + text + "\" is not WIDTHxHEIGHT (at least 320x240)");
+            options.Width = static_cast<int>(*width);
+            options.Height = static_cast<int>(*height);
+        } else {
+            return R::Fail("unknown option \"" + flag + "\"");
+        }
+    }
+    if (options.Days && !options.Headless) return R::Fail("--days works with --headless");
+    if (options.Headless && !options.ScreenshotPath.empty()) return R::Fail("--screenshot needs the window; leave out --headless");
+    if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");
+    if (!options.InputScript.empty() && options.ScreenshotPath.empty()) return R::Fail("--input works with --screenshot");
+    return R::Ok(options);
+}

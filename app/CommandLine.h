@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool Headless = false;
+    bool ShowHelp = false;
+    std::string Scene = "Mission1";
+    std::optional<int> Days;          // --days N (headless): end N human turns at once
+    std::string ReportPath;           // --report FILE: JSON summary when the run ends
+    std::optional<std::uint64_t> Seed;
+    std::string DataDir;              // --data-dir DIR: saves and settings go here
+    std::vector<std::string> ContentDirs;  // --content-dir DIR (repeatable): searched before the shipped content
+    std::string ScreenshotPath;       // --screenshot FILE: render, write a PNG, exit
+    std::optional<int> Frames;        // --frames N with --screenshot
+    std::string InputScript;          // --input SCRIPT with --screenshot
+    int Width = 1280;
+    int Height = 720;
+
+    // Reads argv (without the program name). Unknown flags, missing or bad values and flags
+    // that do not fit together are refused with a message for the player.
+    static Result<CommandLine> Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};

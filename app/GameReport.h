@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Result.h"
+
+#include <string>
+
+class World;
+
+// The JSON summary of a running mission game: scene, day and every player in turn order
+// with its gold, income, heroes, castles and mines. Later additions add keys, never rename them.
+class GameReport {
+public:
+    static std::string Build(World& world);
+    static Result<void> Write(World& world, const std::string& path);
+};

@@ -1,0 +1,50 @@
+#include "GameSession.h"
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#ifndef BANNERET_CONTENT_DIR
+#define BANNERET_CONTENT_DIR "content"
+#endif
+
+std::string GameSession::ShippedContentFolder() {
+    const char* overridden = std::getenv("BANNERET_CONTENT_DIR");
+    return overridden && *overridden ? overridden : BANNERET_CONTENT_DIR;
+}
+
+Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& options, bool hasScreen,
+                                                        glm::ivec2 screenSize) {
+    using R = Result<std::unique_ptr<GameSession>>;
+    if (options.Seed) {
+        Random::Seed(*options.Seed);
+    } else {
+        Random::Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    }
+    if (!options.DataDir.empty()) {
+        auto created = Files::CreateFolder(options.DataDir);
+        if (!created) return R::Fail("--data-dir: " + created.Error());
+        Files::SetDataFolder(options.DataDir);
+        Settings::Reload();
+    }
+    for (const auto& folder : options.ContentDirs) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error)) return R::Fail("--content-dir: \"" + folder + "\" is not a folder");
+    }
+    WorldOptions worldOptions;
+    worldOptions.ContentRoots = options.ContentDirs;
+    worldOptions.ContentRoots.push_back(ShippedContentFolder());
+    worldOptions.HasScreen = hasScreen;
+    worldOptions.ScreenSize = screenSize;
+    auto session = std::unique_ptr<GameSession>(new GameSession());
+    session->_world = std::make_unique<World>(worldOptions);
+    session->_widgets = std::make_unique<WidgetSystem>(*session->_world);
+    auto loaded = session->_world->LoadScene(options.Scene);
+    if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
+    return R::Ok(std::move(session));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include "platform/Result.h"
+#include "platform/WidgetSystem.h"
+#include "platform/World.h"
+
+#include <memory>
+
+// One run of the game: the world with its content folders, the screen widgets and the
+// opened mission scene, set up from the command line.
+class GameSession {
+public:
+    static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen, glm::ivec2 screenSize);
+
+    World& GetWorld() { return *_world; }
+    WidgetSystem& Widgets() { return *_widgets; }
+    // The shipped content folder (BANNERET_CONTENT_DIR in the environment overrides the built-in one).
+    static std::string ShippedContentFolder();
+
+private:
+    std::unique_ptr<World> _world;
+    std::unique_ptr<WidgetSystem> _widgets;
+};

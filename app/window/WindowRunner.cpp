@@ -1,0 +1,78 @@
+#include "window/WindowRunner.h"
+
+#include "GameReport.h"
+#include "GameSession.h"
+#include "InputScript.h"
+
+#include "platform/RenderCollector.h"
+#include "platform/window/WindowFrontend.h"
+
+#include <chrono>
+#include <iostream>
+
+namespace {
+constexpr double FIXED_STEP = 1.0 / 60.0;  // seconds per frame while taking a screenshot
+constexpr double LONGEST_STEP = 0.1;        // a stalled frame never jumps the game further than this
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+}  // namespace
+
+int RunInWindow(const CommandLine& options) {
+    bool screenshot = !options.ScreenshotPath.empty();
+    InputScript script;
+    if (!options.InputScript.empty()) {
+        auto loaded = InputScript::Load(options.InputScript);
+        if (!loaded) {
+            std::cerr << "banneret: --input: " << loaded.Error() << "\n";
+            return 2;
+        }
+        script = *loaded;
+    }
+    auto window = WindowFrontend::Open(options.Width, options.Height, "Banneret", screenshot);
+    if (!window) {
+        std::cerr << "banneret: the window cannot be opened: " << window.Error()
+                  << "\n(use --headless to play without a window)\n";
+        return 1;
+    }
+    WindowFrontend& frontend = **window;
+    auto started = GameSession::Start(options, true, frontend.Size());
+    if (!started) {
+        std::cerr << "banneret: " << started.Error() << "\n";
+        return 1;
+    }
+    GameSession& session = **started;
+    World& world = session.GetWorld();
+
+    int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
+    auto last = std::chrono::steady_clock::now();
+    for (int frame = 1;; ++frame) {
+        world.Input().BeginFrame();
+        if (!frontend.PollEvents(world.Input())) break;
+        script.Apply(frame, world);
+        world.SetScreenSize(frontend.Size());
+        double step = FIXED_STEP;
+        if (!screenshot) {
+            auto now = std::chrono::steady_clock::now();
+            step = std::min(LONGEST_STEP, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        world.Frame(step);
+        frontend.Draw(RenderCollector::Collect(world), session.Widgets().Paint());
+        if (world.QuitRequested()) break;
+        if (screenshot && frame >= frames) {
+            auto saved = frontend.SaveScreenshot(options.ScreenshotPath);
+            if (!saved) {
+                std::cerr << "banneret: --screenshot: " << saved.Error() << "\n";
+                return 1;
+            }
+            break;
+        }
+    }
+    if (!options.ReportPath.empty()) {
+        auto written = GameReport::Write(world, options.ReportPath);
+        if (!written) {
+            std::cerr << "banneret: --report: " << written.Error() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

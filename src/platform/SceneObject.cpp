@@ -31,7 +31,8 @@ void SceneObject::PropagateActivity(bool wasActive) {
     Visit(
         [&](SceneObject& object) {
             if (&object != this && !object._active) return;
-            for (const auto& component : object._components) {
+            for (std::size_t i = 0; i < object._components.size(); ++i) {
+                Component* component = object._components[i].get();
                 if (component->_destroyed || !component->_enabled) continue;
                 if (isActive) {
                     if (!component->_awoken) {

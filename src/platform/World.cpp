@@ -80,7 +80,9 @@ void World::ActivateNewTree(SceneObject& root) {
     if (!root.ActiveInHierarchy()) return;
     root.Visit(
         [](SceneObject& object) {
-            for (const auto& component : object.Components()) {
+            // By index: an Awake may add components (they wake as they are added).
+            for (std::size_t i = 0; i < object.Components().size(); ++i) {
+                Component* component = object.Components()[i].get();
                 if (component->_awoken || component->_destroyed) continue;
                 component->_awoken = true;
                 component->Awake();
@@ -190,7 +192,8 @@ void World::DestroyNow(SceneObject* object) {
     // Every component below learns of it first, in scene order; then the tree goes.
     object->Visit([](SceneObject& item) {
         item._destroying = true;
-        for (const auto& component : item._components) {
+        for (std::size_t i = 0; i < item._components.size(); ++i) {
+            Component* component = item._components[i].get();
             if (component->_destroyed) continue;
             component->_destroyed = true;
             if (component->_awoken) component->OnDestroy();

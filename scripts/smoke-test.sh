@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Plays the first mission for real: headless days, then a turn in the window under Xvfb
+# (tap a destination twice, watch the hero walk, press the end-turn button), checking the
+# reports and that the screenshots show the map.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=build/smoke
+rm -rf "$out"
+mkdir -p "$out"
+game=build/release/banneret
+
+echo "== headless: three days of Mission1"
+"$game" --headless --scene Mission1 --days 3 --seed 5 --data-dir "$out/data" --report "$out/days.json"
+python3 scripts/check-report.py "$out/days.json" day=4 players=2
+
+echo "== headless: bad flags are refused with exit code 2"
+set +e
+"$game" --headless --days lots >/dev/null 2>&1; code=$?
+set -e
+[ "$code" -eq 2 ] || { echo "expected exit code 2 for a bad --days, got $code"; exit 1; }
+
+echo "== window: a turn played with taps under Xvfb"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
+  --screenshot "$out/walk.png" --frames 420 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
+python3 scripts/check-report.py "$out/walk.json" day=2 players=2 walked=1
+python3 scripts/check-screenshot.py "$out/walk.png" 300
+
+echo "== window: the planned path is drawn"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
+  --screenshot "$out/path.png" --frames 90 --input tests/smoke/show-path.input
+python3 scripts/check-screenshot.py "$out/path.png" 300
+echo "smoke test passed"

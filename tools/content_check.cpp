@@ -1,0 +1,97 @@
+// Reads every template, scene and language file of the content folders, builds each one in a
+// headless world and reports every problem with file, line and field. Exits 1 when any is found.
+//   content_check [CONTENT_DIR ...]   (default: the shipped content)
+
+#include "GameSession.h"
+
+#include "platform/ContentNode.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+int Check(const std::string& root, const std::vector<std::string>& roots) {
+    int problems = 0;
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".xml") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    if (error) {
+        std::cerr << root << ": " << error.message() << "\n";
+        return 1;
+    }
+    for (const auto& file : files) {
+        std::string relative = fs::relative(file, root).replace_extension("").generic_string();
+        auto parsed = XmlDocument::ParseFile(file.string());
+        if (!parsed) {
+            std::cerr << parsed.Error() << "\n";
+            ++problems;
+            continue;
+        }
+        std::vector<std::string> lines;
+        int id = Log::AddListener([&](Log::Levels level, const std::string& line) {
+            if (level != Log::Levels::Info) lines.push_back(line);
+        });
+        {
+            WorldOptions options;
+            options.ContentRoots = roots;
+            World world(options);
+            const std::string& kind = parsed->Name;
+            if (kind == "Scene") {
+                auto loaded = world.LoadScene(fs::path(relative).filename().string());
+                if (relative.rfind("Scenes/", 0) != 0) lines.push_back(file.string() + ": scenes belong in Scenes/");
+                if (!loaded) lines.push_back(loaded.Error());
+                // A few frames run every component's start-up on the real scene.
+                for (int frame = 0; frame < 3; ++frame) world.Frame(1.0 / 30.0);
+            } else if (kind == "Template") {
+                auto built = world.Instantiate(relative, nullptr);
+                if (!built) lines.push_back(built.Error());
+            } else if (relative.rfind("Languages/", 0) == 0) {
+                std::set<std::string> keys;
+                std::function<void(const ContentNode&)> visit = [&](const ContentNode& node) {
+                    if (node.Name == "l") {
+                        const std::string* key = node.Attribute("id");
+                        if (!key) lines.push_back(node.Where() + ": an <l> entry without id");
+                        else if (!keys.insert(*key).second) lines.push_back(node.Where() + ": key \"" + *key + "\" twice");
+                    }
+                    for (const auto& child : node.Children) visit(child);
+                };
+                visit(*parsed);
+            } else {
+                lines.push_back(file.string() + ": not a template, scene or language file (<" + kind + ">)");
+            }
+        }
+        Log::RemoveListener(id);
+        for (const auto& line : lines) std::cerr << line << "\n";
+        problems += static_cast<int>(lines.size());
+    }
+    std::cout << root << ": " << files.size() << " files checked, " << problems << " problems\n";
+    return problems;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> roots(argv + 1, argv + argc);
+    if (roots.empty()) roots.push_back(GameSession::ShippedContentFolder());
+    Log::SetMuted(true);
+    int problems = 0;
+    for (const auto& root : roots) {
+        if (!fs::is_directory(root)) {
+            std::cerr << root << ": not a folder\n";
+            return 2;
+        }
+        problems += Check(root, roots);
+    }
+    return problems == 0 ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+#include "CommandLine.h"
+#include "InputScript.h"
+
+#include "support/TestWorld.h"
+
+#include "platform/Widget.h"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
+    auto parsed = CommandLine::Parse({"--headless", "--scene", "Mission2", "--days", "3", "--report", "r.json", "--seed",
+                                      "42", "--data-dir", "/tmp/d", "--content-dir", "extra", "--content-dir", "more"});
+    ASSERT_TRUE(parsed) << parsed.Error();
+    EXPECT_TRUE(parsed->Headless);
+    EXPECT_EQ(parsed->Scene, "Mission2");
+    EXPECT_EQ(parsed->Days, 3);
+    EXPECT_EQ(parsed->ReportPath, "r.json");
+    EXPECT_EQ(parsed->Seed, 42u);
+    EXPECT_EQ(parsed->DataDir, "/tmp/d");
+    EXPECT_EQ(parsed->ContentDirs, (std::vector<std::string>{"extra", "more"}));
+    auto shot = CommandLine::Parse({"--screenshot", "a.png", "--frames", "10", "--input", "s.txt", "--size", "800x600"});
+    ASSERT_TRUE(shot) << shot.Error();
+    EXPECT_EQ(shot->Frames, 10);
+    EXPECT_EQ(shot->Width, 800);
+    EXPECT_EQ(shot->Height, 600);
+}
+
+TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--headless", "--days"}, "--days needs a number of days"},
+        {{"--headless", "--days", "-1"}, "is not a number of days"},
+        {{"--headless", "--days", "3x"}, "is not a number of days"},
+        {{"--days", "3"}, "--days works with --headless"},
+        {{"--seed", "abc"}, "is not a whole number"},
+        {{"--seed", "99999999999999999999999"}, "is not a whole number"},
+        {{"--scene", "--headless"}, "--scene needs a scene name"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        {{"--frames", "5"}, "--frames works with --screenshot"},
+        {{"--screenshot", "a.png", "--frames", "0"}, "is not a number of frames"},
+        {{"--size", "100x100"}, "is not WIDTHxHEIGHT"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::Parse(c.Arguments);
+        EXPECT_FALSE(parsed) << c.Arguments.front();
+        EXPECT_NE(parsed.Error().find(c.Message), std::string::npos) << parsed.Error();
+    }
+}
+
+TEST(InputScripts, RefuseMalformedLinesWithTheirLineNumber) {
+    EXPECT_TRUE(InputScript::Parse("# comment\n\n10 click 5 6\n12 key Space 3\n20 drag 1 2 3 4 5\n", "s"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"click 5 6", "s:1: a line starts with its frame number"},
+        {"1 click 5", "s:1: the click event is missing its values"},
+        {"1\n0 tap 1 1", "s:2: frames count from 1"},
+        {"3 jump 1 1", "s:1: unknown event \"jump\""},
+        {"3 tap 1 1 9", "s:1: unexpected \"9\""},
+    };
+    for (const auto& [text, message] : cases) {
+        auto parsed = InputScript::Parse(text, "s");
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.Error().find(message), std::string::npos) << parsed.Error();
+    }
+}
+
+TEST(InputScripts, ReplayTapsKeysAndWidgetClicksOnTheirFrames) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="s">
+        <Object name="ok"><Button AnchorMin="0 0" AnchorMax="0 0" OffsetMin="100 100" OffsetMax="200 140"/></Object>
+      </Scene>)"));
+    auto script = InputScript::Parse("2 tap 30 40\n3 key W 2\n5 clickwidget ok\n", "s");
+    ASSERT_TRUE(script);
+    InputState& input = world->Input();
+    auto frame = [&](int number) {
+        input.BeginFrame();
+        script->Apply(number, *world);
+    };
+    frame(1);
+    EXPECT_TRUE(input.Touches.empty());
+    frame(2);
+    ASSERT_EQ(input.Touches.size(), 1u);
+    EXPECT_EQ(input.Touches[0].Phase, Touch::Phases::Began);
+    EXPECT_EQ(input.Touches[0].Position, glm::vec2(30, 40));
+    frame(3);
+    EXPECT_EQ(input.Touches[0].Phase, Touch::Phases::Ended);
+    EXPECT_TRUE(input.KeyPressed("W"));
+    frame(4);
+    EXPECT_FALSE(input.KeyPressed("W"));
+    EXPECT_TRUE(input.KeyHeld("W"));
+    frame(5);
+    EXPECT_FALSE(input.KeyHeld("W"));
+    EXPECT_TRUE(input.MousePressed);
+    EXPECT_EQ(input.MousePosition, glm::vec2(150, 120));
+    frame(6);
+    EXPECT_TRUE(input.MouseReleased);
+    EXPECT_EQ(script->LastFrame(), 6);
+}

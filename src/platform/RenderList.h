@@ -13,7 +13,7 @@
 struct RenderItem {
     std::shared_ptr<const MeshData> Mesh;  // never null
     glm::mat4 Model{1.0f};
-    glm::vec4 Tint{1.0f};  // multiplies the vertex colours; alpha < 1 draws blended after opaque items
+    glm::vec4 Tint{1.0f};  // multiplies the vertex colours; a tint or vertex alpha < 1 draws blended after opaque items
 };
 
 struct CameraView {

@@ -1,0 +1,498 @@
+#include "map/DrawPath.h"
+
+#include "map/CameraMove1.h"
+#include "map/MapCastle.h"
+#include "map/MapGoldMine.h"
+#include "map/PointIndicator.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/NavAgent.h"
+#include "platform/Physics.h"
+#include "platform/World.h"
+#include "screens/ButtonMeasure.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/UniteSquad.h"
+
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+const glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
+const glm::vec3 WORLD_FORWARD{0.0f, 0.0f, 1.0f};
+const glm::vec3 WORLD_RIGHT{1.0f, 0.0f, 0.0f};
+const char* const GROUND_TAG = "Map";
+
+PointIndicator* IndicatorOf(SceneObject* marker) {
+    return marker ? marker->GetComponentInChildren<PointIndicator>(true) : nullptr;
+}
+}  // namespace
+
+void DrawPath::Awake() {
+    Id = Guid::NewGuid();
+    if (!Agent) Agent = GetComponent<NavAgent>();
+    if (!HeroSounds) HeroSounds = GetComponentInChildren<AudioSource>(true);
+    if (!SphereCollider) SphereCollider = GetComponent<::SphereCollider>();
+    _animator = GetComponentInChildren<Animator>(true);
+    if (NavAgent* agent = Agent.Get()) agent->Speed = 0.0f;
+    _lastSpeed = 5.0f;
+    _lastAgentPosition = GetTransform().Position();
+    // The squad below wakes after the hero; its index is needed for the allowance now.
+    if (UniteSquad* squad = CurrentUniteSquad()) squad->Init();
+    CurrentStrokeRange = GetMaxStrokeRange();
+    UpdatePath(false);
+}
+
+bool DrawPath::IsRunnig() const {
+    NavAgent* agent = Agent.Get();
+    return agent && agent->Speed > 0.0f;
+}
+
+UniteSquad* DrawPath::CurrentUniteSquad() {
+    if (!_currentUniteSquad) _currentUniteSquad = UniteSquad::GetCurrentUniteSquad(&Object());
+    return _currentUniteSquad.Get();
+}
+
+bool DrawPath::IsHumanOwned() const {
+    ::PlayerController* owner = PlayerController.Get();
+    return owner && owner->IsMine;
+}
+
+void DrawPath::Tick(float /*dt*/) {
+    ::PlayerController* owner = PlayerController.Get();
+    if (!owner || owner->TargetMapHero.Get() != this || InBattle) return;
+    bool human = owner->IsMine;
+    if (human) HandlePointerPress();
+    CheckPathChange();
+    NavAgent* agent = Agent.Get();
+    if (agent && agent->Corners().size() <= 1 && _cornersPositions.size() > 1 && human) UpdatePath(false);
+    SpendAllowance();
+    if (PlayerController.Get() != owner || owner->TargetMapHero.Get() != this) return;
+    bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
+    if (ReachTo() || (human && noPath)) StopMove(false);
+}
+
+void DrawPath::HandlePointerPress() {
+    World& world = GetWorld();
+    const InputState& input = world.Input();
+    std::optional<glm::vec2> press;
+    if (!input.Touches.empty()) {
+        const Touch& first = input.Touches.front();
+        if (first.Phase == Touch::Phases::Began && !input.PointerOverWidget) press = first.Position;
+    } else if (input.MousePressed && !input.PointerOverWidget) {
+        press = input.MousePosition;
+    }
+    if (!press) return;
+    Camera* camera = world.MainCamera();
+    if (!camera) return;
+    auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), MAP_RAY_LAYER_MASK);
+    if (!hit || !hit->Object) return;
+    glm::vec3 destination;
+    if (hit->Object->Tag == GROUND_TAG) {
+        destination = hit->Point;
+        LastHitPoint = hit->Point;
+        _lastDestinationTarget.Reset();
+        _lastDestinationTarget2.Reset();
+    } else {
+        destination = GetHitPoint(hit->Object);
+    }
+    SetDestination(destination, false);
+}
+
+void DrawPath::CheckPathChange() {
+    NavAgent* agent = Agent.Get();
+    if (!agent) return;
+    const std::string& error = agent->LastError();
+    if (!error.empty() && error != _lastNavigationError)
+        Log::Warning("hero \"" + Object().Name + "\": no path: " + error);
+    _lastNavigationError = error;
+    const auto& corners = agent->Corners();
+    if (corners.empty()) {
+        // A path that comes back to the same end is a new path to draw.
+        if (!agent->PathPending()) _hasAgentPoint = false;
+        return;
+    }
+    if (_hasAgentPoint && corners.back() == _agentPoint) return;
+    glm::vec3 last = corners.back();
+    if (IsHumanOwned()) UpdatePath(false);
+    _agentPoint = last;
+    _hasAgentPoint = true;
+}
+
+void DrawPath::SpendAllowance() {
+    glm::vec3 position = GetTransform().Position();
+    if (!IsRunnig()) {
+        _lastAgentPosition = position;
+        return;
+    }
+    ::PlayerController* owner = PlayerController.Get();
+    if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying()) sound->Play();
+    if (CameraMove1* camera = owner->MainCameraMove.Get()) camera->SetTarget(&Object());
+    if (position != _lastAgentPosition) {
+        CurrentStrokeRange -= glm::distance(position, _lastAgentPosition);
+        SetUiSteps();
+    }
+    _lastAgentPosition = position;
+    if (CurrentStrokeRange > 0.0f) return;
+    bool human = owner->IsMine;
+    MainController* main = MainController::CurrentMainController.Get();
+    if (human && main) {
+        bool allSpent = true;
+        for (const auto& hero : owner->MapHeroes)
+            if (hero && hero->CurrentStrokeRange > 0.0f) allSpent = false;
+        if (ButtonMeasure* button = main->NextStepButton.Get(); button && allSpent) button->StartMeasure();
+    }
+    StopMove(human);
+    if (main && main->TargetPlayerController.Get() != main->UserPlayerController.Get()) {
+        owner->Execute(true);
+    } else if (!human) {
+        CurrentStrokeRange = MaxStrokeRange;
+    }
+}
+
+void DrawPath::SetDestination(const glm::vec3& point, bool immediatelyRun) {
+    NavAgent* agent = Agent.Get();
+    if (!agent) {
+        if (_reported.insert("agent").second)
+            Log::Error("hero \"" + Object().Name + "\" has no NavAgent: it cannot walk");
+        return;
+    }
+    float d = glm::distance(agent->Destination(), point);
+    if (immediatelyRun && CurrentStrokeRange > 0.0f) {
+        agent->SetDestination(point);
+        GetWorld().After(*this, RUN_DELAY, [this] { Run(); });
+        return;
+    }
+    if (d > SAME_DESTINATION_DISTANCE || !agent->HasPath()) {
+        agent->SetDestination(point);
+        // Stopping forgets the target; the one just chosen is the hero's new target.
+        Ref<SceneObject> target = _lastDestinationTarget;
+        Ref<MapItem> target2 = _lastDestinationTarget2;
+        StopMove(false);
+        _lastDestinationTarget = target;
+        _lastDestinationTarget2 = target2;
+        return;
+    }
+    if (CurrentStrokeRange > 0.0f) Run();
+}
+
+void DrawPath::Run() {
+    NavAgent* agent = Agent.Get();
+    if (InBattle || !agent) return;
+    agent->Speed = 2.0f * _lastSpeed;
+    UniteSquad* squad = CurrentUniteSquad();
+    if (squad) squad->InCastle = false;
+    if (MapCastle* castle = LastCastle.Get()) {
+        if (SceneObject* marker = CastleGarrison.Get()) GetWorld().Destroy(marker);
+        CastleGarrison.Reset();
+        SwitchHeroMeshesEnabled(true);
+        if (squad && castle->HeroUniteSquad.Get() == squad) castle->HeroUniteSquad.Reset();
+    }
+    if (Animator* animator = _animator.Get()) animator->SetBool("Run", true);
+    ClearMapPath();
+    // The fog of war follows a running hero once it exists.
+}
+
+void DrawPath::StopMove(bool updatePath) {
+    if (!IsRunnig()) return;
+    NavAgent* agent = Agent.Get();
+    agent->Speed = 0.0f;
+    agent->SetVelocity(glm::vec3(0.0f));
+    if (AudioSource* sound = HeroSounds.Get()) sound->Stop();
+    if (!updatePath) _lastDestinationTarget.Reset();
+    if (Animator* animator = _animator.Get()) animator->SetBool("Run", false);
+    if (updatePath && IsHumanOwned()) UpdatePath(false);
+}
+
+glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
+    _lastDestinationTarget = object;
+    if (!object) {
+        _lastDestinationTarget2.Reset();
+        return GetTransform().Position();
+    }
+    if (DrawPath* hero = object->GetComponentInParent<DrawPath>()) {
+        _lastDestinationTarget2 = hero;
+        _lastDestinationTarget = &hero->Object();
+        return hero->GetTransform().Position();
+    }
+    // Neutral squads, map items and catacombs are recognised here once they exist.
+    if (MapCastle* castle = object->GetComponentInParent<MapCastle>()) {
+        if (SceneObject* garrisonPoint = castle->GarrisonPoint.Get()) {
+            _lastDestinationTarget = garrisonPoint;
+            _lastDestinationTarget2 = castle;
+            return garrisonPoint->GetTransform().Position();
+        }
+    }
+    if (MapGoldMine* mine = object->GetComponentInParent<MapGoldMine>()) {
+        _lastDestinationTarget2 = mine;
+        return object->GetTransform().Position();
+    }
+    _lastDestinationTarget2.Reset();
+    return object->GetTransform().Position();
+}
+
+float DrawPath::GetMaxStrokeRange() {
+    UniteSquad* squad = CurrentUniteSquad();
+    UniteProperties* hero = squad ? squad->Hero.Get() : nullptr;
+    if (hero && !hero->IsAlive(true)) return MaxStrokeRange / 2.0f;
+    return MaxStrokeRange;
+}
+
+void DrawPath::RestoreHeroSteps(float percents) {
+    CurrentStrokeRange = percents / 100.0f * GetMaxStrokeRange();
+    MainController* main = MainController::CurrentMainController.Get();
+    ::PlayerController* acting = main ? main->TargetPlayerController.Get() : nullptr;
+    if (!acting || acting->TargetMapHero.Get() != this) return;
+    if (IsHumanOwned()) UpdatePath(false);
+    SetUiSteps();
+}
+
+void DrawPath::SetUiSteps() {
+    ::PlayerController* owner = PlayerController.Get();
+    if (owner && owner->IsMine && owner->TargetMapHero.Get() == this) owner->SetUiSteps();
+}
+
+void DrawPath::UpdatePath(bool setLastDest) {
+    NavAgent* agent = Agent.Get();
+    _lastPoint = GetTransform().Position() + WORLD_FORWARD * FIRST_POINT_OFFSET;
+    ClearMapPath();
+    // The squad info label follows a neutral squad target once those exist.
+    if (setLastDest && agent) {
+        if (SceneObject* target = _lastDestinationTarget.Get())
+            agent->SetDestination(target->GetTransform().Position());
+        else if (LastHitPoint != glm::vec3(0.0f))
+            agent->SetDestination(LastHitPoint);
+    }
+    Draw();
+}
+
+void DrawPath::WaitAndUpdatePath(bool setLastDest) {
+    GetWorld().After(*this, UPDATE_PATH_DELAY, [this, setLastDest] { UpdatePath(setLastDest); });
+}
+
+void DrawPath::ClearMapPath() {
+    World& world = GetWorld();
+    for (auto& marker : _points)
+        if (SceneObject* object = marker.Get()) world.Destroy(object);
+    for (auto& dash : _lines)
+        if (SceneObject* object = dash.Get()) world.Destroy(object);
+    _points.clear();
+    _lines.clear();
+    _cornersPositions.clear();
+}
+
+void DrawPath::Draw() {
+    NavAgent* agent = Agent.Get();
+    if (!agent || !agent->HasPath()) return;
+    int firstOut = -1;
+    DrawCorners(firstOut);
+    if (Line.IsSet()) DrawLines(firstOut);
+}
+
+void DrawPath::DrawCorners(int& firstOut) {
+    const std::vector<glm::vec3> corners = Agent->Corners();
+    bool attack = false;
+    const TemplateRef finish = GetFinishPointPrefab(attack);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (!IsDistance(corners[i])) continue;
+        glm::vec3 p = corners[i] + glm::vec3(0.0f, Height, 0.0f);
+        _cornersPositions.push_back(p);
+        bool isLast = i + 1 == corners.size();
+        SceneObject* marker = isLast ? CreateMarker(finish, "finish", p, NO_ROTATION)
+                                     : CreateMarker(Point, "corner", p, NO_ROTATION);
+        _points.emplace_back(marker);
+        int k = static_cast<int>(_points.size()) - 1;
+        if (k > 0) sum += glm::distance(_cornersPositions[k - 1], p);
+        PointIndicator* indicator = IndicatorOf(marker);
+        if (isLast && attack && indicator) SetMaterial(marker, indicator->RedMaterial);
+        if (k == 0 && marker) marker->SetActive(false);
+        if (!indicator) continue;
+        indicator->SetOwner(this);
+        indicator->PointIndex = k;
+        bool beyond = k == 0 ? CurrentStrokeRange <= 0.0f : CurrentStrokeRange < sum;
+        if (!beyond) continue;
+        SetMaterial(marker, WhiteMaterial);
+        indicator->NoStepsForThis = true;
+        if (firstOut == -1) firstOut = k;
+    }
+}
+
+void DrawPath::DrawLines(int firstOut) {
+    if (MinPointDistance <= 0.0f) {
+        if (_reported.insert("MinPointDistance").second)
+            Log::Warning("hero \"" + Object().Name + "\": MinPointDistance " + std::to_string(MinPointDistance) +
+                         " is not above 0; its path is drawn without dashes");
+        return;
+    }
+    float acc = 0.0f;  // path length up to the current segment
+    int lastCount = -1;
+    for (std::size_t j = 0; j + 1 < _cornersPositions.size(); ++j) {
+        glm::vec3 a = _cornersPositions[j];
+        glm::vec3 b = _cornersPositions[j + 1];
+        float length = glm::distance(a, b);
+        // Halves go to the even neighbour.
+        int count = static_cast<int>(std::nearbyint(length / MinPointDistance)) - 1;
+        bool reachable = firstOut == -1 || static_cast<int>(j) < firstOut;
+        if (count > 0) {
+            glm::quat rotation = glm::rotation(WORLD_RIGHT, glm::normalize(a - b));
+            for (int t = 1; t <= count; ++t) {
+                glm::vec3 position = a + (b - a) * (static_cast<float>(t) / static_cast<float>(count + 1));
+                SceneObject* dash = CreateMarker(Line, "dash", position, rotation);
+                if (!dash) return;
+                _lines.emplace_back(dash);
+                PointIndicator* indicator = IndicatorOf(dash);
+                if (!indicator) continue;
+                indicator->SetOwner(this);
+                indicator->PointIndex = static_cast<int>(j) + 1;
+                indicator->LineIndex = static_cast<int>(_lines.size()) - 1;
+                lastCount = static_cast<int>(_lines.size());
+                if (!reachable || CurrentStrokeRange < acc + glm::distance(a, position)) {
+                    SetMaterial(dash, WhiteMaterial);
+                    indicator->NoStepsForThis = true;
+                }
+            }
+        }
+        if (lastCount >= 0)
+            if (PointIndicator* corner = IndicatorOf(_points[j + 1].Get())) corner->LineIndex = lastCount;
+        acc += length;
+    }
+}
+
+bool DrawPath::IsUsable(const TemplateRef& marker) {
+    if (!marker.IsSet() || _missingTemplates.count(marker.Path)) return false;
+    if (GetWorld().GetContent().Template(marker.Path)) return true;
+    _missingTemplates.insert(marker.Path);
+    Log::Error("hero \"" + Object().Name + "\": path marker template \"" + marker.Path +
+               "\" is missing; markers of it are not drawn");
+    return false;
+}
+
+const TemplateRef& DrawPath::OrDefaultFinishPoint(const TemplateRef& marker) {
+    return IsUsable(marker) ? marker : DefaultFinishPoint;
+}
+
+SceneObject* DrawPath::CreateMarker(const TemplateRef& marker, const std::string& role, const glm::vec3& position,
+                                    const glm::quat& rotation) {
+    if (!marker.IsSet()) {
+        if (_reported.insert(role).second)
+            Log::Warning("hero \"" + Object().Name + "\" has no " + role + " marker template; its path shows none");
+        return nullptr;
+    }
+    if (!IsUsable(marker)) return nullptr;
+    auto created = GetWorld().Instantiate(marker.Path, position, rotation);
+    if (!created) {
+        _missingTemplates.insert(marker.Path);
+        return nullptr;
+    }
+    return *created;
+}
+
+const TemplateRef& DrawPath::GetFinishPointPrefab(bool& attack) {
+    attack = false;
+    MapItem* target = _lastDestinationTarget2.Get();
+    if (!target) return DefaultFinishPoint;
+    if (auto* hero = dynamic_cast<DrawPath*>(target)) {
+        if (hero->PlayerController.Get() == PlayerController.Get() || !hero->Object().ActiveInHierarchy())
+            return DefaultFinishPoint;
+        attack = true;
+        return OrDefaultFinishPoint(MapUniteFinishPoint);
+    }
+    // Neutral squads, map items, catacombs and shops choose their markers here once they exist.
+    if (auto* castle = dynamic_cast<MapCastle*>(target)) {
+        if (castle->IsMine()) return OrDefaultFinishPoint(MyCastleFinishPoint);
+        attack = true;
+        return OrDefaultFinishPoint(ForeignCastleFinishPoint);
+    }
+    if (auto* mine = dynamic_cast<MapGoldMine*>(target)) {
+        if (mine->IsMine()) return DefaultFinishPoint;
+        attack = true;
+        return OrDefaultFinishPoint(GoldMinePoint);
+    }
+    return DefaultFinishPoint;
+}
+
+bool DrawPath::IsDistance(const glm::vec3& point) {
+    bool far = glm::distance(_lastPoint, point) > Distance;
+    _lastPoint = point;
+    return far;
+}
+
+void DrawPath::SetAttackMaterialForPath(PointIndicator* indicator) {
+    if (!indicator || indicator->PointIndex < 0) return;
+    for (auto& marker : _points) {
+        PointIndicator* corner = IndicatorOf(marker.Get());
+        if (corner && !corner->NoStepsForThis && corner->PointIndex >= indicator->PointIndex)
+            SetMaterial(marker.Get(), indicator->RedMaterial);
+    }
+    if (indicator->LineIndex < 0) return;
+    for (auto& dash : _lines) {
+        PointIndicator* line = IndicatorOf(dash.Get());
+        if (line && !line->NoStepsForThis && line->LineIndex >= indicator->LineIndex)
+            SetMaterial(dash.Get(), indicator->RedMaterial);
+    }
+}
+
+void DrawPath::SetMaterial(SceneObject* object, const Material& material) {
+    if (!object) return;
+    for (MeshRenderer* mesh : object->GetComponentsInChildren<MeshRenderer>(true)) mesh->SetMaterial(material);
+}
+
+bool DrawPath::ReachTo() {
+    SceneObject* target = _lastDestinationTarget.Get();
+    if (!target) return false;
+    if (MapItem* item = target->GetComponentInParent<MapItem>()) return item->ReachTo(this, target);
+    return ReachToPosition(target->GetTransform().Position());
+}
+
+bool DrawPath::ReachToPosition(const glm::vec3& point) const {
+    return glm::distance(GetTransform().Position(), point) < REACH_POSITION_DISTANCE;
+}
+
+bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
+    return DistanceTo(drawPath, &Object()) < REACH_HERO_DISTANCE;
+}
+
+void DrawPath::SwitchHeroMeshesEnabled(bool enabled) {
+    // The vision volume's own meshes stay as they are once heroes carry one.
+    for (MeshRenderer* mesh : Object().GetComponentsInChildren<MeshRenderer>(true)) mesh->SetEnabled(enabled);
+}
+
+void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {
+    MapItem::DescribeFields(table);
+    table.Field("PrefabPath", &DrawPath::PrefabPath)
+        .Field("Agent", &DrawPath::Agent)
+        .Field("Point", &DrawPath::Point)
+        .Field("Line", &DrawPath::Line)
+        .Field("DefaultFinishPoint", &DrawPath::DefaultFinishPoint)
+        .Field("MapUniteFinishPoint", &DrawPath::MapUniteFinishPoint)
+        .Field("ItemFinishPoint", &DrawPath::ItemFinishPoint)
+        .Field("MyCastleFinishPoint", &DrawPath::MyCastleFinishPoint)
+        .Field("ForeignCastleFinishPoint", &DrawPath::ForeignCastleFinishPoint)
+        .Field("CatacombsFinishPoint", &DrawPath::CatacombsFinishPoint)
+        .Field("EmptyCatacombsFinishPoint", &DrawPath::EmptyCatacombsFinishPoint)
+        .Field("ShopFinishPoint", &DrawPath::ShopFinishPoint)
+        .Field("GoldMinePoint", &DrawPath::GoldMinePoint)
+        .Field("MinPointDistance", &DrawPath::MinPointDistance)
+        .Field("Distance", &DrawPath::Distance)
+        .Field("Height", &DrawPath::Height)
+        .Field("MaxStrokeRange", &DrawPath::MaxStrokeRange)
+        .Field("DefaultMaxStrokeRange", &DrawPath::DefaultMaxStrokeRange)
+        .Field("WhiteMaterial", &DrawPath::WhiteMaterial)
+        .Field("HeroSounds", &DrawPath::HeroSounds)
+        .Field("CastleGarrisonPrefab", &DrawPath::CastleGarrisonPrefab)
+        .Field("LayerMask", &DrawPath::LayerMask)
+        .Field("SphereCollider", &DrawPath::SphereCollider)
+        .Field("Deactiveted", &DrawPath::Deactiveted)
+        .Field("BattleScenePath", &DrawPath::BattleScenePath)
+        .Field("PointToGo", &DrawPath::PointToGo);
+}
+
+BANNERET_COMPONENT(DrawPath);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Guid.h"
+#include "platform/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <string>
+
+class DrawPath;
+class SceneObject;
+
+// The base of every map object a hero can go to: heroes, castles, mines and the other sites.
+class MapItem : public Component {
+public:
+    Guid Id;
+    int MainControllerIndex = 0;  // number of the object in its kind's list
+    std::string MapPrefab;        // resource path of the object's template
+    std::string Name;
+    bool ForAction = false;       // the object is a mission objective
+    Ref<SceneObject> TargetEffect;  // target marker; none when the object has no marker
+
+    // Called when a battle started for this object ends.
+    virtual void DeleteBattle() {}
+    // Whether the hero has reached this object through the scene object `target` (this object or
+    // its arrival point), and acts on it. The base is never reached.
+    virtual bool ReachTo(DrawPath* drawPath, SceneObject* target);
+
+    template <class T>
+    static void DescribeFields(FieldTable<T>& table) {
+        table.Field("MainControllerIndex", &T::MainControllerIndex)
+            .Field("MapPrefab", &T::MapPrefab)
+            .Field("Name", &T::Name)
+            .Field("ForAction", &T::ForAction)
+            .Field("TargetEffect", &T::TargetEffect);
+    }
+
+protected:
+    // Straight distance in world units from the hero to the target object (or to this object when
+    // there is no target); infinity without a hero.
+    float DistanceTo(const DrawPath* drawPath, const SceneObject* target) const;
+    // The owner's flag of a site: the child object named "Flag" shows in the owner's colour, or
+    // hides when there is no owner (none). A site without such a child shows no flag.
+    void ShowFlag(std::optional<glm::vec4> ownerColor);
+};

@@ -1,0 +1,233 @@
+#include "turns/MainController.h"
+
+#include "localization/LanguagesController.h"
+#include "localization/Singleton.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
+#include "map/MapGoldMine.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "screens/ButtonMeasure.h"
+#include "screens/DayInfoPanelController.h"
+#include "screens/ResourcesPanelController.h"
+#include "screens/TextConsole.h"
+#include "screens/UserConsole.h"
+#include "turns/PlayerController.h"
+
+#include <algorithm>
+
+Ref<MainController> MainController::CurrentMainController;
+int MainController::_lineIndex = 0;
+
+namespace {
+std::vector<PlayerController*> LivePlayers(const std::vector<Ref<PlayerController>>& players) {
+    std::vector<PlayerController*> live;
+    for (const auto& player : players)
+        if (player) live.push_back(player.Get());
+    return live;
+}
+
+void SetContactSpheres(PlayerController* player, bool enabled) {
+    if (!player) return;
+    for (const auto& hero : player->MapHeroes)
+        if (SphereCollider* sphere = hero ? hero->SphereCollider.Get() : nullptr) sphere->SetEnabled(enabled);
+}
+
+template <class T>
+void SortByIndex(std::vector<Ref<T>>& cache, const World& world) {
+    std::vector<T*> found = world.FindAll<T>();
+    std::stable_sort(found.begin(), found.end(),
+                     [](const T* a, const T* b) { return a->MainControllerIndex < b->MainControllerIndex; });
+    cache.assign(found.begin(), found.end());
+}
+}  // namespace
+
+PlayerController* MainController::CurrentUserPlayer() {
+    MainController* main = CurrentMainController.Get();
+    return main ? main->UserPlayerController.Get() : nullptr;
+}
+
+std::string MainController::LocalString(const std::string& key) {
+    LanguagesController* languages = Singleton<LanguagesController>::Instance();
+    return languages ? languages->GetLocalString(key) : key;
+}
+
+void MainController::Awake() {
+    // Players may start before this object does; they already find the running game.
+    CurrentMainController = this;
+}
+
+void MainController::Start() {
+    Id = Guid::NewGuid();
+    CurrentMainController = this;
+    CollectPlayers();
+    _targetPlayerControllerIndex = 0;
+    TargetPlayerController = UserPlayerController;
+    for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
+        if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
+    if (::ResourcesPanelController* panel = ResourcesPanelController.Get()) panel->Reload();
+    // Mission objectives start here, and a saved game is restored or a new one saved, once
+    // missions and saves exist.
+}
+
+void MainController::OnDestroy() {
+    if (CurrentMainController.Get() == this) CurrentMainController.Reset();
+}
+
+PlayerController* MainController::HumanPlayer() const {
+    if (PlayerController* user = UserPlayerController.Get()) return user;
+    for (PlayerController* player : GetWorld().FindAll<PlayerController>())
+        if (player->IsMine) return player;
+    return nullptr;
+}
+
+void MainController::CollectPlayers() {
+    PlayerControllers.clear();
+    for (PlayerController* player : GetWorld().FindAll<PlayerController>()) PlayerControllers.emplace_back(player);
+    PlayerController* human = HumanPlayer();
+    if (!human) {
+        Log::Error("MainController \"" + Object().Name + "\": the scene has no human player (UserPlayerController)");
+        return;
+    }
+    if (!UserPlayerController) {
+        Log::Warning("MainController \"" + Object().Name + "\": UserPlayerController is not set; \"" +
+                     human->Object().Name + "\" (IsMine) is the human player");
+        UserPlayerController = human;
+    }
+    auto it = std::find_if(PlayerControllers.begin(), PlayerControllers.end(),
+                           [human](const Ref<PlayerController>& player) { return player.Get() == human; });
+    if (it != PlayerControllers.end()) std::iter_swap(PlayerControllers.begin(), it);
+}
+
+const std::vector<Ref<MapCastle>>& MainController::AllMapCastles() {
+    if (_allMapCastles.empty()) SortByIndex(_allMapCastles, GetWorld());
+    return _allMapCastles;
+}
+
+const std::vector<Ref<MapGoldMine>>& MainController::AllMapGoldMines() {
+    if (_allMapGoldMines.empty()) SortByIndex(_allMapGoldMines, GetWorld());
+    return _allMapGoldMines;
+}
+
+void MainController::NextPlayersExecute() {
+    if (PlayerControllers.empty()) return;
+    PlayerController* acting = TargetPlayerController.Get();
+    DrawPath* selected = acting ? acting->TargetMapHero.Get() : nullptr;
+    if (selected && selected->IsRunnig()) return;
+    if (ButtonMeasure* button = NextStepButton.Get()) button->EndMeasure();
+    if (_autosaveDay != Day) {
+        _autosaveDay = Day;
+        // The day's autosave and its message join here once games can be saved.
+    }
+    if (acting && acting->IsMine && selected) acting->SetTargetMapHero(nullptr);
+    SetContactSpheres(acting, true);
+    if (SceneObject* panel = ActionOfEnemyPanel.Get()) panel->SetActive(true);
+    // Players destroyed with their objects are passed over.
+    PlayerController* next = nullptr;
+    for (std::size_t tried = 0; tried < PlayerControllers.size() && !next; ++tried) {
+        _targetPlayerControllerIndex = (_targetPlayerControllerIndex + 1) % static_cast<int>(PlayerControllers.size());
+        next = PlayerControllers[_targetPlayerControllerIndex].Get();
+    }
+    TargetPlayerController = next;
+    if (!next) return;
+    SetContactSpheres(next, false);
+    next->Execute(false);
+}
+
+void MainController::NextDay() {
+    ++Day;
+    const std::vector<PlayerController*> players = LivePlayers(PlayerControllers);
+    for (PlayerController* player : players) player->GetDayGold();
+    for (PlayerController* player : players) player->RestoreAllHeroSteps();
+    for (PlayerController* player : players) player->ReloadAllEffects(true);
+    for (PlayerController* player : players) player->DeactivateAllHeroVisor();
+    // Castle garrisons renew their one-day bonus effects here, and the mission objectives are
+    // re-evaluated, once those exist.
+    if (::DayInfoPanelController* panel = DayInfoPanelController.Get()) {
+        panel->Open(TargetPlayerController.Get());
+        panel->ActionSoundPlay();
+    }
+    if (SceneObject* panel = ActionOfEnemyPanel.Get()) panel->SetActive(false);
+}
+
+void MainController::TargetHeroRun() {
+    PlayerController* user = UserPlayerController.Get();
+    if (!user || TargetPlayerController.Get() != user) return;
+    if (DrawPath* hero = user->TargetMapHero.Get()) hero->Run();
+}
+
+void MainController::NextTargetMapHero() {
+    if (SceneObject* plus = PlusButton.Get()) plus->SetActive(false);
+    if (PlayerController* user = UserPlayerController.Get()) user->NextTargetMapHero();
+}
+
+void MainController::LastTargetMapHero() {
+    if (PlayerController* user = UserPlayerController.Get()) user->LastTargetMapHero();
+}
+
+void MainController::NextTargetMapCastle() {
+    if (PlayerController* user = UserPlayerController.Get()) user->NextTargetMapCastle();
+}
+
+void MainController::LastTargetMapCastle() {
+    if (PlayerController* user = UserPlayerController.Get()) user->LastTargetMapCastle();
+}
+
+void MainController::Exit() { GetWorld().Quit(); }
+
+void MainController::SetNewDeadBody(const glm::vec3& position) {
+    MainController* main = CurrentMainController.Get();
+    if (!main) return;
+    main->DeadBodies.push_back(position);
+    main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void MainController::DebugLog(const std::string& text) {
+    MainController* main = CurrentMainController.Get();
+    ::TextConsole* console = main ? main->TextConsole.Get() : nullptr;
+    if (!console || !console->Object().ActiveInHierarchy()) return;
+    console->AppendText(std::to_string(_lineIndex) + " " + text);
+    ++_lineIndex;
+}
+
+void MainController::UserLog(const std::string& text) {
+    MainController* main = CurrentMainController.Get();
+    if (::UserConsole* console = main ? main->UserConsole.Get() : nullptr) console->AppendText(text);
+}
+
+void MainController::WaitAndSetActive(SceneObject* object, bool value, double seconds) {
+    Ref<SceneObject> target = object;
+    GetWorld().After(*this, seconds, [target, value] {
+        if (SceneObject* shown = target.Get()) shown->SetActive(value);
+    });
+}
+
+void MainController::DescribeFields(FieldTable<MainController>& table) {
+    table.Field("Day", &MainController::Day)
+        .Field("UserPlayerController", &MainController::UserPlayerController)
+        .Field("ResourcesPanelController", &MainController::ResourcesPanelController)
+        .Field("PlusButton", &MainController::PlusButton)
+        .Field("TextConsole", &MainController::TextConsole)
+        .Field("UserConsole", &MainController::UserConsole)
+        .Field("DayInfoPanelController", &MainController::DayInfoPanelController)
+        .Field("ActionOfEnemyPanel", &MainController::ActionOfEnemyPanel)
+        .Field("BtnHelp", &MainController::BtnHelp)
+        .Field("NextStepButton", &MainController::NextStepButton)
+        .Field("NeedsGrid", &MainController::NeedsGrid)
+        .Field("TargetHeroImage", &MainController::TargetHeroImage)
+        .Field("TargetHeroSteps", &MainController::TargetHeroSteps)
+        .Field("TargetMapCastleImage", &MainController::TargetMapCastleImage)
+        .Field("MaxLevel", &MainController::MaxLevel)
+        .Action("NextPlayersExecute", &MainController::NextPlayersExecute)
+        .Action("TargetHeroRun", &MainController::TargetHeroRun)
+        .Action("NextTargetMapHero", &MainController::NextTargetMapHero)
+        .Action("LastTargetMapHero", &MainController::LastTargetMapHero)
+        .Action("NextTargetMapCastle", &MainController::NextTargetMapCastle)
+        .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
+        .Action("Exit", &MainController::Exit);
+}
+
+BANNERET_COMPONENT(MainController);

@@ -1,0 +1,355 @@
+#include "turns/PlayerController.h"
+
+#include "map/CameraMove1.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
+#include "map/MapGoldMine.h"
+#include "platform/Camera.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/NavAgent.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "screens/ResourcesPanelController.h"
+#include "turns/MainController.h"
+#include "units/UniteSquad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// The candidate after (forward) or before the current one, wrapping around; the first (forward)
+// or the last candidate when the current one is not among them. None without candidates.
+template <class T>
+T* Neighbour(const std::vector<T*>& candidates, const T* current, bool forward) {
+    if (candidates.empty()) return nullptr;
+    auto it = std::find(candidates.begin(), candidates.end(), current);
+    if (it == candidates.end()) return forward ? candidates.front() : candidates.back();
+    if (forward) return ++it == candidates.end() ? candidates.front() : *it;
+    return it == candidates.begin() ? candidates.back() : *(it - 1);
+}
+
+template <class T>
+bool Contains(const std::vector<Ref<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
+}
+
+template <class T>
+int CountLive(const std::vector<Ref<T>>& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<T>& entry) { return bool(entry); }));
+}
+
+bool SquadIsAlive(DrawPath* hero) {
+    UniteSquad* squad = hero ? hero->CurrentUniteSquad() : nullptr;
+    return squad && squad->IsAlive(true);
+}
+
+// Truncation toward zero, kept inside the int range.
+int TruncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    constexpr float LIMIT = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<int>(std::clamp(value, -LIMIT, LIMIT));
+}
+}  // namespace
+
+void PlayerController::Start() {
+    _aiExceptions.clear();
+    for (const auto* list : {&AIExceptions, &AICatacombsExceptions, &AICastlesExceptions, &AIHeroesExceptions})
+        for (const auto& object : *list)
+            if (object && !Contains(_aiExceptions, object.Get())) _aiExceptions.push_back(object);
+    Init();
+}
+
+void PlayerController::Init() {
+    MainController* main = MainController::CurrentMainController.Get();
+    PlayerController* acting = main ? main->TargetPlayerController.Get() : nullptr;
+    for (const auto& hero : MapHeroes) {
+        if (!hero) continue;
+        hero->PlayerController = this;
+        if (SphereCollider* sphere = hero->SphereCollider.Get(); sphere && acting) sphere->SetEnabled(acting != this);
+    }
+    for (const auto& castle : std::vector<Ref<MapCastle>>(MapCastles))
+        if (castle) castle->SetNewOwner(this);
+    // A mine the scene gives this player learns its owner too, so that no other player can take
+    // it as an ownerless mine while it stays in this list.
+    for (const auto& mine : std::vector<Ref<MapGoldMine>>(PlayerGoldMines))
+        if (mine && mine->GetOwner() != this) mine->SetNewOwner(this);
+    Camera* camera = GetWorld().MainCamera();
+    MainCameraMove = camera ? camera->GetComponentInParent<CameraMove1>() : nullptr;
+    SetTargetMapCastle(TargetMapCastle.Get());
+    SetTargetMapHero(TargetMapHero.Get());
+    // The fog of war is set up here for the human player once it exists.
+}
+
+void PlayerController::Tick(float /*dt*/) {
+    if (!IsMine || !GetWorld().Input().KeyPressed("Space")) return;
+    MainController* main = MainController::CurrentMainController.Get();
+    if (main && main->TargetPlayerController.Get() == this) NextPlayerController();
+}
+
+bool PlayerController::IsUserPlayer() const {
+    MainController* main = MainController::CurrentMainController.Get();
+    return main && main->UserPlayerController.Get() == this;
+}
+
+void PlayerController::SetGold(int gold) {
+    _gold = gold;
+    if (!IsUserPlayer()) return;
+    if (ResourcesPanelController* panel = MainController::CurrentMainController->ResourcesPanelController.Get())
+        panel->Reload();
+}
+
+int PlayerController::GoldPerDay() const {
+    return CASTLE_GOLD_PER_DAY * CountLive(MapCastles) + MINE_GOLD_PER_DAY * CountLive(PlayerGoldMines) +
+           BASE_GOLD_PER_DAY;
+}
+
+std::vector<MapCastle*> PlayerController::ForeignCastles() const {
+    std::vector<MapCastle*> foreign;
+    for (MapCastle* castle : GetWorld().FindAll<MapCastle>())
+        if (!castle->IsCapitalCity && !Contains(MapCastles, castle)) foreign.push_back(castle);
+    return foreign;
+}
+
+std::vector<MapGoldMine*> PlayerController::ForeignMapGoldMines() const {
+    std::vector<MapGoldMine*> foreign;
+    for (MapGoldMine* mine : GetWorld().FindAll<MapGoldMine>())
+        if (!Contains(PlayerGoldMines, mine)) foreign.push_back(mine);
+    return foreign;
+}
+
+MapCastle* PlayerController::CapitalCityCastle() const {
+    for (const auto& castle : MapCastles)
+        if (castle && castle->IsCapitalCity) return castle.Get();
+    return nullptr;
+}
+
+bool PlayerController::TryGetGold(int cost) {
+    if (Gold() < cost) return false;
+    SetGold(Gold() - cost);
+    return true;
+}
+
+int PlayerController::GetDayGold() {
+    int income = GoldPerDay();
+    SetGold(Gold() + income);
+    return income;
+}
+
+bool PlayerController::GetNewMine(MapGoldMine* mine) {
+    if (!mine || Contains(PlayerGoldMines, mine) || Gold() < MINE_GOLD_COST) return false;
+    SetGold(Gold() - MINE_GOLD_COST);
+    mine->SetNewOwner(this);
+    PlayerGoldMines.emplace_back(mine);
+    return true;
+}
+
+void PlayerController::RemoveMine(MapGoldMine* mine) {
+    std::erase_if(PlayerGoldMines, [mine](const Ref<MapGoldMine>& entry) { return entry.Get() == mine; });
+}
+
+void PlayerController::AddNewMapCastle(MapCastle* castle) {
+    if (!castle || Contains(MapCastles, castle)) return;
+    MapCastles.emplace_back(castle);
+    if (!IsMine) return;
+    if (SceneObject* effect = castle->TargetEffect.Get()) effect->SetActive(false);
+    // The castle's fog light joins the fog of war here once it exists.
+}
+
+void PlayerController::RemoveCastle(MapCastle* castle) {
+    if (!castle) return;
+    std::erase_if(MapCastles, [castle](const Ref<MapCastle>& entry) { return entry.Get() == castle; });
+    if (!IsMine) return;
+    if (SceneObject* effect = castle->TargetEffect.Get(); effect && castle->ForAction) effect->SetActive(true);
+    // The castle's fog light leaves the fog of war here once it exists.
+}
+
+bool PlayerController::IsAIException(const SceneObject* object) const {
+    return object && Contains(_aiExceptions, object);
+}
+
+void PlayerController::ShowPlusButton(DrawPath* /*hero*/) {
+    MainController* main = MainController::CurrentMainController.Get();
+    // Skill points come with hero skills; until then no squad has any to spend.
+    if (SceneObject* plus = main ? main->PlusButton.Get() : nullptr) plus->SetActive(false);
+}
+
+void PlayerController::SetTargetMapHero(DrawPath* hero) {
+    if (DrawPath* previous = TargetMapHero.Get()) {
+        if (NavAgent* agent = previous->Agent.Get()) agent->SetEnabled(false);
+        previous->ClearMapPath();
+        if (SceneObject* effect = previous->TargetEffect.Get()) effect->SetActive(false);
+    }
+    TargetMapHero = hero;
+    if (hero && SquadIsAlive(hero)) _lastTargetMapHero = hero;
+    MainController* main = IsUserPlayer() ? MainController::CurrentMainController.Get() : nullptr;
+    auto showPortrait = [main](Ref<Image>& image, const std::string& sprite) {
+        if (Image* shown = main ? image.Get() : nullptr) shown->Sprite = sprite;
+    };
+    CameraMove1* camera = MainCameraMove.Get();
+    if (hero) {
+        if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(true);
+        hero->InBattle = false;
+        if (IsMine) {
+            if (SceneObject* effect = hero->TargetEffect.Get()) effect->SetActive(true);
+            hero->WaitAndUpdatePath(true);
+        }
+        UniteSquad* squad = hero->CurrentUniteSquad();
+        UniteProperties* unit = squad ? squad->Hero.Get() : nullptr;
+        if (main && unit && !unit->UniteSpritePath.empty()) {
+            showPortrait(main->TargetHeroImage, unit->UniteSpritePath);
+            ShowPlusButton(hero);
+            SetUiSteps();
+            if (camera) camera->SetTarget(&hero->Object());
+        }
+    } else if (MapCastle* castle = TargetMapCastle.Get()) {
+        if (!IsMine) return;
+        if (main) showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
+        SceneObject* point = castle->GarrisonPoint.Get();
+        if (camera) camera->SetTarget(point ? point : &castle->Object());
+    } else if (IsMine && main) {
+        showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
+        showPortrait(main->TargetMapCastleImage, DEFAULT_ICON_PATH);
+    }
+}
+
+void PlayerController::SetTargetMapCastle(MapCastle* castle) {
+    TargetMapCastle = castle;
+    // The map screen shows only the human player's selection.
+    if (!castle || !IsUserPlayer()) return;
+    SceneObject* point = castle->GarrisonPoint.Get();
+    if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(point ? point : &castle->Object());
+    if (Image* image = MainController::CurrentMainController->TargetMapCastleImage.Get())
+        image->Sprite = castle->SpritePath;
+}
+
+void PlayerController::NextTargetMapHero() {
+    DrawPath* current = TargetMapHero.Get();
+    if (current && current->IsRunnig()) return;
+    std::vector<DrawPath*> candidates;
+    for (const auto& hero : MapHeroes)
+        if (hero && !hero->Deactiveted) candidates.push_back(hero.Get());
+    DrawPath* next = nullptr;
+    if (current) {
+        next = Neighbour(candidates, current, true);
+    } else {
+        // The remembered hero only while it is still one of this player's heroes to cycle through.
+        DrawPath* last = _lastTargetMapHero.Get();
+        bool usable = last && SquadIsAlive(last) &&
+                      std::find(candidates.begin(), candidates.end(), last) != candidates.end();
+        next = usable ? last : Neighbour(candidates, static_cast<DrawPath*>(nullptr), true);
+    }
+    SetTargetMapHero(next);
+}
+
+void PlayerController::LastTargetMapHero() {
+    DrawPath* current = TargetMapHero.Get();
+    if (current && current->IsRunnig()) return;
+    std::vector<DrawPath*> candidates;
+    for (const auto& hero : MapHeroes)
+        if (hero) candidates.push_back(hero.Get());
+    SetTargetMapHero(Neighbour(candidates, current, false));
+}
+
+void PlayerController::NextTargetMapCastle() {
+    std::vector<MapCastle*> candidates;
+    for (const auto& castle : MapCastles)
+        if (castle) candidates.push_back(castle.Get());
+    SetTargetMapCastle(Neighbour(candidates, TargetMapCastle.Get(), true));
+}
+
+void PlayerController::LastTargetMapCastle() {
+    std::vector<MapCastle*> candidates;
+    for (const auto& castle : MapCastles)
+        if (castle) candidates.push_back(castle.Get());
+    SetTargetMapCastle(Neighbour(candidates, TargetMapCastle.Get(), false));
+}
+
+void PlayerController::SetUiSteps() {
+    if (!IsUserPlayer()) return;
+    DrawPath* hero = TargetMapHero.Get();
+    Text* text = MainController::CurrentMainController->TargetHeroSteps.Get();
+    if (!hero || !text) return;
+    int left = std::max(0, TruncateToInt(hero->CurrentStrokeRange));
+    int full = TruncateToInt(hero->GetMaxStrokeRange());
+    text->Value = std::to_string(left) + "/" + std::to_string(full);
+}
+
+void PlayerController::WaitAndTryGetPlus() {
+    GetWorld().After(*this, 1.0, [this] {
+        if (IsUserPlayer() && TargetMapHero) ShowPlusButton(TargetMapHero.Get());
+    });
+}
+
+void PlayerController::RestoreAllHeroSteps() {
+    for (const auto& hero : std::vector<Ref<DrawPath>>(MapHeroes)) {
+        if (!hero) continue;
+        hero->StopMove(false);
+        hero->RestoreHeroSteps(100.0f);
+    }
+}
+
+void PlayerController::ReloadAllEffects(bool /*nextDay*/) {
+    // One-day bonus effects are dropped and the squads' bonuses recomputed here once heroes
+    // carry bonus effects.
+}
+
+void PlayerController::DeactivateAllHeroVisor() {
+    // Every hero's vision volume is switched off here once heroes carry one.
+}
+
+void PlayerController::Execute(bool resetTargetHero) {
+    if (IsMine)
+        ExecuteHumanTurn(resetTargetHero);
+    else
+        ExecuteComputerTurn();
+}
+
+void PlayerController::ExecuteHumanTurn(bool resetTargetHero) {
+    if (resetTargetHero) SetTargetMapHero(nullptr);
+    if (MainController* main = MainController::CurrentMainController.Get()) {
+        main->NextDay();
+        MainController::UserLog(MainController::LocalString("Day ") + std::to_string(main->Day) + ". " +
+                                MainController::LocalString("You can make actions") + ".");
+    }
+    NextTargetMapHero();
+}
+
+void PlayerController::ExecuteComputerTurn() {
+    // Until computer players choose moves, a computer player has no hero to move and passes its
+    // turn at once, in a delayed step so that a chain of players never nests calls.
+    GetWorld().After(*this, EXECUTE_DELAY, [this] {
+        MainController* main = MainController::CurrentMainController.Get();
+        if (main && main->TargetPlayerController.Get() == this) NextPlayerController();
+    });
+}
+
+void PlayerController::WaitAndExecute(double seconds) {
+    GetWorld().After(*this, seconds, [this] { Execute(true); });
+}
+
+void PlayerController::NextPlayerController() {
+    if (MainController* main = MainController::CurrentMainController.Get()) main->NextPlayersExecute();
+}
+
+void PlayerController::DescribeFields(FieldTable<PlayerController>& table) {
+    table.Field("MapHeroes", &PlayerController::MapHeroes)
+        .Field("TargetMapHero", &PlayerController::TargetMapHero)
+        .Field("MapCastles", &PlayerController::MapCastles)
+        .Field("TargetMapCastle", &PlayerController::TargetMapCastle)
+        .Field("Gold", &PlayerController::_gold)
+        .Field("IsMine", &PlayerController::IsMine)
+        .Field("PlayerGoldMines", &PlayerController::PlayerGoldMines)
+        .Field("PriorityTargets", &PlayerController::PriorityTargets)
+        .Field("AIExceptions", &PlayerController::AIExceptions)
+        .Field("AICatacombsExceptions", &PlayerController::AICatacombsExceptions)
+        .Field("AICastlesExceptions", &PlayerController::AICastlesExceptions)
+        .Field("AIHeroesExceptions", &PlayerController::AIHeroesExceptions)
+        .Field("NeedsExceptAllMines", &PlayerController::NeedsExceptAllMines)
+        .Field("NeedsNoHire", &PlayerController::NeedsNoHire)
+        .Field("Name", &PlayerController::Name)
+        .Field("Color", &PlayerController::Color);
+}
+
+BANNERET_COMPONENT(PlayerController);

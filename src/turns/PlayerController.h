@@ -1,0 +1,114 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class CameraMove1;
+class DrawPath;
+class MapCastle;
+class MapGoldMine;
+class SceneObject;
+
+// One player of a mission game, human (IsMine) or computer: its heroes, castles and gold mines,
+// its gold and daily income, and its selection of a hero and a castle with the map-screen display
+// that goes with it. A castle is in the MapCastles of at most one player, whose castle's Owner
+// it is; likewise a gold mine and PlayerGoldMines.
+class PlayerController : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "PlayerController";
+    static constexpr int MINE_GOLD_COST = 200;      // price of taking a gold mine
+    static constexpr int MINE_GOLD_PER_DAY = 100;   // daily income per owned gold mine
+    static constexpr int CASTLE_GOLD_PER_DAY = 50;  // daily income per owned castle
+    static constexpr int BASE_GOLD_PER_DAY = 50;    // every player's income, even with nothing owned
+    static constexpr const char* DEFAULT_ICON_PATH = "Prefabs/UI/ui_sprites/person1";
+    static constexpr double EXECUTE_DELAY = 0.01;   // seconds before a delayed Execute runs
+
+    int MainControllerIndex = 0;  // position in MainController::PlayerControllers
+    std::vector<Ref<DrawPath>> MapHeroes;
+    Ref<DrawPath> TargetMapHero;  // selected hero, or none
+    std::vector<Ref<MapCastle>> MapCastles;
+    Ref<MapCastle> TargetMapCastle;  // selected castle, or none
+    bool IsMine = false;             // the human player
+    std::vector<Ref<MapGoldMine>> PlayerGoldMines;
+    Ref<::CameraMove1> MainCameraMove;  // the map camera controller, found by Init
+    std::vector<Ref<SceneObject>> PriorityTargets;  // computer player's preferred destinations
+    std::vector<Ref<SceneObject>> AIExceptions;
+    std::vector<Ref<SceneObject>> AICatacombsExceptions;
+    std::vector<Ref<SceneObject>> AICastlesExceptions;
+    std::vector<Ref<SceneObject>> AIHeroesExceptions;
+    bool NeedsExceptAllMines = false;  // computer player never aims at gold mines
+    bool NeedsNoHire = false;          // computer player never hires
+    std::string Name;                  // shown on the map screen
+    glm::vec4 Color{1.0f};             // the player's flags
+
+    int Gold() const { return _gold; }
+    // Also refreshes the resources panel when this is the human player of the running game.
+    void SetGold(int gold);
+    // 50 per castle + 100 per gold mine + 50.
+    int GoldPerDay() const;
+    // Active castles of the scene, in scene order, not owned by this player and not capital cities.
+    std::vector<MapCastle*> ForeignCastles() const;
+    // Active gold mines of the scene, in scene order, not owned by this player.
+    std::vector<MapGoldMine*> ForeignMapGoldMines() const;
+    // The first owned castle that is a capital city, or none.
+    MapCastle* CapitalCityCastle() const;
+
+    // Pays the cost when there is enough gold.
+    bool TryGetGold(int cost);
+    // Adds the day's income and returns it.
+    int GetDayGold();
+    void GetResourcesByDay() { GetDayGold(); }
+    // Takes a mine this player does not own yet for MINE_GOLD_COST; false without enough gold.
+    bool GetNewMine(MapGoldMine* mine);
+    void RemoveMine(MapGoldMine* mine);
+    void AddNewMapCastle(MapCastle* castle);
+    void RemoveCastle(MapCastle* castle);
+    bool IsAIException(const SceneObject* object) const;
+
+    void SetTargetMapHero(DrawPath* hero);
+    void SetTargetMapCastle(MapCastle* castle);
+    void NextTargetMapHero();
+    void LastTargetMapHero();
+    void NextTargetMapCastle();
+    void LastTargetMapCastle();
+    // Shows the selected hero's allowance as "{0}/{1}".
+    void SetUiSteps();
+    void WaitAndTryGetPlus();
+
+    // New-day passes.
+    void RestoreAllHeroSteps();
+    void ReloadAllEffects(bool nextDay);
+    void DeactivateAllHeroVisor();
+
+    // The player's turn begins.
+    void Execute(bool resetTargetHero);
+    void WaitAndExecute(double seconds);
+    void WaitAndExecute() { WaitAndExecute(EXECUTE_DELAY); }
+    // Ends this player's turn.
+    void NextPlayerController();
+
+    // Gives heroes and castles to this player and applies the scene's selection again.
+    void Init();
+
+    void Start() override;
+    void Tick(float dt) override;
+    static void DescribeFields(FieldTable<PlayerController>& table);
+
+private:
+    // The human player of the running game: the one whose selection the map screen shows.
+    bool IsUserPlayer() const;
+    void ExecuteHumanTurn(bool resetTargetHero);
+    void ExecuteComputerTurn();
+    // Shows PlusButton exactly when the hero's squad has unspent skill points.
+    void ShowPlusButton(DrawPath* hero);
+
+    Ref<DrawPath> _lastTargetMapHero;  // the last hero selected while its squad was alive
+    int _gold = 500;
+    std::vector<Ref<SceneObject>> _aiExceptions;  // union of the four exception lists
+};

@@ -148,10 +148,12 @@ SceneObject* Content::Build(World& world, const ContentNode& element, SceneObjec
         }
         const ContentNode& root = **loaded;
         const ContentNode& templateObject = root.Name == "Template" ? root.Children.front() : root;
-        context.CurrentScope = context.NewScope(outer);  // the template's own ids stay inside it
+        LoadContext::Scope* inner = context.NewScope(outer);  // the template's own ids stay inside it
+        context.CurrentScope = inner;
         object = Build(world, templateObject, parent, context, depth + 1);
         context.CurrentScope = outer;
         if (!object) return nullptr;
+        context.SetInstanceScope(object, inner);
         ApplyObjectAttributes(*object, element, context);
     } else {
         object = world.CreateObject(element.AttributeOr("name", "Object"), parent);

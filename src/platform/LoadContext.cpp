@@ -7,6 +7,16 @@ LoadContext::Scope* LoadContext::NewScope(Scope* outer) {
 }
 
 SceneObject* LoadContext::FindId(const Scope* scope, const std::string& id) const {
+    std::size_t slash = id.find('/');
+    if (slash != std::string::npos) {
+        SceneObject* instance = FindId(scope, id.substr(0, slash));
+        auto inner = _instanceScopes.find(instance);
+        if (!instance || inner == _instanceScopes.end()) return nullptr;
+        // Only the instance's own ids, not the ones around it.
+        Scope own = *inner->second;
+        own.Outer = nullptr;
+        return FindId(&own, id.substr(slash + 1));
+    }
     for (; scope; scope = scope->Outer) {
         auto it = scope->Ids.find(id);
         if (it != scope->Ids.end()) return it->second;

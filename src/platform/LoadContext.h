@@ -23,7 +23,10 @@ public:
     };
     Scope* NewScope(Scope* outer);
     // The object with this id in the scope or its outer scopes; nullptr when none.
+    // "hud/gold" names the object with id "gold" inside the template instance with id "hud".
     SceneObject* FindId(const Scope* scope, const std::string& id) const;
+    // Remembers the ids a template instance keeps inside it.
+    void SetInstanceScope(SceneObject* instance, Scope* inner) { _instanceScopes[instance] = inner; }
 
     // Runs once the whole tree exists; returns an error text or an empty string.
     void Defer(std::function<std::string()> resolve, const ContentNode& where, const std::string& field);
@@ -43,6 +46,7 @@ private:
     };
     World* _world;
     std::deque<Scope> _scopes;
+    std::map<SceneObject*, Scope*> _instanceScopes;
     std::vector<Pending> _pending;
     std::vector<std::string> _errors;
 };

@@ -56,7 +56,8 @@ TEST(InputScripts, RefuseMalformedLinesWithTheirLineNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"click 5 6", "s:1: a line starts with its frame number"},
         {"1 click 5", "s:1: the click event is missing its values"},
-        {"1\n0 tap 1 1", "s:2: frames count from 1"},
+        {"# first\n0 tap 1 1", "s:2: frames count from 1"},
+        {"4", "s:1: an event follows the frame number"},
         {"3 jump 1 1", "s:1: unknown event \"jump\""},
         {"3 tap 1 1 9", "s:1: unexpected \"9\""},
     };

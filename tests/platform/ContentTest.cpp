@@ -96,6 +96,15 @@ TEST(ContentLoading, TemplatesNestWithTheirOwnIdsAndInstanceOverrides) {
     EXPECT_EQ(second->GetComponent<Probe>()->Count, 7);
     EXPECT_EQ(second->GetComponent<Probe>()->Label, "soldier");
     EXPECT_EQ(squad->GetComponent<Probe>()->Weapon.Get(), first);
+    // Ids inside an instance are reached through the instance's id.
+    auto outer = world->InstantiateText(R"(<Object name="camp">
+        <Probe Weapon="#squad/first" Home="#squad/first/weapon"/>
+        <Object template="Prefabs/Test/Squad" id="squad"/>
+      </Object>)");
+    ASSERT_TRUE(outer);
+    SceneObject* campFirst = (*outer)->FindChild("First");
+    EXPECT_EQ((*outer)->GetComponent<Probe>()->Weapon.Get(), campFirst);
+    EXPECT_EQ((*outer)->GetComponent<Probe>()->Home.Get(), campFirst->FindChild("Weapon"));
     EXPECT_NEAR(second->FindChild("Weapon")->GetTransform().Position().x, 12.0f, 1e-5f);
 }
 

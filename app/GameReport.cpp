@@ -1,0 +1,90 @@
+#include "GameReport.h"
+
+#include "platform/Files.h"
+#include "platform/JsonWriter.h"
+#include "platform/World.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
+#include "map/MapGoldMine.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+
+namespace {
+template <class T>
+T* Get(T* pointer) {
+    return pointer;
+}
+template <class T>
+T* Get(const Ref<T>& ref) {
+    return ref.Get();
+}
+
+template <class List>
+void Names(JsonWriter& json, const List& items) {
+    json.BeginArray();
+    for (const auto& item : items) {
+        auto* object = Get(item);
+        if (!object) continue;
+        json.Value(object->Name.empty() ? object->Object().Name : object->Name);
+    }
+    json.EndArray();
+}
+}  // namespace
+
+std::string GameReport::Build(World& world) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("scene");
+    json.Value(world.ActiveSceneName());
+    MainController* game = MainController::CurrentMainController.Get();
+    json.Key("day");
+    json.Value(game ? game->Day : 0);
+    json.Key("players");
+    json.BeginArray();
+    if (game) {
+        for (const auto& entry : game->PlayerControllers) {
+            PlayerController* player = Get(entry);
+            if (!player) continue;
+            json.BeginObject();
+            json.Key("index");
+            json.Value(player->MainControllerIndex);
+            json.Key("isMine");
+            json.Value(player->IsMine);
+            json.Key("gold");
+            json.Value(player->Gold());
+            json.Key("goldPerDay");
+            json.Value(player->GoldPerDay());
+            json.Key("heroes");
+            Names(json, player->MapHeroes);
+            json.Key("castles");
+            Names(json, player->MapCastles);
+            json.Key("mines");
+            Names(json, player->PlayerGoldMines);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    // Where every hero stands and what is left of its allowance today.
+    json.Key("heroPositions");
+    json.BeginArray();
+    for (DrawPath* hero : world.FindAll<DrawPath>()) {
+        json.BeginObject();
+        json.Key("name");
+        json.Value(hero->Name.empty() ? hero->Object().Name : hero->Name);
+        glm::vec3 position = hero->GetTransform().Position();
+        json.Key("x");
+        json.Value(static_cast<double>(position.x));
+        json.Key("z");
+        json.Value(static_cast<double>(position.z));
+        json.Key("steps");
+        json.Value(static_cast<double>(hero->CurrentStrokeRange));
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    return json.Text();
+}
+
+Result<void> GameReport::Write(World& world, const std::string& path) {
+    return Files::WriteAtomically(path, Build(world));
+}

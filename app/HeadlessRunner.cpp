@@ -1,0 +1,88 @@
+#include "HeadlessRunner.h"
+
+#include "GameReport.h"
+#include "GameSession.h"
+
+#include "platform/NavAgent.h"
+#include "platform/Ref.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+
+#include <iostream>
+
+namespace {
+constexpr double STEP = 1.0 / 30.0;           // simulated seconds per frame
+constexpr int START_FRAMES = 10;              // frames for every component to start
+constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a turn counts as stuck
+
+template <class T>
+T* Get(T* pointer) {
+    return pointer;
+}
+template <class T>
+T* Get(const Ref<T>& ref) {
+    return ref.Get();
+}
+
+// One frame of the simulated clock. While no hero walks, time jumps ahead to the next delayed
+// step, so waits of computer players cost no frames.
+void RunFrame(World& world) {
+    bool moving = false;
+    for (NavAgent* agent : world.FindAll<NavAgent>()) moving |= agent->Speed > 0.0f;
+    world.Frame(moving ? STEP : std::max(STEP, world.TimeToNextStep(60.0)));
+}
+}  // namespace
+
+bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) {
+        error = "the scene has no mission game (no MainController)";
+        return false;
+    }
+    PlayerController* human = Get(game->UserPlayerController);
+    if (!human) {
+        error = "the scene has no human player";
+        return false;
+    }
+    int day = game->Day;
+    game->NextPlayersExecute();
+    double start = world.Time();
+    while (!(game->Day > day && Get(game->TargetPlayerController) == human)) {
+        if (world.Time() - start > LONGEST_DAY) {
+            error = "day " + std::to_string(day) + " never came back to the human player";
+            return false;
+        }
+        RunFrame(world);
+        game = MainController::CurrentMainController.Get();
+        if (!game) {
+            error = "the mission game ended";
+            return false;
+        }
+    }
+    return true;
+}
+
+int HeadlessRunner::Run(const CommandLine& options) {
+    auto started = GameSession::Start(options, false, {1280, 720});
+    if (!started) {
+        std::cerr << "banneret: " << started.Error() << "\n";
+        return 1;
+    }
+    World& world = (*started)->GetWorld();
+    for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
+    for (int day = 0; day < options.Days.value_or(0); ++day) {
+        std::string error;
+        if (!PlayOneDay(world, error)) {
+            std::cerr << "banneret: " << error << "\n";
+            return 1;
+        }
+    }
+    if (!options.ReportPath.empty()) {
+        auto written = GameReport::Write(world, options.ReportPath);
+        if (!written) {
+            std::cerr << "banneret: --report: " << written.Error() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

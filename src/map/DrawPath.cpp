@@ -135,11 +135,10 @@ void DrawPath::SpendAllowance() {
     ::PlayerController* owner = PlayerController.Get();
     if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying()) sound->Play();
     if (CameraMove1* camera = owner->MainCameraMove.Get()) camera->SetTarget(&Object());
-    if (position != _lastAgentPosition) {
-        CurrentStrokeRange -= glm::distance(position, _lastAgentPosition);
-        SetUiSteps();
-    }
+    if (position == _lastAgentPosition) return;
+    CurrentStrokeRange -= glm::distance(position, _lastAgentPosition);
     _lastAgentPosition = position;
+    SetUiSteps();
     if (CurrentStrokeRange > 0.0f) return;
     bool human = owner->IsMine;
     MainController* main = MainController::CurrentMainController.Get();

@@ -1,0 +1,56 @@
+#include "localization/AudioManager.h"
+
+#include "localization/LanguagesController.h"
+#include "localization/Singleton.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+const char* FlagText(bool on) { return on ? "True" : "False"; }
+}  // namespace
+
+void AudioManager::Start() { InitializeManager(); }
+
+bool AudioManager::ReadFlag(const std::string& key, bool fallback) {
+    if (!Settings::HasKey(key)) return fallback;
+    std::string text = Lowered(content_values::Trim(Settings::GetString(key)));
+    if (text == "true") return true;
+    if (text == "false") return false;
+    Log::Warning("settings: \"" + key + "\" holds \"" + Settings::GetString(key) + "\", not True or False; taken as " +
+                 FlagText(fallback));
+    return fallback;
+}
+
+void AudioManager::InitializeManager() {
+    Initialized = true;
+    IsMusicOn = ReadFlag(MUSIC_KEY, true);
+    IsSoundsOn = ReadFlag(SOUNDS_KEY, true);
+    if (LanguagesController* languages = Singleton<LanguagesController>::Instance()) {
+        languages->SelectedLanguage =
+            LanguagesController::GetLanguageByName(Settings::GetString(LANGUAGE_KEY, DEFAULT_LANGUAGE));
+    }
+}
+
+void AudioManager::SaveSettings() {
+    LanguagesController* languages = Singleton<LanguagesController>::Instance();
+    Settings::SetString(MUSIC_KEY, FlagText(IsMusicOn));
+    Settings::SetString(SOUNDS_KEY, FlagText(IsSoundsOn));
+    if (!languages) return;
+    Settings::SetString(LANGUAGE_KEY, LanguagesController::GetLanguageName(languages->SelectedLanguage));
+    languages->ReloadLanguages();
+    languages->WaitAndReloadAll(3);
+    languages->WaitAndReloadAll(10);
+}
+
+// No authored fields: the flags come from the settings store when the manager starts.
+void AudioManager::DescribeFields(FieldTable<AudioManager>&) {}
+
+BANNERET_COMPONENT(AudioManager);

@@ -1,0 +1,68 @@
+#include "map/CameraMove1.h"
+
+#include "map/JoystickAndroidIosInput.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+
+#include <algorithm>
+
+void CameraMove1::SetTarget(SceneObject* target) { _target.Reset(target); }
+
+void CameraMove1::Start() {
+    camRotation = static_cast<float>(rotationLimit / 2);
+    height = tmpHeight = (maxHeight + minHeight) / 2.0f;
+    GetTransform().SetPosition(glm::vec3(startPoint.x, height, startPoint.z));
+}
+
+void CameraMove1::ReadMoveInput() {
+    const InputState& input = GetWorld().Input();
+    h = input.KeyHeld("A") ? -1.0f : input.KeyHeld("D") ? 1.0f : 0.0f;
+    v = input.KeyHeld("S") ? -1.0f : input.KeyHeld("W") ? 1.0f : 0.0f;
+    if (h != 0.0f || v != 0.0f) _target.Reset();
+
+    glm::vec2 joystick = JoystickAndroidIosInput::GetVectorValue(JOYSTICK_NAME);
+    if (joystick != glm::vec2(0.0f)) {
+        h = joystick.x;
+        v = joystick.y;
+        _target.Reset();
+    }
+}
+
+void CameraMove1::UpdateHeight(float dt) {
+    float wheel = GetWorld().Input().Wheel;
+    if (wheel > 0.0f && height < maxHeight) tmpHeight += 1.0f;
+    if (wheel < 0.0f && height > minHeight) tmpHeight -= 1.0f;
+    tmpHeight = std::clamp(tmpHeight, minHeight, std::max(minHeight, maxHeight));
+    height += (tmpHeight - height) * std::clamp(3.0f * dt, 0.0f, 1.0f);
+}
+
+void CameraMove1::LateTick(float dt) {
+    ReadMoveInput();
+    UpdateHeight(dt);
+    Transform& transform = GetTransform();
+    if (SceneObject* target = _target.Get()) {
+        glm::vec3 goal = target->GetTransform().Position() + glm::vec3(0.0f, height, -FOLLOW_BEHIND);
+        glm::vec3 position = transform.Position();
+        glm::vec3 toGoal = goal - position;
+        float step = Speed * 3.0f * dt;
+        float distance = glm::length(toGoal);
+        transform.SetPosition(distance <= step ? goal : position + toGoal * (step / distance));
+        return;
+    }
+    glm::vec3 move = transform.Rotation() * glm::vec3(h, 0.0f, v) * (Speed * dt);
+    glm::vec3 moved = transform.Position() + move;
+    transform.SetPosition(glm::vec3(moved.x, height, moved.z));
+}
+
+void CameraMove1::DescribeFields(FieldTable<CameraMove1>& table) {
+    table.Field("startPoint", &CameraMove1::startPoint)
+        .Field("Speed", &CameraMove1::Speed)
+        .Field("rotationX", &CameraMove1::rotationX)
+        .Field("rotationLimit", &CameraMove1::rotationLimit)
+        .Field("maxHeight", &CameraMove1::maxHeight)
+        .Field("minHeight", &CameraMove1::minHeight);
+}
+
+BANNERET_COMPONENT(CameraMove1);

@@ -1,0 +1,221 @@
+#include "localization/LocalizationFixture.h"
+
+#include "localization/UiTextLocalization.h"
+#include "platform/ContentNode.h"
+#include "platform/Log.h"
+#include "platform/Widget.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+using Language = LanguagesController::Languages;
+
+class LanguageFile : public LocalizationFixture {};
+class ShippedLanguages : public LocalizationFixture {};
+class ScreenTexts : public LocalizationFixture {};
+
+// A screen text with its localiser, on a shown panel and on one hidden before the first refresh.
+const char* MAP_SCREEN = R"(<Scene name="map">
+  <Object name="hud"><Widget/>
+    <Object name="end turn"><Text Value="End turn"/><UiTextLocalization/></Object>
+    <Object name="castles panel"><Widget/>
+      <Object name="castles"><Text Value="Castles"/><UiTextLocalization/></Object>
+    </Object>
+    <Object name="unknown"><Text Value="Not a key"/><UiTextLocalization/></Object>
+    <Object name="plain"><Text Value="Gold"/></Object>
+  </Object>
+</Scene>)";
+
+std::string TextOf(World& world, const std::string& name) {
+    SceneObject* object = world.Find(name, true);
+    return object ? object->GetComponent<Text>()->Value : "(no object " + name + ")";
+}
+}  // namespace
+
+TEST_F(LanguageFile, KeysLookedUpBeforeAnyFileComeBackUnchanged) {
+    EXPECT_FALSE(Texts().LanguagesDictionary.has_value());
+    EXPECT_EQ(Texts().GetLocalString("Victory!"), "Victory!");
+    EXPECT_EQ(Texts().GetLocalString(""), "");
+}
+
+TEST_F(LanguageFile, EntriesAreReadAtAnyDepthWithTheirWholeInnerText) {
+    Texts().Init(WriteFile("lang.xml", R"(<root lang="x">
+      <l id="Victory!">Победа!</l>
+      <section><group><l id="Deep">Глубоко</l></group></section>
+      <l id="Empty"></l>
+      <l id="Mixed">one <b>two</b> three</l>
+      <l id="Spaced key ">with a blank</l>
+      <note id="Ignored">not an entry</note>
+      <l id="Outer">outer<l id="Inner">inner</l></l>
+    </root>)"));
+    ASSERT_TRUE(Texts().LanguagesDictionary.has_value());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Victory!", "Победа!"}, {"Deep", "Глубоко"},         {"Empty", ""},
+        {"Mixed", "one two three"}, {"Spaced key ", "with a blank"}, {"Outer", "outerinner"},
+        {"Inner", "inner"}};
+    for (const auto& [key, text] : expected) EXPECT_EQ(Texts().GetLocalString(key), text) << key;
+    EXPECT_EQ(Texts().LanguagesDictionary->size(), expected.size());
+    // Exact keys: no case folding, no trimming.
+    EXPECT_EQ(Texts().GetLocalString("victory!"), "victory!");
+    EXPECT_EQ(Texts().GetLocalString("Spaced key"), "Spaced key");
+    EXPECT_EQ(Texts().GetLocalString("Ignored"), "Ignored");
+}
+
+TEST_F(LanguageFile, FirstEntryOfAKeyWinsAndEachExtraOneIsLogged) {
+    LogRecorder log;
+    Texts().Init(WriteFile("lang.xml", R"(<root>
+      <l id="Gold">Золото</l><l id="Gold">Деньги</l><l id="Mines">Шахты</l><l id="Gold">Монеты</l>
+    </root>)"));
+    EXPECT_EQ(Texts().GetLocalString("Gold"), "Золото");
+    EXPECT_EQ(Texts().GetLocalString("Mines"), "Шахты");
+    EXPECT_EQ(log.Count("Дублированный ключ Gold"), 2);
+    EXPECT_EQ(log.Count("Дублированный ключ"), 2);
+}
+
+TEST_F(LanguageFile, UnreadableFilesKeepThePreviousDictionary) {
+    Texts().Init(WriteFile("good.xml", R"(<root><l id="Gold">Золото</l></root>)"));
+    const std::vector<std::pair<std::string, std::string>> unreadable = {
+        {"missing", PathOf("no-such-file.xml")},
+        {"empty path", ""},
+        {"folder", PathOf("")},
+        {"malformed", WriteFile("broken.xml", R"(<root><l id="Gold">Деньги</root>)")},
+        {"empty file", WriteFile("empty.xml", "")},
+        {"not XML", WriteFile("binary.xml", std::string(1, '\0') + "\xff\xfe<l id=\"Gold\">x</l>")},
+    };
+    for (const auto& [label, path] : unreadable) {
+        Texts().Init(path);
+        EXPECT_EQ(Texts().GetLocalString("Gold"), "Золото") << label;
+        EXPECT_EQ(Texts().LanguagesDictionary->size(), 1u) << label;
+    }
+}
+
+TEST_F(LanguageFile, EntryWithoutIdEndsTheReadingButKeepsWhatWasReadBefore) {
+    Texts().Init(WriteFile("old.xml", R"(<root><l id="Old">старое</l></root>)"));
+    LogRecorder log;
+    Texts().Init(WriteFile("lang.xml", R"(<root>
+      <l id="Gold">Золото</l>
+      <l>no key</l>
+      <l id="Mines">Шахты</l>
+    </root>)"));
+    EXPECT_EQ(Texts().GetLocalString("Gold"), "Золото");
+    EXPECT_EQ(Texts().GetLocalString("Mines"), "Mines");
+    EXPECT_EQ(Texts().GetLocalString("Old"), "Old");  // the new dictionary replaced the old one
+    EXPECT_TRUE(log.Contains("without \"id\""));
+}
+
+TEST_F(LanguageFile, NamesAndFilesOfTheLanguages) {
+    const std::vector<std::pair<std::string, Language>> byName = {
+        {"ENG", Language::English}, {"РУС", Language::Russian}, {"eng", Language::Russian},
+        {"RUS", Language::Russian}, {"", Language::Russian},    {"ENG ", Language::Russian}};
+    for (const auto& [name, language] : byName)
+        EXPECT_EQ(LanguagesController::GetLanguageByName(name), language) << "\"" << name << "\"";
+    EXPECT_EQ(LanguagesController::GetLanguageName(Language::English), "ENG");
+    EXPECT_EQ(LanguagesController::GetLanguageName(Language::Russian), "РУС");
+    EXPECT_EQ(LanguagesController::GetLanguageName(static_cast<Language>(7)), "ENG");
+
+    ASSERT_EQ(LanguagesController::LanguagesNames().size(), 2u);
+    EXPECT_EQ(LanguagesController::LanguagesNames()[0].second, "ENG");  // the order the player sees
+    EXPECT_EQ(LanguagesController::LanguagesNames()[1].second, "РУС");
+
+    LanguagesController& languages = Texts();
+    languages.SelectedLanguage = Language::Russian;
+    EXPECT_EQ(languages.GetLanguageFile(), "russian.xml");
+    languages.SelectedLanguage = Language::English;
+    EXPECT_EQ(languages.GetLanguageFile(), "english.xml");
+    languages.SelectedLanguage = static_cast<Language>(7);
+    EXPECT_EQ(languages.GetLanguageFile(), "english.xml");
+}
+
+TEST_F(ShippedLanguages, ReloadReadsTheSelectedLanguagesFile) {
+    LanguagesController& languages = Texts();
+    languages.SelectedLanguage = Language::Russian;
+    languages.ReloadLanguages();
+    EXPECT_EQ(languages.GetLocalString("End turn"), "Конец хода");
+    languages.SelectedLanguage = Language::English;
+    languages.ReloadLanguages();
+    EXPECT_EQ(languages.GetLocalString("End turn"), "End turn");
+    EXPECT_EQ(languages.GetLocalString("Day "), "Day ");
+}
+
+TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
+    auto read = [&](const std::string& file) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        auto document = XmlDocument::ParseFile(World->GetContent().RawDataPath("Languages/" + file));
+        EXPECT_TRUE(document) << document.Error();
+        if (!document) return entries;
+        std::vector<const ContentNode*> pending = {&*document};
+        while (!pending.empty()) {
+            const ContentNode* node = pending.back();
+            pending.pop_back();
+            if (node->Name == "l") entries.emplace_back(node->AttributeOr("id", "(none)"), node->Text);
+            for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child) pending.push_back(&*child);
+        }
+        return entries;
+    };
+    auto keysOf = [](const std::vector<std::pair<std::string, std::string>>& entries) {
+        std::set<std::string> keys;
+        for (const auto& entry : entries) EXPECT_TRUE(keys.insert(entry.first).second) << "twice: " << entry.first;
+        return keys;
+    };
+    auto english = read("english.xml");
+    auto russian = read("russian.xml");
+    std::set<std::string> englishKeys = keysOf(english);
+    EXPECT_EQ(englishKeys, keysOf(russian));
+    for (const char* key : {"Skipping day", "Autosaving current game", "Day ", "You can make actions",
+                            "Cannot be saved during enemy action", "Saving current game",
+                            "Enemy players are taking their turns", "End turn", "Run", "Gold", "Day", "Castles",
+                            "Mines", "Income", "Next hero", "Previous hero", "Next castle", "Previous castle", "OK"})
+        EXPECT_TRUE(englishKeys.count(key)) << "missing key \"" << key << "\"";
+    for (const auto& [key, text] : russian) {
+        bool cyrillic = text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+        EXPECT_TRUE(cyrillic) << "not Russian: \"" << key << "\" -> \"" << text << "\"";
+    }
+    for (const auto& [key, text] : english) EXPECT_FALSE(text.empty()) << key;
+}
+
+TEST_F(ScreenTexts, ShownAndHiddenTextsFollowEveryLanguageSwitch) {
+    ASSERT_TRUE(World->LoadSceneFromText(MAP_SCREEN));
+    World.Frames(1);  // the localisers start: no file yet, so they show their keys
+    EXPECT_EQ(TextOf(*World, "end turn"), "End turn");
+    World->Find("castles panel")->SetActive(false);
+
+    LanguagesController& languages = Texts();
+    for (int round = 0; round < 2; ++round) {
+        languages.SelectedLanguage = Language::Russian;
+        languages.ReloadLanguages();
+        LanguagesController::ReloadAll();
+        EXPECT_EQ(TextOf(*World, "end turn"), "Конец хода");
+        EXPECT_EQ(TextOf(*World, "castles"), "Замки");
+        EXPECT_EQ(TextOf(*World, "unknown"), "Not a key");
+        EXPECT_EQ(TextOf(*World, "plain"), "Gold");
+
+        languages.SelectedLanguage = Language::English;
+        languages.ReloadLanguages();
+        LanguagesController::ReloadAll();
+        EXPECT_EQ(TextOf(*World, "end turn"), "End turn");
+        EXPECT_EQ(TextOf(*World, "castles"), "Castles");
+    }
+    EXPECT_EQ(languages.TextLocalizations.size(), 3u);
+}
+
+TEST_F(ScreenTexts, ALocaliserStartingAfterTheLoadTranslatesAtOnce) {
+    Settings::SetString("Lang", "РУС");
+    Audio().InitializeManager();
+    Audio().SaveSettings();
+    ASSERT_TRUE(World->LoadSceneFromText(MAP_SCREEN));
+    World.Frames(1);
+    EXPECT_EQ(TextOf(*World, "end turn"), "Конец хода");
+    UiTextLocalization* localiser = World->Find("end turn")->GetComponent<UiTextLocalization>();
+    EXPECT_EQ(localiser->GlobalText, "End turn");
+}
+
+TEST_F(ScreenTexts, ALocaliserWithoutATextDoesNothing) {
+    ASSERT_TRUE(World->LoadSceneFromText(R"(<Scene name="bare"><Object name="bare"><UiTextLocalization/></Object></Scene>)"));
+    World.Frames(1);
+    UiTextLocalization* localiser = World->Find("bare")->GetComponent<UiTextLocalization>();
+    localiser->Init("End turn");
+    localiser->Reload();
+    EXPECT_EQ(localiser->GlobalText, "");
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "support/TestWorld.h"
+
+#include "localization/AudioManager.h"
+#include "localization/LanguagesController.h"
+#include "localization/Singleton.h"
+#include "platform/Files.h"
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+// A headless world with an empty settings store in a folder of its own, and a place for
+// language files written by the test.
+class LocalizationFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _folder = std::filesystem::temp_directory_path() /
+                  (std::string("banneret-") + test->test_suite_name() + "-" + test->name());
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder / "data");
+        Files::SetDataFolder((_folder / "data").string());
+        Settings::Reload();
+    }
+    void TearDown() override { std::filesystem::remove_all(_folder); }
+
+    // Writes a file under the test's folder and returns its path.
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        std::filesystem::path path = _folder / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::string PathOf(const std::string& name) const { return (_folder / name).string(); }
+
+    // The program's managers; a test that finds none fails there.
+    static LanguagesController& Texts() { return Existing(Singleton<LanguagesController>::Instance()); }
+    static AudioManager& Audio() { return Existing(Singleton<AudioManager>::Instance()); }
+
+    TestWorld World;
+
+private:
+    template <class T>
+    static T& Existing(T* manager) {
+        if (!manager) throw std::runtime_error(std::string("no ") + T::TYPE_NAME);
+        return *manager;
+    }
+
+    std::filesystem::path _folder;
+};

@@ -36,6 +36,8 @@ void AudioManager::InitializeManager() {
     if (LanguagesController* languages = Singleton<LanguagesController>::Instance()) {
         languages->SelectedLanguage =
             LanguagesController::GetLanguageByName(Settings::GetString(LANGUAGE_KEY, DEFAULT_LANGUAGE));
+        // A game started without the language list speaks the stored language from the first text on.
+        if (!languages->LanguagesDictionary) languages->ReloadLanguages();
     }
 }
 

@@ -25,7 +25,8 @@ public:
     void Start() override;
 
     // Reads the music and sound flags and the selected language from the settings store; a key that
-    // is absent or unreadable takes its default (music on, sounds on, "ENG").
+    // is absent or unreadable takes its default (music on, sounds on, "ENG"). Loads that language's
+    // file when no language file has been loaded yet.
     void InitializeManager();
     // Stores the music and sound flags and the selected language, reloads the language file and
     // refreshes every localised screen text 3 and again 10 seconds later.

@@ -34,10 +34,14 @@ std::string TextOf(World& world, const std::string& name) {
 }
 }  // namespace
 
-TEST_F(LanguageFile, KeysLookedUpBeforeAnyFileComeBackUnchanged) {
-    EXPECT_FALSE(Texts().LanguagesDictionary.has_value());
+TEST_F(LanguageFile, WithoutALanguageFileEveryKeyComesBackUnchanged) {
+    WorldOptions options;
+    options.ContentRoots = {PathOf("content without languages")};
+    ::World bare(options);
+    EXPECT_EQ(Texts().GetLocalString("End turn"), "End turn");
     EXPECT_EQ(Texts().GetLocalString("Victory!"), "Victory!");
     EXPECT_EQ(Texts().GetLocalString(""), "");
+    EXPECT_FALSE(Texts().LanguagesDictionary.has_value());
 }
 
 TEST_F(LanguageFile, EntriesAreReadAtAnyDepthWithTheirWholeInnerText) {
@@ -166,7 +170,7 @@ TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
     for (const char* key : {"Skipping day", "Autosaving current game", "Day ", "You can make actions",
                             "Cannot be saved during enemy action", "Saving current game",
                             "Enemy players are taking their turns", "End turn", "Run", "Gold", "Day", "Castles",
-                            "Mines", "Income", "Next hero", "Previous hero", "Next castle", "Previous castle", "OK"})
+                            "Mines", "Income", "Heroes", "Next hero", "Previous hero", "Next castle", "Previous castle", "OK"})
         EXPECT_TRUE(englishKeys.count(key)) << "missing key \"" << key << "\"";
     for (const auto& [key, text] : russian) {
         bool cyrillic = text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
@@ -198,6 +202,14 @@ TEST_F(ScreenTexts, ShownAndHiddenTextsFollowEveryLanguageSwitch) {
         EXPECT_EQ(TextOf(*World, "castles"), "Castles");
     }
     EXPECT_EQ(languages.TextLocalizations.size(), 3u);
+}
+
+TEST_F(ScreenTexts, AGameStartedStraightOnTheMapShowsTheStoredLanguage) {
+    Settings::SetString("Lang", "РУС");
+    ASSERT_TRUE(World->LoadSceneFromText(MAP_SCREEN));
+    World.Frames(1);
+    EXPECT_EQ(TextOf(*World, "end turn"), "Конец хода");
+    EXPECT_EQ(Texts().GetLocalString("Gold"), "Золото");
 }
 
 TEST_F(ScreenTexts, ALocaliserStartingAfterTheLoadTranslatesAtOnce) {

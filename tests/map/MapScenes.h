@@ -38,7 +38,7 @@ inline const char* HERO_MARKERS =
 inline std::string Hero(const std::string& id, const std::string& position, const std::string& drawPathAttributes = "",
                         int heroHp = 100, const std::string& portrait = "Prefabs/UI/heroes/knight") {
     return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\">"
-           "<DrawPath " + HERO_MARKERS + " " + drawPathAttributes + "/><NavAgent/>"
+           "<DrawPath " + HERO_MARKERS + " TargetEffect=\"#" + id + "-effect\" " + drawPathAttributes + "/><NavAgent/>"
            "<SphereCollider IsTrigger=\"true\" Radius=\"1\"/><Animator/><AudioSource Clip=\"Sounds/run\"/>"
            "<Object name=\"" + id + "-effect\" id=\"" + id + "-effect\" active=\"false\"/>"
            "<Object name=\"" + id + "-squad\"><UniteSquad/>"

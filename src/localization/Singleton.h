@@ -16,8 +16,9 @@
 // "<TYPE_NAME> (Singleton)" with T, kept across scene loads.
 // Returns none, with a warning in the diagnostic log, when there is no world, when the world
 // is quitting and no instance lives, or when the created instance has been destroyed while its
-// world goes on. A new world starts without an instance. An instance taken from a scene that
-// goes away with its scene is only forgotten: the next ask finds or creates another.
+// world goes on (any root object that stood beside it then still exists). Once those are gone
+// too, the world has ended and the next one starts without an instance. An instance taken from
+// a scene that goes away with its scene is only forgotten: the next ask finds or creates another.
 template <class T>
 class Singleton {
 public:

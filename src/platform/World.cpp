@@ -25,8 +25,8 @@ World::World(WorldOptions options)
 
 World::~World() {
     ClearScene();
-    for (auto& root : _persistentRoots) DestroyNow(root.get());
-    _persistentRoots.clear();
+    // DestroyNow takes each root out of the list.
+    while (!_persistentRoots.empty()) DestroyNow(_persistentRoots.back().get());
     if (g_current == this) g_current = _previous;
 }
 

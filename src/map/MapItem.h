@@ -29,6 +29,10 @@ public:
     // its arrival point), and acts on it. The base is never reached.
     virtual bool ReachTo(DrawPath* drawPath, SceneObject* target);
 
+    // The owner's flag: every mesh under the child object named "Flag" takes the owner's colour,
+    // or the flag hides when there is no owner (none). An object without such a child shows none.
+    void ShowFlag(std::optional<glm::vec4> ownerColor);
+
     template <class T>
     static void DescribeFields(FieldTable<T>& table) {
         table.Field("MainControllerIndex", &T::MainControllerIndex)
@@ -42,7 +46,4 @@ protected:
     // Straight distance in world units from the hero to the target object (or to this object when
     // there is no target); infinity without a hero.
     float DistanceTo(const DrawPath* drawPath, const SceneObject* target) const;
-    // The owner's flag of a site: the child object named "Flag" shows in the owner's colour, or
-    // hides when there is no owner (none). A site without such a child shows no flag.
-    void ShowFlag(std::optional<glm::vec4> ownerColor);
 };

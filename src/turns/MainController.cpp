@@ -58,6 +58,13 @@ std::string MainController::LocalString(const std::string& key) {
 void MainController::Awake() {
     // Players may start before this object does; they already find the running game.
     CurrentMainController = this;
+    // A human player that is not marked as one would never get a turn.
+    PlayerController* user = UserPlayerController.Get();
+    if (user && !user->IsMine) {
+        Log::Warning("MainController \"" + Object().Name + "\": the human player \"" + user->Object().Name +
+                     "\" was not marked IsMine; it is now");
+        user->IsMine = true;
+    }
 }
 
 void MainController::Start() {

@@ -67,6 +67,7 @@ void PlayerController::Init() {
     for (const auto& hero : MapHeroes) {
         if (!hero) continue;
         hero->PlayerController = this;
+        hero->ShowFlag(Color);
         if (SphereCollider* sphere = hero->SphereCollider.Get(); sphere && acting) sphere->SetEnabled(acting != this);
     }
     for (const auto& castle : std::vector<Ref<MapCastle>>(MapCastles))

@@ -41,6 +41,7 @@ inline std::string Hero(const std::string& id, const std::string& position, cons
            "<DrawPath " + HERO_MARKERS + " TargetEffect=\"#" + id + "-effect\" " + drawPathAttributes + "/><NavAgent/>"
            "<SphereCollider IsTrigger=\"true\" Radius=\"1\"/><Animator/><AudioSource Clip=\"Sounds/run\"/>"
            "<Object name=\"" + id + "-effect\" id=\"" + id + "-effect\" active=\"false\"/>"
+           "<Object name=\"Flag\"><MeshRenderer Shape=\"Box\"/></Object>"
            "<Object name=\"" + id + "-squad\"><UniteSquad/>"
            "<Object name=\"" + id + "-leader\"><UniteProperties IsHero=\"true\" Hp=\"" + std::to_string(heroHp) +
            "\" UniteSpritePath=\"" + portrait + "\"/></Object></Object></Object>";

@@ -188,6 +188,18 @@ TEST_F(Turns, HumanPlayerIsTheOneThatIsMineWhenTheSceneDoesNotNameIt) {
     EXPECT_TRUE(log.Contains("UserPlayerController is not set"));
 }
 
+TEST_F(Turns, NamedHumanPlayerIsMarkedAsTheHumanPlayer) {
+    LogRecorder log;
+    std::string body = R"(<Object name="main" id="main"><MainController UserPlayerController="#human"/></Object>
+                          <Object name="human" id="human"><PlayerController/></Object>
+                          <Object name="orcs" id="orcs"><PlayerController/></Object>)";
+    ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+    world.Frames(1);
+    EXPECT_TRUE(Player("human")->IsMine);
+    EXPECT_TRUE(log.Contains("was not marked IsMine"));
+    ASSERT_TRUE(PlayOneDayWithoutButton()) << "the turn comes back to the human player";
+}
+
 TEST_F(Turns, PlayersThatStartBeforeTheGameStillShowTheirSelection) {
     std::string body = std::string(SCREEN) +
                        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +

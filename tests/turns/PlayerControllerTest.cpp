@@ -113,8 +113,12 @@ TEST_F(Players, TakingAMineCostsTwoHundredAndMovesItToTheNewOwner) {
     EXPECT_EQ(Human()->PlayerGoldMines.size(), 1u);
 }
 
-TEST_F(Players, MinesAndCastlesTheSceneGivesAPlayerKnowTheirOwner) {
-    Load(R"(MapCastles="#c1" PlayerGoldMines="#m1")", R"(MapCastles="#c2;#c1")");
+TEST_F(Players, HeroesMinesAndCastlesTheSceneGivesAPlayerKnowTheirOwner) {
+    Load(R"(MapCastles="#c1" PlayerGoldMines="#m1" MapHeroes="#h1")", R"(MapCastles="#c2;#c1" MapHeroes="#h3")");
+    EXPECT_EQ(HeroNamed("h1")->PlayerController.Get(), Human());
+    EXPECT_EQ(HeroNamed("h3")->PlayerController.Get(), Enemy());
+    EXPECT_EQ(world->Find("h3")->FindChild("Flag")->GetComponent<MeshRenderer>()->SharedMaterial.Color,
+              glm::vec4(1, 0, 0, 1));
     // The enemy listed c1 too and started last: the castle is in one list only.
     EXPECT_EQ(CastleNamed("c1")->Owner.Get(), Enemy());
     EXPECT_TRUE(Human()->MapCastles.empty());

@@ -28,7 +28,10 @@ protected:
         Files::SetDataFolder((_folder / "data").string());
         Settings::Reload();
     }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
+    void TearDown() override {
+        std::filesystem::remove_all(_folder);
+        Settings::Reload();  // later tests find an empty store, not this test's values
+    }
 
     // Writes a file under the test's folder and returns its path.
     std::string WriteFile(const std::string& name, const std::string& text) {

@@ -42,10 +42,6 @@ public:
         _world = std::make_unique<World>(options);
     }
     ~MapTestWorld() {
-        // Objects kept across scene loads (the program-wide managers) go in a frame of their own:
-        // the world's destructor cannot take more than one of them yet.
-        for (SceneObject* root : _world->Roots()) _world->Destroy(root);
-        _world->Frame(0.0);
         _world.reset();
         Random::ClearForced();
         std::error_code ignored;

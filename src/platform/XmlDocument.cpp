@@ -26,6 +26,8 @@ int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
     return static_cast<int>(it - lineStarts.begin());
 }
 
+constexpr int MAX_DEPTH = 200;  // deeper nesting is refused rather than followed
+
 // All text content of the element in document order.
 void CollectText(const pugi::xml_node& node, std::string& into) {
     for (const auto& child : node.children()) {
@@ -34,6 +36,29 @@ void CollectText(const pugi::xml_node& node, std::string& into) {
         else if (child.type() == pugi::node_element)
             CollectText(child, into);
     }
+}
+
+int Depth(const pugi::xml_node& root) {
+    // Walks without recursion, so any nesting can be measured safely.
+    int deepest = 0;
+    int depth = 0;
+    pugi::xml_node node = root;
+    while (node) {
+        deepest = std::max(deepest, depth);
+        if (deepest > MAX_DEPTH) return deepest;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (!node || node == root) break;
+        node = node.next_sibling();
+    }
+    return deepest;
 }
 
 void Convert(const pugi::xml_node& node, ContentNode& out, const std::string& file,
@@ -66,6 +91,8 @@ Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::s
     }
     pugi::xml_node root = document.document_element();
     if (!root) return Result<ContentNode>::Fail(fileLabel + ": no root element");
+    if (Depth(root) > MAX_DEPTH)
+        return Result<ContentNode>::Fail(fileLabel + ": elements nest deeper than " + std::to_string(MAX_DEPTH));
     ContentNode node;
     Convert(root, node, fileLabel, lineStarts);
     return Result<ContentNode>::Ok(std::move(node));

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -15,18 +20,32 @@
 #endif
 
 // A headless world for tests: fixture content first, then the shipped content; a fixed seed;
-// the diagnostic log kept off the console (record it with LogRecorder).
+// the diagnostic log kept off the console (record it with LogRecorder); an empty data folder of
+// its own, so settings and saves never touch the developer's.
 class TestWorld {
 public:
     explicit TestWorld(std::uint64_t seed = 1) {
         Log::SetMuted(true);
+        _dataFolder = (std::filesystem::temp_directory_path() /
+                       ("banneret-test-" + std::to_string(getpid()) + "-" + std::to_string(NextNumber())))
+                          .string();
+        std::filesystem::remove_all(_dataFolder);
+        Files::SetDataFolder(_dataFolder);
+        Settings::Reload();
         Random::Seed(seed);
         Random::ClearForced();
         WorldOptions options;
         options.ContentRoots = {BANNERET_FIXTURES_DIR, BANNERET_CONTENT_DIR};
         _world = std::make_unique<World>(options);
     }
-    ~TestWorld() { Random::ClearForced(); }
+    ~TestWorld() {
+        _world.reset();
+        Random::ClearForced();
+        std::error_code error;
+        std::filesystem::remove_all(_dataFolder, error);
+        Settings::Reload();
+    }
+    const std::string& DataFolder() const { return _dataFolder; }
 
     World& operator*() { return *_world; }
     World* operator->() { return _world.get(); }
@@ -42,5 +61,10 @@ public:
     }
 
 private:
+    static int NextNumber() {
+        static int number = 0;
+        return ++number;
+    }
+    std::string _dataFolder;
     std::unique_ptr<World> _world;
 };

@@ -137,4 +137,10 @@ TEST(ContentLoading, RefusesCyclesUnsafePathsAndUnreadableFiles) {
     EXPECT_FALSE(world->Instantiate("/etc/passwd", nullptr));
     EXPECT_FALSE(world->InstantiateText("<Object name='x'><Probe Count='1'</Object>"));
     EXPECT_FALSE(world->LoadScene("NoSuchScene"));
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    for (int i = 0; i < 100000; ++i) deep += "</a>";
+    auto refused = XmlDocument::ParseText(deep, "deep");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.Error().find("nest deeper"), std::string::npos);
 }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks a game report written with --report.
 
-usage: check-report.py FILE [day=N] [players=N] [walked=1]
-  day=N       the report's day is N
-  players=N   N players, the human player first
-  walked=1    some hero of the human player has spent part of its allowance
+usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT]
+  day=N                    the report's day is N
+  players=N                N players, the human player first
+  movedfrom=START_REPORT   a hero of the human player stands at least 5 units away from where
+                           it stood in START_REPORT
 """
 import json
 import sys
@@ -29,10 +30,15 @@ def main():
             sys.exit("%s: %d players, expected %s" % (path, len(report["players"]), checks["players"]))
         if not report["players"][0]["isMine"]:
             sys.exit("%s: the human player is not first" % path)
-    if checks.get("walked") == "1":
-        walked = [h for h in report.get("heroSteps", []) if h["player"] == 0 and h["walked"] > 0.5]
-        if not walked:
+    if "movedfrom" in checks:
+        with open(checks["movedfrom"], encoding="utf-8") as f:
+            before = {h["name"]: (h["x"], h["z"]) for h in json.load(f)["heroPositions"]}
+        mine = set(report["players"][0]["heroes"])
+        moved = [h["name"] for h in report["heroPositions"] if h["name"] in mine and h["name"] in before
+                 and ((h["x"] - before[h["name"]][0]) ** 2 + (h["z"] - before[h["name"]][1]) ** 2) ** 0.5 >= 5]
+        if not moved:
             sys.exit("%s: no hero of the human player walked" % path)
+        print("%s: walked: %s" % (path, ", ".join(moved)))
     print("%s: day %d, %d players: ok" % (path, report["day"], len(report["players"])))
 
 

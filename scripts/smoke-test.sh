@@ -9,7 +9,9 @@ rm -rf "$out"
 mkdir -p "$out"
 game=build/release/banneret
 
-echo "== headless: three days of Mission1"
+echo "== headless: the start of Mission1 and three days of it"
+"$game" --headless --scene Mission1 --days 0 --seed 5 --data-dir "$out/data" --report "$out/start.json"
+python3 scripts/check-report.py "$out/start.json" day=1 players=2
 "$game" --headless --scene Mission1 --days 3 --seed 5 --data-dir "$out/data" --report "$out/days.json"
 python3 scripts/check-report.py "$out/days.json" day=4 players=2
 
@@ -22,8 +24,8 @@ set -e
 echo "== window: a turn played with taps under Xvfb"
 xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
-  --screenshot "$out/walk.png" --frames 420 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
-python3 scripts/check-report.py "$out/walk.json" day=2 players=2 walked=1
+  --screenshot "$out/walk.png" --frames 430 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
+python3 scripts/check-report.py "$out/walk.json" day=2 players=2 movedfrom="$out/start.json"
 python3 scripts/check-screenshot.py "$out/walk.png" 300
 
 echo "== window: the planned path is drawn"

@@ -25,7 +25,8 @@ struct CameraView {
 
 struct RenderList {
     CameraView Camera;
-    glm::vec3 LightDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // direction the light travels
+    // Direction the light travels: from high behind the map camera, so the sides facing it are lit.
+    glm::vec3 LightDirection = glm::normalize(glm::vec3(-0.35f, -1.0f, 0.55f));
     std::vector<RenderItem> Items;
 };
 

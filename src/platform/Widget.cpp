@@ -107,21 +107,27 @@ void Button::Click() {
         return;
     }
     if (Action.empty()) return;
-    SceneObject* target = Target.Get();
     std::size_t dot = Action.find('.');
-    if (!target || dot == std::string::npos) {
-        Log::Warning("button \"" + Object().Name + "\": no target for \"" + Action + "\"");
+    const ComponentRegistry::TypeInfo* type =
+        dot == std::string::npos ? nullptr : ComponentRegistry::Find(Action.substr(0, dot));
+    if (!type) {
+        Log::Warning("button \"" + Object().Name + "\": \"" + Action + "\" names no component type");
         return;
     }
-    std::string typeName = Action.substr(0, dot);
     std::string actionName = Action.substr(dot + 1);
-    const ComponentRegistry::TypeInfo* type = ComponentRegistry::Find(typeName);
-    if (type) {
-        for (const auto& component : target->Components()) {
+    // The component on the target object, or without a target the first one in the scene.
+    std::vector<SceneObject*> candidates;
+    if (SceneObject* target = Target.Get()) {
+        candidates.push_back(target);
+    } else {
+        GetWorld().Visit([&](SceneObject& object) { candidates.push_back(&object); }, false);
+    }
+    for (SceneObject* object : candidates) {
+        for (const auto& component : object->Components()) {
             if (type->IsInstance(*component) && type->RunAction(*component, actionName)) return;
         }
     }
-    Log::Warning("button \"" + Object().Name + "\": \"" + target->Name + "\" cannot do \"" + Action + "\"");
+    Log::Warning("button \"" + Object().Name + "\": nothing can do \"" + Action + "\"");
 }
 
 bool Button::HitTest(const glm::vec2& point) const { return ScreenRect().Contains(point.x, point.y); }

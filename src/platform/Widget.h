@@ -80,8 +80,8 @@ public:
 };
 
 // A control that runs its action when tapped or clicked. The action is OnClick when set by
-// code, else the named action ("NextPlayersExecute") of the component type named in Target's object
-// ("MainController.NextPlayersExecute" with Target "#main").
+// code, else a named action of a component type, "MainController.NextPlayersExecute": on the
+// Target object when one is set, otherwise on the first such component of the scene.
 class Button : public Widget {
 public:
     static constexpr const char* TYPE_NAME = "Button";

@@ -164,6 +164,9 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
+    // A view that mirrors the world (the game's left-handed world seen through a right-handed
+    // projection) turns every triangle's winding over; so do mirrored models.
+    _viewMirrored = glm::determinant(glm::mat3(world.Camera.View)) < 0.0f;
     glUseProgram(_program);
     glUniformMatrix4fv(_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const float lightLength = glm::length(world.LightDirection);
@@ -220,7 +223,7 @@ void WorldRenderer::DrawRuns(const std::vector<Queued>& queue, std::size_t first
             glVertexAttribPointer(normalMatrix + column, 3, GL_FLOAT, GL_FALSE, stride,
                                   ByteOffset(base + offsetof(Instance, NormalMatrix) + column * sizeof(glm::vec3)));
         glVertexAttribPointer(tint, 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(base + offsetof(Instance, Tint)));
-        glFrontFace(first.Mirrored ? GL_CW : GL_CCW);
+        glFrontFace(first.Mirrored != _viewMirrored ? GL_CW : GL_CCW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, first.Gpu->VertexCount, static_cast<GLsizei>(end - begin));
         begin = end;
     }

@@ -55,4 +55,5 @@ private:
     std::vector<Queued> _translucent;
     std::vector<Instance> _instances;
     std::uint64_t _frame = 0;
+    bool _viewMirrored = false;
 };

@@ -112,3 +112,27 @@ TEST(Widgets, AReleaseOutsideThePressedButtonDoesNotClickIt) {
     world.Frames(1);
     EXPECT_EQ(counter->Presses, 0);
 }
+
+TEST(Widgets, AButtonWithoutTargetRunsTheFirstComponentOfItsTypeAndAKeyTogglesAPanel) {
+    TestWorld world;
+    WidgetSystem widgets(*world);
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="s">
+        <Object name="game"><Counter/></Object>
+        <Object name="log" id="log" active="false"/>
+        <Object name="keys"><KeyToggle Key="F1" Target="#log"/></Object>
+        <Object name="go"><Button AnchorMin="0 0" AnchorMax="0 0" OffsetMin="0 0" OffsetMax="50 50" Action="Counter.Press"/></Object>
+        <Object name="odd"><Button AnchorMin="0 0" AnchorMax="0 0" OffsetMin="60 0" OffsetMax="90 50" Action="Nobody.Press"/></Object>
+      </Scene>)"));
+    LogRecorder log;
+    Click(world, {25, 25});
+    EXPECT_EQ(world->Find("game")->GetComponent<Counter>()->Presses, 1);
+    Click(world, {70, 25});
+    EXPECT_TRUE(log.Contains("names no component type"));
+    world->Input().KeysPressed.insert("F1");
+    world.Frames(1);
+    EXPECT_TRUE(world->Find("log", true)->ActiveSelf());
+    world->Input().BeginFrame();
+    world->Input().KeysPressed.insert("F1");
+    world.Frames(1);
+    EXPECT_FALSE(world->Find("log", true)->ActiveSelf());
+}

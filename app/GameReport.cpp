@@ -1,6 +1,9 @@
 #include "GameReport.h"
 
 #include "platform/Files.h"
+
+#include <iostream>
+
 #include "platform/JsonWriter.h"
 #include "platform/World.h"
 #include "map/DrawPath.h"
@@ -10,20 +13,12 @@
 #include "turns/PlayerController.h"
 
 namespace {
-template <class T>
-T* Get(T* pointer) {
-    return pointer;
-}
-template <class T>
-T* Get(const Ref<T>& ref) {
-    return ref.Get();
-}
 
 template <class List>
 void Names(JsonWriter& json, const List& items) {
     json.BeginArray();
     for (const auto& item : items) {
-        auto* object = Get(item);
+        auto* object = item.Get();
         if (!object) continue;
         json.Value(object->Name.empty() ? object->Object().Name : object->Name);
     }
@@ -43,7 +38,7 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     if (game) {
         for (const auto& entry : game->PlayerControllers) {
-            PlayerController* player = Get(entry);
+            PlayerController* player = entry.Get();
             if (!player) continue;
             json.BeginObject();
             json.Key("index");
@@ -87,4 +82,11 @@ std::string GameReport::Build(World& world) {
 
 Result<void> GameReport::Write(World& world, const std::string& path) {
     return Files::WriteAtomically(path, Build(world));
+}
+
+bool GameReport::WriteAsked(World& world, const std::string& path) {
+    if (path.empty()) return true;
+    auto written = Write(world, path);
+    if (!written) std::cerr << "banneret: --report: " << written.Error() << "\n";
+    return static_cast<bool>(written);
 }

@@ -12,4 +12,7 @@ class GameReport {
 public:
     static std::string Build(World& world);
     static Result<void> Write(World& world, const std::string& path);
+    // Writes the report when --report named a file; false (after telling the player why) when it
+    // cannot be written.
+    static bool WriteAsked(World& world, const std::string& path);
 };

@@ -15,14 +15,6 @@ constexpr double STEP = 1.0 / 30.0;           // simulated seconds per frame
 constexpr int START_FRAMES = 10;              // frames for every component to start
 constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a turn counts as stuck
 
-template <class T>
-T* Get(T* pointer) {
-    return pointer;
-}
-template <class T>
-T* Get(const Ref<T>& ref) {
-    return ref.Get();
-}
 
 // One frame of the simulated clock. While no hero walks, time jumps ahead to the next delayed
 // step, so waits of computer players cost no frames.
@@ -39,7 +31,7 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
         error = "the scene has no mission game (no MainController)";
         return false;
     }
-    PlayerController* human = Get(game->UserPlayerController);
+    PlayerController* human = game->UserPlayerController.Get();
     if (!human) {
         error = "the scene has no human player";
         return false;
@@ -47,7 +39,7 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
     int day = game->Day;
     game->NextPlayersExecute();
     double start = world.Time();
-    while (!(game->Day > day && Get(game->TargetPlayerController) == human)) {
+    while (!(game->Day > day && game->TargetPlayerController.Get() == human)) {
         if (world.Time() - start > LONGEST_DAY) {
             error = "day " + std::to_string(day) + " never came back to the human player";
             return false;
@@ -77,12 +69,6 @@ int HeadlessRunner::Run(const CommandLine& options) {
             return 1;
         }
     }
-    if (!options.ReportPath.empty()) {
-        auto written = GameReport::Write(world, options.ReportPath);
-        if (!written) {
-            std::cerr << "banneret: --report: " << written.Error() << "\n";
-            return 1;
-        }
-    }
+    if (!GameReport::WriteAsked(world, options.ReportPath)) return 1;
     return 0;
 }

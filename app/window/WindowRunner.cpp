@@ -67,12 +67,6 @@ int RunInWindow(const CommandLine& options) {
             break;
         }
     }
-    if (!options.ReportPath.empty()) {
-        auto written = GameReport::Write(world, options.ReportPath);
-        if (!written) {
-            std::cerr << "banneret: --report: " << written.Error() << "\n";
-            return 1;
-        }
-    }
+    if (!GameReport::WriteAsked(world, options.ReportPath)) return 1;
     return 0;
 }

@@ -92,65 +92,54 @@ void World::ActivateNewTree(SceneObject& root) {
         false);
 }
 
-Result<SceneObject*> World::Instantiate(const std::string& resourcePath, const glm::vec3& position,
-                                        const glm::quat& rotation, SceneObject* parent) {
-    auto loaded = _content.Template(resourcePath);
-    if (!loaded) {
-        Log::Error(loaded.Error());
-        return Result<SceneObject*>::Fail(loaded.Error());
-    }
-    const ContentNode& root = **loaded;
-    if (root.Name != "Template" && root.Name != "Object") {
-        std::string error = root.Where() + ": \"" + resourcePath + "\" is not a template";
-        Log::Error(error);
-        return Result<SceneObject*>::Fail(error);
-    }
+Result<SceneObject*> World::BuildTemplate(const ContentNode& root, SceneObject* parent, const std::string& label) {
+    if (root.Name != "Template" && root.Name != "Object")
+        return Result<SceneObject*>::Fail(root.Where() + ": " + label + " is not a template");
+    if (root.Name == "Template" && root.Children.size() != 1)
+        return Result<SceneObject*>::Fail(root.Where() + ": a template holds exactly one <Object>");
     const ContentNode& element = root.Name == "Template" ? root.Children.front() : root;
     LoadContext context(this);
     context.CurrentScope = context.NewScope(nullptr);
     SceneObject* object = _content.Build(*this, element, parent, context);
     context.ResolveDeferred();
     for (const auto& error : context.Errors()) Log::Error(error);
-    if (!object) return Result<SceneObject*>::Fail("\"" + resourcePath + "\" could not be built");
-    object->GetTransform().SetPosition(position);
-    object->GetTransform().SetRotation(rotation);
-    ActivateNewTree(*object);
+    if (!object) return Result<SceneObject*>::Fail(label + " could not be built");
     return Result<SceneObject*>::Ok(object);
+}
+
+Result<SceneObject*> World::Instantiate(const std::string& resourcePath, const glm::vec3& position,
+                                        const glm::quat& rotation, SceneObject* parent) {
+    auto loaded = _content.Template(resourcePath);
+    auto built = loaded ? BuildTemplate(**loaded, parent, "\"" + resourcePath + "\"")
+                        : Result<SceneObject*>::Fail(loaded.Error());
+    if (!built) {
+        Log::Error(built.Error());
+        return built;
+    }
+    (*built)->GetTransform().SetPosition(position);
+    (*built)->GetTransform().SetRotation(rotation);
+    ActivateNewTree(**built);
+    return built;
 }
 
 Result<SceneObject*> World::Instantiate(const std::string& resourcePath, SceneObject* parent) {
     auto loaded = _content.Template(resourcePath);
-    if (!loaded) {
-        Log::Error(loaded.Error());
-        return Result<SceneObject*>::Fail(loaded.Error());
+    auto built = loaded ? BuildTemplate(**loaded, parent, "\"" + resourcePath + "\"")
+                        : Result<SceneObject*>::Fail(loaded.Error());
+    if (!built) {
+        Log::Error(built.Error());
+        return built;
     }
-    const ContentNode& root = **loaded;
-    const ContentNode& element = root.Name == "Template" ? root.Children.front() : root;
-    LoadContext context(this);
-    context.CurrentScope = context.NewScope(nullptr);
-    SceneObject* object = _content.Build(*this, element, parent, context);
-    context.ResolveDeferred();
-    for (const auto& error : context.Errors()) Log::Error(error);
-    if (!object) return Result<SceneObject*>::Fail("\"" + resourcePath + "\" could not be built");
-    ActivateNewTree(*object);
-    return Result<SceneObject*>::Ok(object);
+    ActivateNewTree(**built);
+    return built;
 }
 
 Result<SceneObject*> World::InstantiateText(const std::string& xml, SceneObject* parent) {
     auto parsed = XmlDocument::ParseText(xml, "inline template");
     if (!parsed) return Result<SceneObject*>::Fail(parsed.Error());
-    const ContentNode& root = *parsed;
-    if (root.Name == "Template" && root.Children.size() != 1)
-        return Result<SceneObject*>::Fail("a template holds exactly one <Object>");
-    const ContentNode& element = root.Name == "Template" ? root.Children.front() : root;
-    LoadContext context(this);
-    context.CurrentScope = context.NewScope(nullptr);
-    SceneObject* object = _content.Build(*this, element, parent, context);
-    context.ResolveDeferred();
-    for (const auto& error : context.Errors()) Log::Error(error);
-    if (!object) return Result<SceneObject*>::Fail("the template could not be built");
-    ActivateNewTree(*object);
-    return Result<SceneObject*>::Ok(object);
+    auto built = BuildTemplate(*parsed, parent, "the inline template");
+    if (built) ActivateNewTree(**built);
+    return built;
 }
 
 void World::Destroy(SceneObject* object, double delay) {

@@ -120,6 +120,8 @@ private:
     friend class Component;
     bool OwnerMayRun(Handle owner) const;
     void ActivateNewTree(SceneObject& root);
+    // Builds the object of a <Template> (or bare <Object>) element; the caller wakes it.
+    Result<SceneObject*> BuildTemplate(const ContentNode& root, SceneObject* parent, const std::string& label);
     void ClearScene();
     Result<void> BuildScene(const ContentNode& sceneElement);
     void FlushDestroyed();

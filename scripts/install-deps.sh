@@ -11,7 +11,7 @@ PACKAGES=(
   libpugixml-dev libssl-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -146,4 +149,31 @@ TEST_F(SceneObjects, ReparentingKeepsTheWorldPlacement) {
     EXPECT_NEAR(b->GetTransform().Position().x, 13.0f, 1e-5f);
     b->SetParent(b);  // refused: an object cannot go below itself
     EXPECT_EQ(b->Parent(), a);
+}
+
+TEST_F(SceneObjects, BackgroundSceneLoadsWaitForActivationAndReportProgress) {
+    std::string folder = world.DataFolder() + "/content";
+    std::filesystem::create_directories(folder + "/Scenes");
+    std::ofstream(folder + "/Scenes/Next.xml") << R"(<Scene name="Next"><Object name="arrived"><Recorder/></Object></Scene>)";
+    WorldOptions options;
+    options.ContentRoots = {folder};
+    World loader(options);
+    loader.CreateObject("old");
+    auto load = loader.LoadSceneAsync("Next");
+    EXPECT_FLOAT_EQ(load->Progress, 0.9f);
+    load->AllowSceneActivation = false;
+    loader.Frame(0.1);
+    loader.Frame(0.1);
+    EXPECT_FALSE(load->IsDone);
+    EXPECT_NE(loader.Find("old"), nullptr);
+    load->AllowSceneActivation = true;
+    loader.Frame(0.1);
+    EXPECT_TRUE(load->IsDone);
+    EXPECT_FLOAT_EQ(load->Progress, 1.0f);
+    EXPECT_EQ(loader.Find("old"), nullptr);
+    EXPECT_NE(loader.Find("arrived"), nullptr);
+    EXPECT_EQ(loader.ActiveSceneName(), "Next");
+    auto missing = loader.LoadSceneAsync("Nowhere");
+    EXPECT_TRUE(missing->IsDone);
+    EXPECT_FALSE(missing->Error.empty());
 }

@@ -1,8 +1,140 @@
 #include "units/UniteProperties.h"
 
+#include "battle/BattlePosition.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "turns/MainController.h"
 #include "units/UniteSquad.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+int TruncTenth(int value) { return static_cast<int>(static_cast<float>(value) * 0.1f); }
+int BonusPart(int base, int bonus) { return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus)); }
+std::string PlusInfo(int base, int bonus, int total) {
+    return std::to_string(base) + " + " + std::to_string(bonus) + " (" + std::to_string(total) + ")";
+}
+}  // namespace
+
+const std::map<Races, std::vector<std::string>> UniteProperties::RandomNamesForHeroes = {
+    {Races::Human,
+     {"Richard", "Roland", "Galahad", "Thomas", "Arthur", "Harold", "Leonard", "Kendrick", "Percival", "Bernard"}},
+    {Races::Horde, {"Urul", "Ushnar", "Rogdul", "Agronak", "Targot", "Graklak", "Mugdul", "Gorgo", "Dugrot", "Gard"}},
+    {Races::Unholy,
+     {"Blake", "Amari", "Aspen", "Hayden", "Kai", "Lake", "Selgerren", "Mattelgar", "Fairjarus", "Anogs", "Carderon",
+      "Kerriott", "Vitanes"}},
+};
+
+std::string UniteProperties::GetNewRandomNameForUnite(Races race) {
+    auto found = RandomNamesForHeroes.find(race);
+    if (found == RandomNamesForHeroes.end()) found = RandomNamesForHeroes.find(Races::Human);
+    const auto& names = found->second;
+    return names[static_cast<std::size_t>(Random::Range(0, static_cast<int>(names.size())))];
+}
+
+int UniteProperties::GetAttack() {
+    ::Attack* main = MainAttack();
+    int d0 = main ? main->Damage : 0;
+    int d1 = d0 + TruncTenth(d0 * (Level - MinLevel));
+    return d1 + BonusPart(d1, AttackBonusEffectValue);
+}
+
+int UniteProperties::GetDefence() {
+    UniteSquad* squad = CurrentUniteSquad();
+    int castle = squad && squad->InCastle ? CASTLE_DEFENCE_BONUS : 0;
+    return std::min(Defense + DefenceBonusEffectValue + castle, MAX_PERCENT_VALUE);
+}
+
+int UniteProperties::GetEvasiveness() const {
+    return std::min(Evasiveness + EvasivenessBonusEffectValue, MAX_PERCENT_VALUE);
+}
+
+int UniteProperties::GetAccuracy() const {
+    return std::min(Accuracy + AccuracyBonusEffectValue + 3 * (Level - MinLevel), MAX_PERCENT_VALUE);
+}
+
+int UniteProperties::GetInitiative() const {
+    return std::min(Initiative + InitiativeBonusEffectValue, MAX_PERCENT_VALUE);
+}
+
+int UniteProperties::GetExpForKilling() const {
+    return ExperienceForKilling + TruncTenth(ExperienceForKilling * (Level - 1));
+}
+
+int UniteProperties::GetExperianceForNextLevel() const { return NextExperience + NextExperience * (Level - MinLevel); }
+
+int UniteProperties::GetHpByDay() const {
+    double heal = static_cast<double>(MaxHp) / 100.0 * HealByDayBonusEffectValue;
+    int missing = MaxHp - Hp;
+    if (heal > missing) return missing;
+    if (heal < 1) return 1;
+    return static_cast<int>(heal);
+}
+
+int UniteProperties::GetMaxCountUnites() {
+    if (!IsHero) return 0;
+    InitBonusEffects(false);
+    return MaxCountUnites;
+}
+
+std::string UniteProperties::GetAttackInfo() {
+    if (AttackBonusEffectValue == 0) return std::to_string(GetAttack());
+    ::Attack* main = MainAttack();
+    int d0 = main ? main->Damage : 0;
+    int d1 = d0 + TruncTenth(d0 * (Level - MinLevel));
+    std::string text = PlusInfo(d1, BonusPart(d1, AttackBonusEffectValue), GetAttack());
+    if (main && main->EffectType == ::Attack::EffectTypes::DoubleAttack) text = text + " / " + text;
+    return text;
+}
+
+std::string UniteProperties::GetDefenceInfo() {
+    UniteSquad* squad = CurrentUniteSquad();
+    bool inCastle = squad && squad->InCastle;
+    if (DefenceBonusEffectValue == 0 && !inCastle) return std::to_string(GetDefence());
+    return PlusInfo(Defense, DefenceBonusEffectValue + (inCastle ? CASTLE_DEFENCE_BONUS : 0), GetDefence());
+}
+
+std::string UniteProperties::GetEvasivenessInfo() const {
+    if (EvasivenessBonusEffectValue == 0) return std::to_string(std::min(Evasiveness, MAX_PERCENT_VALUE));
+    return PlusInfo(Evasiveness, EvasivenessBonusEffectValue, GetEvasiveness());
+}
+
+std::string UniteProperties::GetAccuracyInfo() const {
+    if (AccuracyBonusEffectValue == 0)
+        return std::to_string(std::min(Accuracy + 3 * (Level - MinLevel), MAX_PERCENT_VALUE));
+    return std::to_string(Accuracy) + (AccuracyBonusEffectValue < 0 ? " - " : " + ") +
+           std::to_string(std::abs(AccuracyBonusEffectValue)) + " (" + std::to_string(GetAccuracy()) + ")";
+}
+
+std::string UniteProperties::GetInitiativeInfo() const {
+    if (InitiativeBonusEffectValue == 0) return std::to_string(std::min(Initiative, MAX_PERCENT_VALUE));
+    return PlusInfo(Initiative, InitiativeBonusEffectValue, GetInitiative());
+}
+
+int UniteProperties::GetMoneyCostForResurrection() const { return (2 * Level * MaxHp) / 2; }
+
+int UniteProperties::HealForMoney(int money) {
+    if (Hp <= 0) return money;
+    int price = GetMoneyCostForHealingOnePoint();
+    int affordable = price == 0 ? 0 : money / price;
+    int missing = MaxHp - Hp;
+    if (affordable < missing) {
+        Hp += affordable;
+        return money - price * affordable;
+    }
+    Hp = MaxHp;
+    return money - missing * price;
+}
+
+int UniteProperties::ResurrectForMoney(int money) {
+    int price = GetMoneyCostForResurrection();
+    if (Hp > 0 || money < price) return money;
+    Hp = 1;
+    return money - price;
+}
 
 bool UniteProperties::IsAlive(bool really) const {
     if (really) return Hp > 0;
@@ -14,20 +146,131 @@ bool UniteProperties::IsAliveAndNotLiveBattle() const {
            BattleUniteState != BattleUniteStates::LiveBattle;
 }
 
+bool UniteProperties::IsUsedShield(AttackTypes type) const {
+    return std::find(_usedShields.begin(), _usedShields.end(), type) != _usedShields.end();
+}
+
+bool UniteProperties::HasShield(AttackTypes type) const {
+    return std::find(Shield.begin(), Shield.end(), type) != Shield.end();
+}
+
+bool UniteProperties::HasImmunity(AttackTypes type) const {
+    return std::find(Immunity.begin(), Immunity.end(), type) != Immunity.end();
+}
+
+::Attack& UniteProperties::GetAttack(std::unique_ptr<::Attack> newAttack) {
+    for (auto it = GettedAttacks.begin(); it != GettedAttacks.end(); ++it) {
+        if (*it && (*it)->Equals(*newAttack)) {
+            std::unique_ptr<::Attack> old = std::move(*it);
+            GettedAttacks.erase(it);
+            old->DestroyBufDebuf(*this);
+            break;
+        }
+    }
+    GettedAttacks.push_back(std::move(newAttack));
+    return *GettedAttacks.back();
+}
+
+::Attack* UniteProperties::HasThisAttackType(const ::Attack& attack) const {
+    for (const auto& carried : GettedAttacks)
+        if (carried && carried->Equals(attack)) return carried.get();
+    return nullptr;
+}
+
+::Attack* UniteProperties::MainAttack() const {
+    for (const auto& attack : Attacks)
+        if (attack) return attack.Get();
+    return nullptr;
+}
+
+bool UniteProperties::HasAttackOfType(::Attack::EffectTypes type) const {
+    for (const auto& attack : Attacks)
+        if (attack && attack->EffectType == type) return true;
+    return false;
+}
+
+int UniteProperties::MaxLevel() {
+    MainController* game = MainController::CurrentMainController.Get();
+    return game ? game->MaxLevel : 5;
+}
+
+void UniteProperties::SetExperiance(int points) {
+    if (Level >= MaxLevel()) return;
+    points += ExperienceBonusEffectValue * (points / 100);
+    Experience += points;
+    int need = GetExperianceForNextLevel();
+    // A unit type without an experience step (0 or less) never levels: the loop would not end.
+    while (need > 0 && need <= Experience) {
+        GetNextLevel();
+        Experience -= need;
+        need = GetExperianceForNextLevel();
+    }
+}
+
+void UniteProperties::GetNextLevel() {
+    Level += 1;
+    MaxHp += static_cast<int>(static_cast<float>(MaxHp) / 10.0f);
+    Hp = MaxHp;
+}
+
+void UniteProperties::InitBonusEffects(bool /*fromDay*/) {}
+
 UniteSquad* UniteProperties::CurrentUniteSquad() {
     if (!_currentUniteSquad) _currentUniteSquad = GetComponentInParent<UniteSquad>();
     return _currentUniteSquad.Get();
 }
 
-void UniteProperties::Awake() { Id = Guid::NewGuid(); }
+void UniteProperties::SetCurrentUniteSquad(UniteSquad* squad) { _currentUniteSquad = squad; }
+
+void UniteProperties::InitAttacks() {
+    Attacks.clear();
+    for (::Attack* attack : Object().GetComponentsInChildren<::Attack>(true)) {
+        if (attack->Object().IsDestroying()) continue;
+        attack->SetOwner(this);
+        Attacks.emplace_back(attack);
+    }
+}
+
+void UniteProperties::Awake() {
+    Id = Guid::NewGuid();
+    std::vector<std::string> unknown;
+    if (!_immunityText.empty()) Immunity = attack_types::ParseList(_immunityText, unknown);
+    if (!_shieldText.empty()) Shield = attack_types::ParseList(_shieldText, unknown);
+    for (const std::string& name : unknown)
+        Log::Warning("unit \"" + Object().Name + "\": unknown attack type \"" + name + "\" in Immunity or Shield");
+    InitAttacks();
+    if (Name.empty() && IsHero) {
+        UniteSquad* squad = CurrentUniteSquad();
+        Name = GetNewRandomNameForUnite(squad ? squad->Race : Races::Neutrals);
+    }
+    InitBonusEffects(false);
+}
 
 void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
-    table.Field("IsHero", &UniteProperties::IsHero)
+    table.Field("IdStr", &UniteProperties::IdStr)
+        .Field("IsHero", &UniteProperties::IsHero)
         .Field("Level", &UniteProperties::Level)
         .Field("MinLevel", &UniteProperties::MinLevel)
         .Field("Name", &UniteProperties::Name)
+        .Field("Description", &UniteProperties::Description)
+        .Field("Experience", &UniteProperties::Experience)
+        .Field("NextExperience", &UniteProperties::NextExperience)
+        .Field("ExperienceForKilling", &UniteProperties::ExperienceForKilling)
         .Field("Hp", &UniteProperties::Hp)
         .Field("MaxHp", &UniteProperties::MaxHp)
+        .Field("Defense", &UniteProperties::Defense)
+        .Field("Evasiveness", &UniteProperties::Evasiveness)
+        .Field("Block", &UniteProperties::Block)
+        .Field("Immunity", &UniteProperties::_immunityText)
+        .Field("Shield", &UniteProperties::_shieldText)
+        .Field("Accuracy", &UniteProperties::Accuracy)
+        .Field("Initiative", &UniteProperties::Initiative)
+        .Enum("DamageAreaType", &UniteProperties::DamageAreaType,
+              {{"NearTarget", DamageAreaTypes::NearTarget}, {"All", DamageAreaTypes::All}})
+        .Enum("TargetCount", &UniteProperties::TargetCount,
+              {{"One", TargetCountTypes::One}, {"All", TargetCountTypes::All}})
+        .Enum("TargetType", &UniteProperties::TargetType,
+              {{"Foreign", TargetTypes::Foreign}, {"MyOwn", TargetTypes::MyOwn}})
         .Field("IsGiant", &UniteProperties::IsGiant)
         .Field("Line", &UniteProperties::Line)
         .Field("Position", &UniteProperties::Position)
@@ -37,7 +280,18 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
                {"Wait", BattleUniteStates::Wait},
                {"StepBack", BattleUniteStates::StepBack},
                {"LiveBattle", BattleUniteStates::LiveBattle}})
-        .Field("UniteSpritePath", &UniteProperties::UniteSpritePath);
+        .Field("UnitePrefabPath", &UniteProperties::UnitePrefabPath)
+        .Field("UniteSpritePath", &UniteProperties::UniteSpritePath)
+        .Field("MoneyCostToHireUnite", &UniteProperties::MoneyCostToHireUnite)
+        .Field("MainUnitePrefabPath", &UniteProperties::MainUnitePrefabPath)
+        .Field("AttackBonusEffectValue", &UniteProperties::AttackBonusEffectValue)
+        .Field("DefenceBonusEffectValue", &UniteProperties::DefenceBonusEffectValue)
+        .Field("AccuracyBonusEffectValue", &UniteProperties::AccuracyBonusEffectValue)
+        .Field("EvasivenessBonusEffectValue", &UniteProperties::EvasivenessBonusEffectValue)
+        .Field("InitiativeBonusEffectValue", &UniteProperties::InitiativeBonusEffectValue)
+        .Field("ExperienceBonusEffectValue", &UniteProperties::ExperienceBonusEffectValue)
+        .Field("HealByDayBonusEffectValue", &UniteProperties::HealByDayBonusEffectValue)
+        .Field("MaxCountUnites", &UniteProperties::MaxCountUnites);
 }
 
 BANNERET_COMPONENT(UniteProperties);

@@ -1,48 +1,169 @@
 #pragma once
 
+#include "battle/Teams.h"
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Guid.h"
 #include "platform/Ref.h"
+#include "units/Attack.h"
+#include "units/AttackTypes.h"
+#include "units/Races.h"
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+class BattlePosition;
 class UniteSquad;
+class UiUniteIndication;
+class VisualUniteController;
 
-// One unit of a squad: a hero or an ordinary soldier. The unit lives inside its squad's
-// scene object; its squad is the nearest UniteSquad above it.
+// One unit of a squad: a hero or an ordinary soldier. The unit lives inside its squad's scene
+// object; its squad is the nearest UniteSquad above it. Its own attacks are Attack components on
+// child objects of the unit's object, in scene order (the first is its main attack).
+//
+// Derived values use 32-bit ints; growth formulas take single-precision products truncated toward
+// zero; accuracy, evasion, defence and initiative are capped at MAX_PERCENT_VALUE.
 class UniteProperties : public Component {
 public:
     static constexpr const char* TYPE_NAME = "UniteProperties";
+    static constexpr const char* TargetEffectPrefabPath1 = "Prefabs/Effects/TargetEffect1/TargetEffect2";
+    static constexpr const char* TargetEffectPrefabPath2 = "Prefabs/Effects/TargetEffect1/TargetEffect1";
+    static constexpr const char* NewLevelEffectPath = "Prefabs/Effects/NewLevel/NewLvlEffect2";
+    static constexpr int MAX_PERCENT_VALUE = 95;
+    static constexpr int CASTLE_DEFENCE_BONUS = 30;
+    static constexpr int MAX_COUNT_UNITES = 6;
 
-    // Stored integers; LiveBattle marks a unit that has left the battle.
+    // Stored integers; LiveBattle marks a unit that has left the battle, StepBack one stepping out.
     enum class BattleUniteStates { Defense = 1, Attack = 2, Wait = 3, StepBack = 4, LiveBattle = 5 };
+    enum class TargetTypes { Foreign = 0, MyOwn = 1 };
+    // NearTarget: close-range fighter; All: reaches any target of its kind.
+    enum class DamageAreaTypes { NearTarget = 0, All = 1 };
+    enum class TargetCountTypes { One = 1, All = 6 };
 
     Guid Id;
+    std::string IdStr;
     bool IsHero = false;  // the leader of its squad
     int Level = 1;
-    int MinLevel = 1;
+    int MinLevel = 1;  // level at which the unit type starts; growth counts levels above it
     std::string Name;
+    std::string Description;
+    int Experience = 0;      // collected toward the next level
+    int NextExperience = 100;  // base experience step of the unit type
+    int ExperienceForKilling = 30;
     int Hp = 100;  // 0 or less: dead
     int MaxHp = 100;
+    int Defense = 0;      // percent of damage absorbed
+    int Evasiveness = 0;  // percent
+    int Block = 0;        // percent chance to halve a hit
+    std::vector<AttackTypes> Immunity;  // content: "Fire;Death"
+    std::vector<AttackTypes> Shield;    // one absorbed attack per type and battle
+    std::vector<Ref<::Attack>> Attacks;  // own attacks, main attack first; collected when the unit wakes
+    std::vector<std::unique_ptr<::Attack>> GettedAttacks;  // effects applied by other units, oldest first
+    int Accuracy = 80;    // percent
+    int Initiative = 60;
+    DamageAreaTypes DamageAreaType = DamageAreaTypes::NearTarget;
+    TargetCountTypes TargetCount = TargetCountTypes::One;
+    TargetTypes TargetType = TargetTypes::Foreign;
     bool IsGiant = false;  // fills a first-line position and the second-line position behind it
     int Line = 0;          // 0 first line, 1 second line
     int Position = 0;      // 0..2 within the line
+    Ref<BattlePosition> LastBattlePosition;  // battle cell the unit last stood on
     BattleUniteStates BattleUniteState = BattleUniteStates::Attack;
-    std::string UniteSpritePath;  // resource path of the portrait
+    BattleUniteStates WaitBufUniteState = BattleUniteStates{0};  // state to return to after paralysis
+    std::string UnitePrefabPath;   // template of the unit's figure in the battle scene
+    std::string UniteSpritePath;   // resource path of the portrait
+    // Presentation links, set and used by the battle's presenter only; none in headless battles.
+    Ref<::VisualUniteController> VisualUniteController;
+    Ref<::UiUniteIndication> UiUniteIndication;
+    Ref<SceneObject> TargetEffect1;  // turn marker
+    Ref<SceneObject> TargetEffect2;  // aim marker
+    int MoneyCostToHireUnite = 100;  // for a hero: the price of the whole squad
+    std::string MainUnitePrefabPath;  // the unit's own template; its type for careers and saves
+    Teams LastBattleTeam = Teams::Team1;
+    int AttackBonusEffectValue = 0;      // percent
+    int DefenceBonusEffectValue = 0;     // percentage points
+    int AccuracyBonusEffectValue = 0;    // percentage points
+    int EvasivenessBonusEffectValue = 0; // percentage points
+    int InitiativeBonusEffectValue = 0;  // points
+    int ExperienceBonusEffectValue = 0;  // percent per full 100 points
+    int HealByDayBonusEffectValue = 0;   // percent of MaxHp
+    int MaxCountUnites = 1;  // squad positions a hero may fill, itself included
+
+    // Random hero names per race; races without a list use the Human list.
+    static const std::map<Races, std::vector<std::string>> RandomNamesForHeroes;
+    static std::string GetNewRandomNameForUnite(Races race);
+
+    // Derived statistics.
+    int GetAttack();
+    int GetDefence();
+    int GetEvasiveness() const;
+    int GetAccuracy() const;
+    int GetInitiative() const;
+    int GetExpForKilling() const;
+    int GetExperianceForNextLevel() const;
+    int GetHpByDay() const;
+    int GetMaxCountUnites();
+    std::string GetAttackInfo();
+    std::string GetDefenceInfo();
+    std::string GetEvasivenessInfo() const;
+    std::string GetAccuracyInfo() const;
+    std::string GetInitiativeInfo() const;
+
+    // Paid services: take the player's gold, return what is left (unchanged when refused).
+    int GetMoneyCostForHealingOnePoint() const { return 2 * Level; }
+    int GetMoneyCostForResurrection() const;
+    int HealForMoney(int money);
+    int ResurrectForMoney(int money);
 
     // really: hit points above 0; otherwise also still in the battle (not LiveBattle).
     bool IsAlive(bool really) const;
     // Hit points above 0 and neither stepping out of the battle nor gone from it.
     bool IsAliveAndNotLiveBattle() const;
 
+    bool IsUsedShield(AttackTypes type) const;
+    void AddUsedShield(AttackTypes type) { _usedShields.push_back(type); }
+    void ClearUsedShields() { _usedShields.clear(); }
+    bool HasShield(AttackTypes type) const;
+    bool HasImmunity(AttackTypes type) const;
+    void SetDoubleAttack() { _hasDoubleAttack = !_hasDoubleAttack; }
+    bool IsDoubleAttack() const { return _hasDoubleAttack; }
+
+    // Records an effect applied to this unit: an equal effect it already carries is undone and
+    // dropped first, so it carries at most one of each, the newest. Returns the recorded copy.
+    ::Attack& GetAttack(std::unique_ptr<::Attack> newAttack);
+    // The first carried effect equal to the given one, or none.
+    ::Attack* HasThisAttackType(const ::Attack& attack) const;
+    // The main attack (first of Attacks), or none.
+    ::Attack* MainAttack() const;
+    // Whether one of its own attacks has this effect type.
+    bool HasAttackOfType(::Attack::EffectTypes type) const;
+
+    // Adds experience and performs the level-ups (a unit outside any career tree levels plainly).
+    // Nothing changes for a unit at the game's highest level (MaxLevel()) or above.
+    void SetExperiance(int points);
+    // The level at which units stop collecting experience: the running game's, else 5.
+    static int MaxLevel();
+    // One level-up: Level + 1, MaxHp + 10 % (rounded down), fully healed.
+    void GetNextLevel();
+
+    // Bonus effects recompute the accumulators; until they exist the authored values stand.
+    void InitBonusEffects(bool fromDay);
+
     // The nearest squad above the unit, looked up on first use; none when the unit stands alone.
     UniteSquad* CurrentUniteSquad();
-    void SetCurrentUniteSquad(UniteSquad* squad) { _currentUniteSquad = squad; }
+    void SetCurrentUniteSquad(UniteSquad* squad);
+    // Collects Attacks again from the attack objects inside the unit.
+    void InitAttacks();
 
     void Awake() override;
     static void DescribeFields(FieldTable<UniteProperties>& table);
 
 private:
     Ref<UniteSquad> _currentUniteSquad;
+    std::vector<AttackTypes> _usedShields;
+    bool _hasDoubleAttack = false;
+    std::string _immunityText;  // content form of Immunity
+    std::string _shieldText;    // content form of Shield
 };

@@ -1,9 +1,12 @@
 #include "units/UniteSquad.h"
 
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "turns/PlayerController.h"
 
 void UniteSquad::Awake() {
     Id = Guid::NewGuid();
@@ -28,10 +31,29 @@ void UniteSquad::Init() {
         if (unit->IsHero) Hero = unit;
         unit->SetCurrentUniteSquad(this);
     }
+    InitBonusEffects();
 }
 
 void UniteSquad::Init(double delay) {
     GetWorld().After(*this, delay, [this] { Init(); });
+}
+
+void UniteSquad::InitBonusEffects() {
+    for (UniteProperties* unit : GetAllAliveUnites()) unit->InitBonusEffects(false);
+}
+
+::DrawPath* UniteSquad::DrawPath() {
+    if (!_drawPath) _drawPath = GetComponentInParent<::DrawPath>();
+    return _drawPath.Get();
+}
+
+bool UniteSquad::IsMine() {
+    if (::DrawPath* hero = DrawPath()) {
+        PlayerController* player = hero->PlayerController.Get();
+        return player && player->IsMine;
+    }
+    MapCastle* castle = GetComponentInParent<MapCastle>();
+    return castle && castle->IsMine();
 }
 
 bool UniteSquad::IsAlive(bool really) const {
@@ -48,16 +70,158 @@ bool UniteSquad::HasFullHp() const {
 
 std::vector<UniteProperties*> UniteSquad::GetAllAliveUnites() const {
     std::vector<UniteProperties*> alive;
-    for (const auto& unit : Unites)
-        if (unit && unit->IsAlive(false)) alive.push_back(unit.Get());
+    GetAllAliveUnites(alive);
     return alive;
 }
 
 std::vector<UniteProperties*> UniteSquad::GetAllDeadUnites() const {
     std::vector<UniteProperties*> dead;
-    for (const auto& unit : Unites)
-        if (unit && !unit->IsAlive(false)) dead.push_back(unit.Get());
+    GetAllDeadUnites(dead);
     return dead;
+}
+
+void UniteSquad::GetAllAliveUnites(std::vector<UniteProperties*>& into) const {
+    for (const auto& unit : Unites)
+        if (unit && unit->IsAlive(false)) into.push_back(unit.Get());
+}
+
+void UniteSquad::GetAllDeadUnites(std::vector<UniteProperties*>& into) const {
+    for (const auto& unit : Unites)
+        if (unit && !unit->IsAlive(false)) into.push_back(unit.Get());
+}
+
+UniteProperties* UniteSquad::FirstAliveInLine(int line) const {
+    if (line < 0 || line >= COUNT_LINES) return nullptr;
+    for (const auto& cell : Lines[line])
+        if (UniteProperties* unit = cell.Get(); unit && unit->IsAlive(false)) return unit;
+    return nullptr;
+}
+
+bool UniteSquad::LineHasAliveUnites(int line, std::vector<UniteProperties*>& aliveUnites) const {
+    aliveUnites.clear();
+    if (UniteProperties* unit = FirstAliveInLine(line)) aliveUnites.push_back(unit);
+    return !aliveUnites.empty();
+}
+
+int UniteSquad::GetExpForKilling() const {
+    int points = 0;
+    for (const auto& unit : Unites)
+        if (unit && !unit->IsAlive(false)) points += unit->GetExpForKilling();
+    return points;
+}
+
+void UniteSquad::SetExperiance(int points) {
+    std::vector<UniteProperties*> receivers;
+    int maxLevel = UniteProperties::MaxLevel();
+    for (UniteProperties* unit : GetAllAliveUnites())
+        if (unit->Level < maxLevel) receivers.push_back(unit);
+    if (receivers.empty()) return;
+    int share = points / static_cast<int>(receivers.size());
+    for (UniteProperties* unit : receivers) unit->SetExperiance(share);
+}
+
+void UniteSquad::ClearGettedAttacks() {
+    for (UniteProperties* unit : GetAllAliveUnites()) {
+        for (auto& effect : unit->GettedAttacks)
+            if (effect) effect->DestroyBufDebuf(*unit);
+        unit->GettedAttacks.clear();
+        unit->ClearUsedShields();
+    }
+}
+
+void UniteSquad::RemoveUnite(UniteProperties* unit) {
+    if (!unit) return;
+    GetWorld().Destroy(&unit->Object());
+    Init(0.0);
+}
+
+void UniteSquad::Clear() {
+    for (const auto& ref : Unites) {
+        UniteProperties* unit = ref.Get();
+        if (!unit) continue;
+        GetWorld().Destroy(&unit->Object());
+    }
+    if (Object().ActiveInHierarchy()) Init(0.1);
+}
+
+int UniteSquad::HireUniteForMoney(int money, const std::string& unitTemplatePath, UniteProperties*& newUnit) {
+    newUnit = nullptr;
+    if (unitTemplatePath.empty()) return money;
+    auto created = GetWorld().Instantiate(unitTemplatePath, &Object());
+    if (!created) {
+        Log::Warning("squad \"" + Object().Name + "\": cannot hire \"" + unitTemplatePath + "\": " + created.Error());
+        return money;
+    }
+    SceneObject* object = *created;
+    UniteProperties* unit = object->GetComponent<UniteProperties>();
+    int line = -1, position = -1;
+    if (!unit || !TryGetFreePosition(line, position, unit->IsGiant) || money < unit->MoneyCostToHireUnite) {
+        if (!unit) Log::Warning("squad \"" + Object().Name + "\": \"" + unitTemplatePath + "\" is not a unit");
+        object->SetActive(false);
+        GetWorld().Destroy(object);
+        return money;
+    }
+    unit->Line = line;
+    unit->Position = position;
+    newUnit = unit;
+    Init();
+    return money - unit->MoneyCostToHireUnite;
+}
+
+bool UniteSquad::IsGiantAt(int position) const {
+    UniteProperties* front = Lines[0][position].Get();
+    return front && front->IsGiant;
+}
+
+bool UniteSquad::TryGetFreePosition(int& line, int& position, bool forGiant) const {
+    if (forGiant) {
+        line = 0;
+        for (int p = 0; p < MAX_COUNT_UNITES_IN_LINE; ++p) {
+            if (!Lines[0][p] && !Lines[1][p]) {
+                position = p;
+                return true;
+            }
+        }
+        position = -1;
+        return false;
+    }
+    for (int l = 0; l < COUNT_LINES; ++l) {
+        for (int p = 0; p < MAX_COUNT_UNITES_IN_LINE; ++p) {
+            if (Lines[l][p]) continue;
+            if (l == 1 && IsGiantAt(p)) continue;
+            line = l;
+            position = p;
+            return true;
+        }
+    }
+    line = -1;
+    position = -1;
+    return false;
+}
+
+std::vector<int> UniteSquad::GetFreePositionsInLine(int line, bool forGiant) const {
+    std::vector<int> free;
+    if (line < 0 || line >= COUNT_LINES) return free;
+    for (int p = 0; p < MAX_COUNT_UNITES_IN_LINE; ++p) {
+        if (Lines[line][p]) continue;
+        if (forGiant ? static_cast<bool>(Lines[1][p]) : (line == 1 && IsGiantAt(p))) continue;
+        free.push_back(p);
+    }
+    return free;
+}
+
+int UniteSquad::GetMaxCountUnites() {
+    UniteProperties* hero = Hero.Get();
+    if (!hero) return MaxCountUnites;
+    MaxCountUnites = hero->IsHero ? hero->GetMaxCountUnites() : 0;
+    return MaxCountUnites;
+}
+
+int UniteSquad::GetCountEmployedPositions() const {
+    int count = 0;
+    for (const auto& unit : Unites)
+        if (unit) count += unit->IsGiant ? 2 : 1;
+    return count;
 }
 
 UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
@@ -65,7 +229,16 @@ UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
 }
 
 void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
-    table.Field("InCastle", &UniteSquad::InCastle).Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
+    table.Field("InCastle", &UniteSquad::InCastle)
+        .Enum("Race", &UniteSquad::Race,
+              {{"Neutrals", Races::Neutrals},
+               {"Human", Races::Human},
+               {"Horde", Races::Horde},
+               {"Evil", Races::Evil},
+               {"Dwarfs", Races::Dwarfs},
+               {"Elfs", Races::Elfs},
+               {"Unholy", Races::Unholy}})
+        .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
 }
 
 BANNERET_COMPONENT(UniteSquad);

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "battle/BattlePresenter.h"
+#include "battle/Teams.h"
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Attack;
+class BattlePosition;
+class MapItem;
+class SceneObject;
+class UniteProperties;
+class UniteSquad;
+
+// The battle engine of a loaded game: two squads fight on their 2 x 3 grids, units act in
+// initiative order, each turn passing through the steps GetUnite, PreEffectsExecute,
+// GetAvailableTargets, Attack and End.
+//
+// Every step runs as a delayed step. While the battle is shown (HasPlayer() and a presenter is
+// attached) the steps wait for animations and a unit of the human player's squad stops the
+// machine at the Attack step until a command arrives. A battle that is not shown runs the same
+// steps back to back, without waits, inside one delayed step, and every unit chooses by itself.
+//
+// No battle lasts for ever: after STALEMATE_ROUNDS full rounds in a row in which no unit's hit
+// points changed (compared at each round's start), or after MAX_ROUNDS rounds in all, the
+// attacker withdraws as by retreat: every Team1 unit still in the battle leaves it, Team2 wins,
+// nobody is destroyed.
+//
+// When both sides are out at once (the last unit of one side left by retreat and the last of the
+// other then died of a lasting effect), the side whose units still have hit points wins; when
+// neither has any, the defender (Team2) does.
+//
+// Usage by the map (or a test): set Team1 and Team2, then StartBattle(mapItem). Without cells in
+// the battle scene (BattlePosition components found in the world), the controller makes twelve
+// cells of its own under its object.
+class BattleController : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "BattleController";
+    static constexpr const char* DefaultBattleScenePrefabPath = "Prefabs/BattleScenes/RoadBattleScene1";
+    // Full rounds in a row without any change of hit points after which the attacker withdraws.
+    // Ten rounds leave every lasting effect and shield of the game time to run out.
+    static constexpr int STALEMATE_ROUNDS = 10;
+    // Rounds after which any battle ends the same way (damage and healing in a loop).
+    static constexpr int MAX_ROUNDS = 1000;
+    static constexpr double ADVANCE_WAIT = 1.0;  // seconds per front-line advance pass, when shown
+
+    enum class BattleSpeedTypes { Instantly = 0, Quickly = 1, Normally = 2 };
+    enum class BattleStates { Start = 0, Battle = 1, End = 2 };
+    enum class UniteStepStates { GetUnite = 0, PreEffectsExecute = 1, GetAvailableTargets = 2, Attack = 3, End = 4 };
+
+    BattleSpeedTypes BattleSpeedType = BattleSpeedTypes::Normally;  // not read: delays are fixed
+    BattleStates BattleState = BattleStates::Start;
+    Ref<UniteSquad> Team1;  // the attacker
+    Ref<UniteSquad> Team2;  // the defender
+    Ref<UniteSquad> OldMyTeam;  // the human player's squad in this battle, or none
+    // A squad the human player steers without a map hero (a battle fought from the command line);
+    // none in map battles.
+    Ref<UniteSquad> PlayerSquad;
+    std::vector<Ref<UniteProperties>> SequenceOrder;  // turn order, fixed at the start
+    // Cells, [line][position] per side.
+    std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam1;
+    std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam2;
+    std::vector<UniteProperties*> CurrentAvailableTargets;  // empty when the unit has none
+    bool MouseDowned = false;  // a target was tapped in this step
+    bool EndBattle = false;    // a squad lost its last unit in the battle
+    std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
+    Ref<SceneObject> LastBattleScene;  // set by the map side; destroyed with the battle objects
+    std::vector<Ref<SceneObject>> BattleVisualObjects;  // everything made for this battle
+    bool NeedsGrid = false;  // grid squares shown (the map game's setting when there is one)
+
+    // Begins a battle between Team1 and Team2; refused while a battle runs.
+    void StartBattle(MapItem* mapItem);
+    // The human player takes part: a squad's map hero belongs to the human player, or Team1 (else
+    // Team2) is the garrison of the human player's castle, or PlayerSquad fights.
+    bool HasPlayer();
+    // Shown: HasPlayer() and a presenter attached.
+    bool IsShown() { return _presenter && HasPlayer(); }
+    void SetPresenter(BattlePresenter* presenter) { _presenter = presenter; }
+    BattlePresenter* Presenter() const { return _presenter; }
+
+    // Runs the current step after `delay` seconds (0: the next frame) while the battle runs.
+    void ExecuteBattleState(double delay);
+    // Runs every step that is due now instead of at the next frame (headless simulations and
+    // benchmarks); returns when the battle has ended or waits for the human player.
+    void RunPendingSteps();
+
+    UniteProperties* CurrentUnite() const;
+    UniteProperties* CurrentTarget() const;
+    UniteStepStates CurrentUniteStepState() const { return _currentUniteStepState; }
+    int UnitTurns() const { return _unitTurns; }  // turns taken in this battle
+    int Rounds() const { return _rounds; }        // full rounds begun in this battle
+    bool WasStalemate() const { return _stalemate; }
+    // The squad whose side the unit's cell is on; the squad of a team.
+    UniteSquad* GetUniteTeam(UniteProperties* unit) const;
+    UniteSquad* GetUniteTeam(Teams team) const;
+    BattlePosition* GetBattlePosition(Teams team, int line, int position) const;
+    // A unit of the human player's squad whose choice the battle waits for.
+    bool IsControlledByPlayer(UniteProperties* unit);
+    // The machine waits for the human player's choice.
+    bool IsWaitingForPlayer() const { return _waitingForPlayer; }
+
+    // Targets of the current unit (empty when none); targetUniteSquad is the squad acted on.
+    const std::vector<UniteProperties*>& GetAvailableTargets2(UniteSquad*& targetUniteSquad);
+    bool CanBeTarget(UniteProperties* unit) const;
+    // The automatic choice among CurrentAvailableTargets; none without targets.
+    UniteProperties* ChooseAutoTarget();
+    // Applies all attacks of the current unit to one target; true when the target died.
+    bool ExecuteAttack(UniteProperties* target);
+    // Applies the lasting effects a unit carries at the start of its turn; true when it died.
+    bool RemoveGettedAttacks(UniteProperties* unite);
+    // A unit has just died.
+    void SetUniteDeath(UniteProperties* unit);
+    // Steps figures into front cells left empty; true when anything moved.
+    bool VisualMoveToFirstLine();
+
+    // Commands of the human player, accepted only while IsWaitingForPlayer() (AutoBattle and
+    // ActivateGrid at any time of a battle).
+    void SetBattlePositionForAction(UniteProperties* unit);
+    void Pass();
+    void Defence();
+    void Retreat();
+    void AutoBattle();
+    void SetAutoBattle();
+    bool GetAutoBattleState() const { return _autoBattle; }
+    void ActivateGrid();
+
+    // End of the battle: winner, experience, effects cleared, result.
+    void BattleEnd();
+    // The result panel's OK: clears the battle and lets a computer player go on.
+    void CloseResult();
+    // Closes the battle and returns to the map.
+    void ClearBattle();
+    // Hides and destroys everything made for the previous battle.
+    void ClearOldBattleObjects();
+    // The last battle's result; meaningful once BattleState is End.
+    const BattlePresenter::BattleResult& LastResult() const { return _result; }
+
+    BattleController();
+    ~BattleController() override;
+    void OnDestroy() override;
+    static void DescribeFields(FieldTable<BattleController>& table);
+
+private:
+    // in BattleSteps.cpp
+    void ProcessBattleStepOneUnite();
+    void GetNextUniteState();
+    UniteProperties* GetNextUnite();
+    void StepGetUnite();
+    void StepPreEffects();
+    void StepGetAvailableTargets();
+    void StepAttack();
+    void ExecuteAttackOnTargets();
+    void ChooseAutomatically();
+    void EndTurnByCommand();
+    void ClearTargetEffects();
+    double AdvanceFrontLine();
+    bool CheckStalemate();
+    void Withdraw(UniteSquad* squad);
+    void CollectCells();
+    void SortSequenceOrder();
+    // in BattleTargets.cpp
+    void AddTarget(UniteProperties* unit);
+    void AddLineTargets(int lineIndex, UniteSquad& enemy, int position);
+    void AddLineTargetsInSecondLine(UniteSquad& enemy, int position);
+    bool GetTargetForSecondLineUnitByIndex(UniteProperties& unit, int positionIndex, UniteSquad& own,
+                                           UniteSquad& enemy);
+    void AddResurrectionTargets(UniteSquad& own);
+    // in BattleEnd.cpp
+    void ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser);
+    bool IsHumansHero(UniteSquad* squad);
+
+    BattlePresenter* _presenter = nullptr;
+    int _currentUniteIndex = 0;
+    Ref<UniteProperties> _currentUnite;
+    UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
+    Ref<UniteProperties> _curretTarget;
+    Ref<MapItem> _lastMapItem;
+    std::vector<Ref<BattlePosition>> _battlePositions;  // every cell, in scene order
+    std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
+    std::vector<UniteProperties*> _scratch;     // reused buffer of the targeting rules
+    std::vector<UniteProperties*> _attackTargets;  // reused buffer of a mass attack
+    std::vector<int> _roundHp;  // hit points of SequenceOrder at the last round's start
+    std::unique_ptr<Attack> _instantCopy;  // reused copy for effects that act once
+    bool _autoBattle = false;
+    bool _needsAutoBattle = false;
+    bool _needsAutoBattleOff = false;
+    bool _waitingForPlayer = false;
+    bool _stepPending = false;  // a step waits to run (not shown: run by the drive loop)
+    bool _driving = false;      // the drive loop runs
+    bool _stalemate = false;
+    int _unitTurns = 0;
+    int _rounds = 0;
+    int _quietRounds = 0;
+    BattlePresenter::BattleResult _result;
+};

@@ -1,0 +1,254 @@
+#include "units/Attack.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Random.h"
+#include "platform/SceneObject.h"
+#include "units/UniteProperties.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+// Damage + trunc(float(Damage x levels gained) x 0.1).
+int GrownDamage(int damage, const UniteProperties* owner) {
+    int levels = owner ? owner->Level - owner->MinLevel : 0;
+    return damage + static_cast<int>(static_cast<float>(damage * levels) * 0.1f);
+}
+// trunc(float(base) / 100 x bonus).
+int BonusPart(int base, int bonus) { return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus)); }
+}  // namespace
+
+UniteProperties* Attack::Owner() {
+    if (!_owner && !_detached) _owner = GetComponentInParent<UniteProperties>();
+    return _owner.Get();
+}
+
+void Attack::SetOwner(UniteProperties* owner) { _owner = owner; }
+
+UniteProperties* Attack::Target() const { return _target.Get(); }
+
+void Attack::SetTarget(UniteProperties* target) {
+    _target = target;
+    _actionTimeInSteps = MaxActionTimeInSteps;
+}
+
+std::unique_ptr<Attack> Attack::CloneAttack(Attack& attack) {
+    auto copy = std::make_unique<Attack>();
+    copy->CopyFrom(attack);
+    return copy;
+}
+
+void Attack::CopyFrom(Attack& attack) {
+    Name = attack.Name;
+    Description = attack.Description;
+    Damage = attack.Damage;
+    AttackTypesList = attack.AttackTypesList;
+    EffectType = attack.EffectType;
+    UniteType = attack.UniteType;
+    MaxActionTimeInSteps = attack.MaxActionTimeInSteps;
+    BufDebufType = attack.BufDebufType;
+    IconPrefab = attack.IconPrefab;
+    _owner = attack.Owner();
+    _target = attack._target;
+    _actionTimeInSteps = MaxActionTimeInSteps;
+    _oldStat = 0;
+    _detached = true;
+}
+
+bool Attack::Equals(const Attack& other) const {
+    return Name == other.Name && Damage == other.Damage && AttackTypesList == other.AttackTypesList &&
+           EffectType == other.EffectType && UniteType == other.UniteType && BufDebufType == other.BufDebufType;
+}
+
+bool Attack::IsInstant(EffectTypes type) {
+    switch (type) {
+        case EffectTypes::InstantDamage:
+        case EffectTypes::LifeDraining:
+        case EffectTypes::DoubleAttack:
+        case EffectTypes::Healing:
+        case EffectTypes::Redemption: return true;
+        default: return false;
+    }
+}
+
+bool Attack::IsHarmful(EffectTypes type) {
+    switch (type) {
+        case EffectTypes::InstantDamage:
+        case EffectTypes::PeriodicDamage:
+        case EffectTypes::Paralysis:
+        case EffectTypes::LifeDraining:
+        case EffectTypes::DoubleAttack: return true;
+        default: return false;
+    }
+}
+
+Attack::Outcome Attack::Execute() {
+    Outcome outcome;
+    UniteProperties* target = _target.Get();
+    if (!target) return outcome;
+    switch (EffectType) {
+        case EffectTypes::InstantDamage:
+        case EffectTypes::LifeDraining:
+        case EffectTypes::DoubleAttack: {
+            if (Random::Range(0, 100) <= target->GetEvasiveness()) {
+                outcome.Evaded = true;
+                break;
+            }
+            int damage = GetInstantAttackDamage();
+            bool block = false;
+            if (target->BattleUniteState == UniteProperties::BattleUniteStates::Defense) {
+                damage /= 2;
+            } else if (target->Block > 0 && Random::Range(0, 100) <= target->Block) {
+                damage /= 2;
+                block = true;
+            }
+            outcome.Blocked = block;
+            outcome.Damage =
+                SetTargetDamage(damage, std::min(target->GetDefence(), UniteProperties::MAX_PERCENT_VALUE), block);
+            if (EffectType == EffectTypes::LifeDraining) {
+                if (UniteProperties* owner = Owner()) {
+                    int healed = std::min(owner->MaxHp - owner->Hp, outcome.Damage / 5);
+                    owner->Hp += healed;
+                    outcome.OwnerHealed = healed;
+                }
+            }
+            break;
+        }
+        case EffectTypes::Healing:
+            if (target->IsAlive(true)) {
+                int healed = std::min(target->MaxHp - target->Hp, GetInstantAttackDamage());
+                target->Hp += healed;
+                outcome.Healed = healed;
+            }
+            break;
+        case EffectTypes::Resurrection:
+            if (!target->IsAlive(true)) {
+                target->Hp = 1;
+                outcome.Resurrected = true;
+            }
+            break;
+        case EffectTypes::Buf:
+        case EffectTypes::Debuf:
+            SetBufDebuf(*target);
+            outcome.Applied = true;
+            break;
+        case EffectTypes::Redemption:
+            if (target->IsAlive(true)) {
+                target->GettedAttacks.clear();
+                if (target->BattleUniteState == UniteProperties::BattleUniteStates::Wait)
+                    target->BattleUniteState = target->WaitBufUniteState;
+            }
+            break;
+        case EffectTypes::PeriodicDamage:
+        case EffectTypes::Paralysis: outcome.Applied = true; break;
+    }
+    return outcome;
+}
+
+bool Attack::PeriodicExecute(Outcome& outcome) {
+    UniteProperties* target = _target.Get();
+    if (_actionTimeInSteps == 0) {
+        if (target) DestroyBufDebuf(*target);
+        return false;
+    }
+    --_actionTimeInSteps;
+    switch (EffectType) {
+        case EffectTypes::InstantDamage:
+        case EffectTypes::LifeDraining:
+        case EffectTypes::DoubleAttack: return false;
+        case EffectTypes::PeriodicDamage:
+            if (target) outcome.Damage = SetTargetDamage(GetPeriodicAttackDamage(), 0, false);
+            return true;
+        case EffectTypes::Paralysis:
+            if (target) {
+                // A second paralysis in the same turn keeps the state the first one saved;
+                // otherwise the unit would return to Wait and never act again.
+                if (target->BattleUniteState != UniteProperties::BattleUniteStates::Wait)
+                    target->WaitBufUniteState = target->BattleUniteState;
+                target->BattleUniteState = UniteProperties::BattleUniteStates::Wait;
+            }
+            return true;
+        default: return true;
+    }
+}
+
+int Attack::GetInstantAttackDamage() {
+    UniteProperties* owner = Owner();
+    int base = GrownDamage(Damage, owner);
+    return base + BonusPart(base, owner ? owner->AttackBonusEffectValue : 0);
+}
+
+int Attack::GetPeriodicAttackDamage() { return GrownDamage(Damage, Owner()); }
+
+std::string Attack::GetInstantAttackDamageInfo() {
+    UniteProperties* owner = Owner();
+    int bonus = owner ? owner->AttackBonusEffectValue : 0;
+    if (bonus == 0) return std::to_string(GetInstantAttackDamage());
+    int base = GrownDamage(Damage, owner);
+    int part = BonusPart(base, bonus);
+    return std::to_string(base) + (part < 0 ? " - " : " + ") + std::to_string(std::abs(part)) + " (" +
+           std::to_string(GetInstantAttackDamage()) + ")";
+}
+
+int Attack::SetTargetDamage(int damage, int defence, bool /*block*/) {
+    UniteProperties* target = _target.Get();
+    if (!target) return 0;
+    int lost = static_cast<int>(static_cast<float>(damage) / 100.0f * static_cast<float>(100 - defence));
+    int before = target->Hp;
+    target->Hp -= lost;
+    if (target->Hp < 0) target->Hp = 0;
+    return before - target->Hp;
+}
+
+void Attack::SetBufDebuf(UniteProperties& target) {
+    int* stat = nullptr;
+    if (BufDebufType == BufDebufTypes::Damage) stat = &target.AttackBonusEffectValue;
+    if (BufDebufType == BufDebufTypes::Accuracy) stat = &target.AccuracyBonusEffectValue;
+    if (!stat) return;
+    _oldStat = *stat;
+    *stat += EffectType == EffectTypes::Debuf ? -Damage : Damage;
+}
+
+void Attack::DestroyBufDebuf(UniteProperties& target) {
+    if (EffectType != EffectTypes::Buf && EffectType != EffectTypes::Debuf) return;
+    if (BufDebufType == BufDebufTypes::Damage) target.AttackBonusEffectValue = _oldStat;
+    if (BufDebufType == BufDebufTypes::Accuracy) target.AccuracyBonusEffectValue = _oldStat;
+}
+
+void Attack::DescribeFields(FieldTable<Attack>& table) {
+    table.Field("Name", &Attack::Name)
+        .Field("Description", &Attack::Description)
+        .Field("Damage", &Attack::Damage)
+        .Enum("AttackTypesList", &Attack::AttackTypesList,
+              {{"Weapon", AttackTypes::Weapon},
+               {"Wind", AttackTypes::Wind},
+               {"Fire", AttackTypes::Fire},
+               {"Earth", AttackTypes::Earth},
+               {"Water", AttackTypes::Water},
+               {"Death", AttackTypes::Death},
+               {"Life", AttackTypes::Life},
+               {"Mind", AttackTypes::Mind},
+               {"Blood", AttackTypes::Blood}})
+        .Enum("EffectType", &Attack::EffectType,
+              {{"InstantDamage", EffectTypes::InstantDamage},
+               {"PeriodicDamage", EffectTypes::PeriodicDamage},
+               {"Paralysis", EffectTypes::Paralysis},
+               {"Healing", EffectTypes::Healing},
+               {"Resurrection", EffectTypes::Resurrection},
+               {"Buf", EffectTypes::Buf},
+               {"Debuf", EffectTypes::Debuf},
+               {"LifeDraining", EffectTypes::LifeDraining},
+               {"DoubleAttack", EffectTypes::DoubleAttack},
+               {"Redemption", EffectTypes::Redemption}})
+        .Enum("UniteType", &Attack::UniteType,
+              {{"Warrior", UniteTypes::Warrior},
+               {"Archer", UniteTypes::Archer},
+               {"Mage", UniteTypes::Mage},
+               {"Hiller", UniteTypes::Hiller}})
+        .Field("MaxActionTimeInSteps", &Attack::MaxActionTimeInSteps)
+        .Enum("BufDebufType", &Attack::BufDebufType,
+              {{"None", BufDebufTypes::None}, {"Damage", BufDebufTypes::Damage}, {"Accuracy", BufDebufTypes::Accuracy}})
+        .Field("IconPrefab", &Attack::IconPrefab);
+}
+
+BANNERET_COMPONENT(Attack);

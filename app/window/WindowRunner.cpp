@@ -5,6 +5,8 @@
 #include "InputScript.h"
 
 #include "platform/RenderCollector.h"
+#include "platform/Log.h"
+#include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
 
 #include <chrono>
@@ -34,6 +36,17 @@ int RunInWindow(const CommandLine& options) {
         return 1;
     }
     WindowFrontend& frontend = **window;
+    // Screenshots and tests stay silent; a machine without sound output plays silently too.
+    std::unique_ptr<SdlAudioDevice> sound;
+    if (!screenshot) {
+        auto opened = SdlAudioDevice::Open();
+        if (opened) {
+            sound = std::move(*opened);
+            AudioDevice::SetCurrent(sound.get());
+        } else {
+            Log::Info(opened.Error());
+        }
+    }
     auto started = GameSession::Start(options, true, frontend.Size());
     if (!started) {
         std::cerr << "banneret: " << started.Error() << "\n";
@@ -67,6 +80,7 @@ int RunInWindow(const CommandLine& options) {
             break;
         }
     }
+    AudioDevice::SetCurrent(nullptr);
     if (!GameReport::WriteAsked(world, options.ReportPath)) return 1;
     return 0;
 }

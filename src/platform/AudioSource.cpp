@@ -10,6 +10,20 @@ AudioDevice* g_device = nullptr;
 AudioDevice* AudioDevice::Current() { return g_device; }
 void AudioDevice::SetCurrent(AudioDevice* device) { g_device = device; }
 
+void AudioDevice::PlayOnce(const std::string& resourcePath, float volume) {
+    AudioDevice* device = Current();
+    World* world = World::Current();
+    if (!device || !world || resourcePath.empty()) return;
+    std::string path = world->GetContent().Resolve(resourcePath, {".wav", ".ogg"});
+    if (!path.empty()) device->Play(path, volume, false);
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!_playing) return false;
+    AudioDevice* device = AudioDevice::Current();
+    return !device || _channel < 0 || Loop || device->IsPlaying(_channel);
+}
+
 void AudioSource::Play() { PlayClip(Clip); }
 
 void AudioSource::PlayClip(const std::string& clip) {

@@ -18,7 +18,8 @@ public:
     void Play();
     void PlayClip(const std::string& clip);
     void Stop();
-    bool IsPlaying() const { return _playing; }
+    // A clip that finished by itself no longer counts as playing.
+    bool IsPlaying() const;
 
     void Start() override;
     void OnDestroy() override;
@@ -39,4 +40,6 @@ public:
     virtual bool IsPlaying(int channel) const = 0;
     static AudioDevice* Current();
     static void SetCurrent(AudioDevice* device);
+    // Plays a clip by resource path ("Sounds/Click") once, with no source to follow it.
+    static void PlayOnce(const std::string& resourcePath, float volume = 1.0f);
 };

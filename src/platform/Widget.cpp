@@ -1,5 +1,6 @@
 #include "platform/Widget.h"
 
+#include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -140,7 +141,9 @@ bool Button::OnPointerDown(const glm::vec2&) {
 
 void Button::OnPointerUp(const glm::vec2&, bool inside) {
     _pressed = false;
-    if (inside) Click();
+    if (!inside) return;
+    if (Interactable) AudioDevice::PlayOnce(Sound, 0.7f);
+    Click();
 }
 
 void Button::Paint(UiDrawList& list) const {
@@ -160,7 +163,8 @@ void Button::Paint(UiDrawList& list) const {
 
 void Button::DescribeFields(FieldTable<Button>& table) {
     Widget::DescribeFields(table);
-    table.Field("Target", &Button::Target).Field("Action", &Button::Action).Field("Interactable", &Button::Interactable);
+    table.Field("Target", &Button::Target).Field("Action", &Button::Action).Field("Interactable", &Button::Interactable)
+        .Field("Sound", &Button::Sound);
 }
 
 BANNERET_COMPONENT(Widget);

@@ -88,6 +88,7 @@ public:
     Ref<SceneObject> Target;
     std::string Action;  // "ComponentType.ActionName"
     bool Interactable = true;
+    std::string Sound = "Sounds/Click";  // played on a tap; empty for none
     std::function<void()> OnClick;
 
     // Runs the action as a tap would (headless tests use this too).

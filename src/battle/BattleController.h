@@ -92,6 +92,9 @@ public:
     void RunPendingSteps();
 
     UniteProperties* CurrentUnite() const;
+    // Makes a unit the acting one outside the step machine (tests and benchmarks of targeting and
+    // attacks on a started battle).
+    void SetCurrentUnite(UniteProperties* unit);
     UniteProperties* CurrentTarget() const;
     UniteStepStates CurrentUniteStepState() const { return _currentUniteStepState; }
     int UnitTurns() const { return _unitTurns; }  // turns taken in this battle
@@ -165,6 +168,7 @@ private:
     void Withdraw(UniteSquad* squad);
     void CollectCells();
     void SortSequenceOrder();
+    void Continue(double delay);
     // in BattleTargets.cpp
     void AddTarget(UniteProperties* unit);
     void AddLineTargets(int lineIndex, UniteSquad& enemy, int position);
@@ -192,8 +196,15 @@ private:
     bool _needsAutoBattle = false;
     bool _needsAutoBattleOff = false;
     bool _waitingForPlayer = false;
-    bool _stepPending = false;  // a step waits to run (not shown: run by the drive loop)
-    bool _driving = false;      // the drive loop runs
+    bool _stepPending = false;     // a step waits to run (not shown: run by the drive loop)
+    bool _driving = false;         // the drive loop runs
+    bool _driveScheduled = false;  // the drive loop starts next frame
+    bool _hasPlayer = false;       // HasPlayer() at the battle's start
+    bool _shown = false;           // IsShown() at the battle's start
+    bool _playerSteersOldMyTeam = false;  // OldMyTeam has no map hero or the human player's
+    double _nextDelay = 0.0;       // wait before the next step (shown battles only)
+    std::vector<BattlePosition*> _emptyCells;  // reused buffer of the front-line advance
+    std::vector<Attack*> _expired;             // reused buffer of the turn-start effects
     bool _stalemate = false;
     int _unitTurns = 0;
     int _rounds = 0;

@@ -122,8 +122,9 @@ void UniteSquad::SetExperiance(int points) {
 
 void UniteSquad::ClearGettedAttacks() {
     for (UniteProperties* unit : GetAllAliveUnites()) {
-        for (auto& effect : unit->GettedAttacks)
-            if (effect) effect->DestroyBufDebuf(*unit);
+        // Newest first, so that the oldest snapshot of a stat is written back last.
+        for (auto it = unit->GettedAttacks.rbegin(); it != unit->GettedAttacks.rend(); ++it)
+            if (*it) (*it)->DestroyBufDebuf(*unit);
         unit->GettedAttacks.clear();
         unit->ClearUsedShields();
     }

@@ -1,0 +1,340 @@
+#include "battle/BattleController.h"
+
+#include "battle/BattlePosition.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
+#include "map/MapItem.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/Attack.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
+
+#include <algorithm>
+
+namespace {
+bool IsHumanHero(UniteSquad* squad) {
+    DrawPath* hero = squad ? squad->DrawPath() : nullptr;
+    PlayerController* player = hero ? hero->PlayerController.Get() : nullptr;
+    return player && player->IsMine;
+}
+}  // namespace
+
+BattleController::BattleController() : _instantCopy(std::make_unique<Attack>()) {
+    _scratch.reserve(UniteSquad::MAX_COUNT_UNITES * 2);
+    _attackTargets.reserve(UniteSquad::MAX_COUNT_UNITES);
+    CurrentAvailableTargets.reserve(UniteSquad::MAX_COUNT_UNITES * 2);
+}
+
+BattleController::~BattleController() = default;
+
+void BattleController::OnDestroy() { _presenter = nullptr; }
+
+bool BattleController::HasPlayer() {
+    UniteSquad* team1 = Team1.Get();
+    UniteSquad* team2 = Team2.Get();
+    if (UniteSquad* player = PlayerSquad.Get(); player && (player == team1 || player == team2)) return true;
+    if (IsHumanHero(team1) || IsHumanHero(team2)) return true;
+    UniteSquad* garrison = team1 ? team1 : team2;
+    if (!garrison) return false;
+    MapCastle* castle = garrison->GetComponentInParent<MapCastle>();
+    return castle && castle->IsMine();
+}
+
+UniteProperties* BattleController::CurrentUnite() const { return _currentUnite.Get(); }
+void BattleController::SetCurrentUnite(UniteProperties* unit) { _currentUnite = unit; }
+UniteProperties* BattleController::CurrentTarget() const { return _curretTarget.Get(); }
+
+UniteSquad* BattleController::GetUniteTeam(Teams team) const {
+    return team == Teams::Team1 ? Team1.Get() : Team2.Get();
+}
+
+UniteSquad* BattleController::GetUniteTeam(UniteProperties* unit) const {
+    if (!unit) return nullptr;
+    if (BattlePosition* cell = unit->LastBattlePosition.Get()) return GetUniteTeam(cell->Team);
+    return unit->CurrentUniteSquad();
+}
+
+BattlePosition* BattleController::GetBattlePosition(Teams team, int line, int position) const {
+    if (line < 0 || line > 1 || position < 0 || position > 2) return nullptr;
+    const auto& grid = team == Teams::Team1 ? BattlePositionTeam1 : BattlePositionTeam2;
+    return grid[line][position].Get();
+}
+
+bool BattleController::IsControlledByPlayer(UniteProperties* unit) {
+    if (!unit || !_shown || _autoBattle || !_playerSteersOldMyTeam) return false;
+    UniteSquad* mine = OldMyTeam.Get();
+    return mine && unit->CurrentUniteSquad() == mine;
+}
+
+void BattleController::CollectCells() {
+    SceneObject* root = LastBattleScene.Get();
+    if (!root) root = &Object();
+    std::vector<BattlePosition*> found = root->GetComponentsInChildren<BattlePosition>(true);
+    if (found.empty() && root != &Object()) found = Object().GetComponentsInChildren<BattlePosition>(true);
+    if (found.empty()) {
+        // A battle without a battle scene (simulations, tests): twelve plain cells of our own.
+        for (Teams team : {Teams::Team1, Teams::Team2}) {
+            for (int line = 0; line < 2; ++line) {
+                for (int position = 0; position < 3; ++position) {
+                    SceneObject* object = Object().CreateChild("Cell");
+                    float side = team == Teams::Team1 ? -1.0f : 1.0f;
+                    object->GetTransform().LocalPosition = {side * (2.0f + 2.0f * static_cast<float>(line)), 0.0f,
+                                                            2.0f * static_cast<float>(position - 1)};
+                    auto* cell = object->AddComponent<BattlePosition>();
+                    cell->Team = team;
+                    cell->Line = line;
+                    cell->Position = position;
+                    found.push_back(cell);
+                }
+            }
+        }
+    }
+    _battlePositions.clear();
+    for (auto& line : BattlePositionTeam1)
+        for (auto& cell : line) cell.Reset();
+    for (auto& line : BattlePositionTeam2)
+        for (auto& cell : line) cell.Reset();
+    for (BattlePosition* cell : found) {
+        // A cell remembers the side it was built for; a new battle gives it back.
+        if (!cell->NeedsChacheOldTeam) cell->Team = cell->OldTeam;
+        _battlePositions.emplace_back(cell);
+        if (cell->Line < 0 || cell->Line > 1 || cell->Position < 0 || cell->Position > 2) {
+            Log::Warning("battle cell \"" + cell->Object().Name + "\" stands at line " + std::to_string(cell->Line) +
+                         ", position " + std::to_string(cell->Position) + ", outside the 2 x 3 grid");
+            continue;
+        }
+        auto& grid = cell->Team == Teams::Team1 ? BattlePositionTeam1 : BattlePositionTeam2;
+        grid[cell->Line][cell->Position] = cell;
+    }
+}
+
+void BattleController::SortSequenceOrder() {
+    std::stable_sort(SequenceOrder.begin(), SequenceOrder.end(),
+                     [](const Ref<UniteProperties>& a, const Ref<UniteProperties>& b) {
+                         return a->GetInitiative() > b->GetInitiative();
+                     });
+}
+
+void BattleController::StartBattle(MapItem* mapItem) {
+    if (BattleState == BattleStates::Battle) {
+        Log::Warning("a battle is already running; the new one is not started");
+        return;
+    }
+    UniteSquad* team1 = Team1.Get();
+    UniteSquad* team2 = Team2.Get();
+    if (!team1 || !team2) {
+        Log::Warning("a battle needs two squads (Team1 and Team2); it is not started");
+        return;
+    }
+    _lastPoints.clear();
+    HealLastTimes.reset();
+    if (SceneObject* scene = LastBattleScene.Get()) BattleVisualObjects.emplace_back(scene);
+
+    _currentUniteIndex = 0;
+    _currentUniteStepState = UniteStepStates::GetUnite;
+    _currentUnite.Reset();
+    _curretTarget.Reset();
+    _lastMapItem = mapItem;
+    EndBattle = false;
+    MouseDowned = false;
+    _autoBattle = false;
+    _needsAutoBattle = false;
+    _needsAutoBattleOff = false;
+    _waitingForPlayer = false;
+    _stepPending = false;
+    _stalemate = false;
+    _unitTurns = 0;
+    _rounds = 0;
+    _quietRounds = 0;
+    _nextDelay = 0.0;
+    _result = {};
+    CurrentAvailableTargets.clear();
+    BattleState = BattleStates::Start;
+
+    SequenceOrder.clear();
+    for (UniteSquad* squad : {team1, team2})
+        for (const auto& unit : squad->Unites)
+            if (unit) SequenceOrder.push_back(unit);
+
+    UniteSquad* player = PlayerSquad.Get();
+    if (player && (player == team1 || player == team2))
+        OldMyTeam = player;
+    else if (team1->IsMine())
+        OldMyTeam = team1;
+    else if (team2->IsMine())
+        OldMyTeam = team2;
+    else
+        OldMyTeam.Reset();
+    if (UniteSquad* mine = OldMyTeam.Get()) {
+        DrawPath* hero = mine->DrawPath();
+        PlayerController* owner = hero ? hero->PlayerController.Get() : nullptr;
+        _playerSteersOldMyTeam = mine == player || !hero || (owner && owner->IsMine);
+    } else {
+        _playerSteersOldMyTeam = false;
+    }
+    _hasPlayer = HasPlayer();
+    _shown = _presenter && _hasPlayer;
+    if (MainController* game = MainController::CurrentMainController.Get()) NeedsGrid = game->NeedsGrid;
+
+    for (const auto& unit : SequenceOrder) unit->LastBattlePosition.Reset();
+    CollectCells();
+    for (const auto& cell : _battlePositions) cell->Init(team1, team2);
+    for (const auto& unit : SequenceOrder) {
+        if (!unit->LastBattlePosition) continue;
+        unit->BattleUniteState = UniteProperties::BattleUniteStates::Attack;
+        if (unit->IsDoubleAttack()) unit->SetDoubleAttack();
+    }
+    if (_shown) _presenter->BattleStarted(*this, NeedsGrid);
+
+    SortSequenceOrder();
+    _roundHp.assign(SequenceOrder.size(), 0);
+    for (std::size_t i = 0; i < SequenceOrder.size(); ++i) _roundHp[i] = SequenceOrder[i]->Hp;
+    BattleState = BattleStates::Battle;
+    ExecuteBattleState(AdvanceFrontLine());
+}
+
+void BattleController::ExecuteBattleState(double delay) {
+    if (BattleState == BattleStates::End) {
+        ClearTargetEffects();
+        return;
+    }
+    if (BattleState != BattleStates::Battle) return;
+    if (_shown) {
+        GetWorld().After(*this, delay, [this] {
+            if (BattleState == BattleStates::Battle) ProcessBattleStepOneUnite();
+        });
+        return;
+    }
+    _stepPending = true;
+    if (_driving || _driveScheduled) return;
+    _driveScheduled = true;
+    GetWorld().After(*this, 0.0, [this] {
+        _driveScheduled = false;
+        RunPendingSteps();
+    });
+}
+
+void BattleController::RunPendingSteps() {
+    if (_driving) return;
+    _driving = true;
+    while (_stepPending && BattleState == BattleStates::Battle) {
+        _stepPending = false;
+        ProcessBattleStepOneUnite();
+    }
+    _stepPending = false;
+    _driving = false;
+}
+
+bool BattleController::CanBeTarget(UniteProperties* unit) const {
+    return unit && std::find(CurrentAvailableTargets.begin(), CurrentAvailableTargets.end(), unit) !=
+                       CurrentAvailableTargets.end();
+}
+
+void BattleController::SetBattlePositionForAction(UniteProperties* unit) {
+    if (!_waitingForPlayer || MouseDowned || !CanBeTarget(unit)) return;
+    _curretTarget = unit;
+    MouseDowned = true;
+    _waitingForPlayer = false;
+    if (_shown) _presenter->CommandsHidden();
+    ExecuteBattleState(0.0);
+}
+
+void BattleController::EndTurnByCommand() {
+    _waitingForPlayer = false;
+    if (_shown) _presenter->CommandsHidden();
+    ClearTargetEffects();
+    _currentUniteStepState = UniteStepStates::GetUnite;
+    ExecuteBattleState(0.0);
+}
+
+void BattleController::Pass() {
+    UniteProperties* unit = _currentUnite.Get();
+    if (!_waitingForPlayer || !unit) return;
+    if (_shown) _presenter->StatusIconChanged(*unit, BattlePresenter::StatusIcons::Pass, true);
+    EndTurnByCommand();
+}
+
+void BattleController::Defence() {
+    UniteProperties* unit = _currentUnite.Get();
+    if (!_waitingForPlayer || !unit) return;
+    unit->BattleUniteState = UniteProperties::BattleUniteStates::Defense;
+    if (_shown) _presenter->StatusIconChanged(*unit, BattlePresenter::StatusIcons::Block, true);
+    EndTurnByCommand();
+}
+
+void BattleController::Retreat() {
+    UniteProperties* unit = _currentUnite.Get();
+    if (!_waitingForPlayer || !unit) return;
+    UniteSquad* squad = unit->CurrentUniteSquad();
+    if ((squad && squad->InCastle) || unit->BattleUniteState == UniteProperties::BattleUniteStates::StepBack ||
+        unit->BattleUniteState == UniteProperties::BattleUniteStates::LiveBattle)
+        return;
+    unit->BattleUniteState = UniteProperties::BattleUniteStates::StepBack;
+    if (_shown) {
+        _presenter->StatusIconChanged(*unit, BattlePresenter::StatusIcons::Flag, true);
+        _presenter->UnitTurnedBack(*unit);
+    }
+    EndTurnByCommand();
+}
+
+void BattleController::AutoBattle() {
+    if (BattleState != BattleStates::Battle) return;
+    if (_autoBattle) {
+        _needsAutoBattleOff = true;
+    } else if (_waitingForPlayer) {
+        SetAutoBattle();
+        ExecuteBattleState(0.0);
+    } else {
+        _needsAutoBattle = true;
+    }
+}
+
+void BattleController::SetAutoBattle() {
+    _autoBattle = true;
+    _waitingForPlayer = false;
+    if (_shown) {
+        _presenter->AutoBattleChanged(true);
+        _presenter->TargetMarkersCleared(_currentUnite.Get(), CurrentAvailableTargets);
+    }
+    _currentUniteStepState = UniteStepStates::GetAvailableTargets;
+}
+
+void BattleController::ActivateGrid() {
+    NeedsGrid = !NeedsGrid;
+    if (MainController* game = MainController::CurrentMainController.Get()) game->NeedsGrid = NeedsGrid;
+    if (_shown) _presenter->GridChanged(NeedsGrid);
+}
+
+void BattleController::ClearOldBattleObjects() {
+    for (const auto& ref : BattleVisualObjects) {
+        if (SceneObject* object = ref.Get()) {
+            object->SetActive(false);
+            GetWorld().Destroy(object);
+        }
+    }
+    BattleVisualObjects.clear();
+}
+
+void BattleController::DescribeFields(FieldTable<BattleController>& table) {
+    table.Enum("BattleSpeedType", &BattleController::BattleSpeedType,
+               {{"Instantly", BattleSpeedTypes::Instantly},
+                {"Quickly", BattleSpeedTypes::Quickly},
+                {"Normally", BattleSpeedTypes::Normally}})
+        .Field("Team1", &BattleController::Team1)
+        .Field("Team2", &BattleController::Team2)
+        .Field("PlayerSquad", &BattleController::PlayerSquad)
+        .Field("LastBattleScene", &BattleController::LastBattleScene)
+        .Action("Pass", &BattleController::Pass)
+        .Action("Defence", &BattleController::Defence)
+        .Action("Retreat", &BattleController::Retreat)
+        .Action("AutoBattle", &BattleController::AutoBattle)
+        .Action("ActivateGrid", &BattleController::ActivateGrid)
+        .Action("CloseResult", &BattleController::CloseResult);
+}
+
+BANNERET_COMPONENT(BattleController);

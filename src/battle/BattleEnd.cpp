@@ -1,0 +1,128 @@
+// The end of a battle: the winner, experience, effects cleared, the result and the return to
+// the map.
+#include "battle/BattleController.h"
+
+#include "map/DrawPath.h"
+#include "map/MapItem.h"
+#include "platform/SceneObject.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
+
+namespace {
+constexpr double CONTINUE_TURN_DELAY = 0.01;  // seconds before a computer player goes on
+
+PlayerController* HeroPlayer(UniteSquad* squad) {
+    DrawPath* hero = squad ? squad->DrawPath() : nullptr;
+    return hero ? hero->PlayerController.Get() : nullptr;
+}
+// The acting player is a computer player; so it is without a running mission game.
+bool IsComputersTurn() {
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) return true;
+    return game->TargetPlayerController.Get() != game->UserPlayerController.Get();
+}
+void SetInBattle(UniteSquad* squad, bool inBattle) {
+    if (DrawPath* hero = squad ? squad->DrawPath() : nullptr) hero->InBattle = inBattle;
+}
+}  // namespace
+
+bool BattleController::IsHumansHero(UniteSquad* squad) {
+    if (!squad) return false;
+    if (squad == PlayerSquad.Get()) return true;
+    PlayerController* player = HeroPlayer(squad);
+    return player && player == MainController::CurrentUserPlayer();
+}
+
+void BattleController::BattleEnd() {
+    BattleState = BattleStates::End;
+    _waitingForPlayer = false;
+    _stepPending = false;
+    UniteSquad* team1 = Team1.Get();
+    UniteSquad* team2 = Team2.Get();
+    UniteSquad* winner = nullptr;
+    if (team1 && team1->IsAlive(false))
+        winner = team1;
+    else if (team2 && team2->IsAlive(false))
+        winner = team2;
+    else if (team1 && team1->IsAlive(true))
+        winner = team1;  // both out at once: the side that got away stands
+    else
+        winner = team2;
+    UniteSquad* looser = winner == team1 ? team2 : team1;
+
+    if (winner) {
+        bool iconReverse = winner == team2;
+        int points = looser ? looser->GetExpForKilling() : 0;
+        std::vector<UniteProperties*> receivers = winner->GetAllAliveUnites();
+        std::vector<std::pair<int, int>> before;
+        before.reserve(receivers.size());
+        for (UniteProperties* unit : receivers) before.emplace_back(unit->Level, unit->Experience);
+        winner->SetExperiance(points);
+        if (_shown) {
+            for (std::size_t i = 0; i < receivers.size(); ++i) {
+                UniteProperties* unit = receivers[i];
+                if (unit->Level > before[i].first) {
+                    _presenter->UnitRedrawn(*unit, iconReverse);
+                    _presenter->HitText(*unit, BattlePresenter::HitTexts::LevelUp, 0);
+                } else if (unit->Experience != before[i].second) {
+                    _presenter->HitText(*unit, BattlePresenter::HitTexts::Experience,
+                                        unit->Experience - before[i].second);
+                }
+            }
+        }
+        winner->ClearGettedAttacks();
+        if (IsHumansHero(winner))
+            if (DrawPath* hero = winner->DrawPath()) hero->ClearMapPath();
+    }
+    if (looser && looser->IsAlive(true)) looser->ClearGettedAttacks();
+    SetInBattle(team1, false);
+    SetInBattle(team2, false);
+    ShowBattleEndLog(winner, looser);
+}
+
+void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) {
+    _result = {};
+    _result.Winner = winner;
+    _result.Looser = looser;
+    _result.Stalemate = _stalemate;
+    // Loot and the map consequences (dead bodies, castles changing hands) belong to the map side,
+    // which learns of the end through its DeleteBattle.
+    bool humanWon = IsHumansHero(winner);
+    bool humanLost = !humanWon && IsHumansHero(looser);
+    if (humanWon || humanLost) {
+        _result.IsWin = humanWon;
+        _result.TextKey = humanWon ? "Victory!" : "Fiasco!";
+        if (_shown) {
+            _presenter->ResultShown(*this, _result);
+            return;  // the result panel's OK (CloseResult) clears the battle
+        }
+        CloseResult();  // nobody watches: as if confirmed at once
+        return;
+    }
+    if (IsComputersTurn()) {
+        ClearBattle();
+        if (PlayerController* player = HeroPlayer(Team1.Get())) player->WaitAndExecute(CONTINUE_TURN_DELAY);
+    }
+}
+
+void BattleController::CloseResult() {
+    if (BattleState != BattleStates::End) return;
+    ClearBattle();
+    if (!IsComputersTurn()) return;
+    MainController* game = MainController::CurrentMainController.Get();
+    PlayerController* acting = game ? game->TargetPlayerController.Get() : nullptr;
+    for (UniteSquad* squad : {Team1.Get(), Team2.Get()}) {
+        PlayerController* player = HeroPlayer(squad);
+        if (player && player == acting) player->WaitAndExecute(CONTINUE_TURN_DELAY);
+    }
+}
+
+void BattleController::ClearBattle() {
+    SetInBattle(Team1.Get(), false);
+    SetInBattle(Team2.Get(), false);
+    if (_shown) _presenter->BattleCleared(*this);
+    if (MapItem* item = _lastMapItem.Get()) item->DeleteBattle();
+    _lastMapItem.Reset();
+}

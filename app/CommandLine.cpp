@@ -27,6 +27,8 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE     render in the window, write a PNG picture and exit\n"
            "  --frames N            with --screenshot: frames to render first (default 60)\n"
            "  --input SCRIPT        with --screenshot: replay input events from a script file\n"
+           "  --battle A B          fight squad template A (yours) against squad template B in the window\n"
+           "  --battle-scene PATH   with --battle: the battle scene template\n"
            "  --help                show this help\n";
 }
 
@@ -81,6 +83,11 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             if (!width || !height) return R::Fail("--size: \"" + text + "\" is not WIDTHxHEIGHT (at least 320x240)");
             options.Width = static_cast<int>(*width);
             options.Height = static_cast<int>(*height);
+        } else if (flag == "--battle") {
+            if (!value(options.BattleSquadA) || !value(options.BattleSquadB))
+                return R::Fail("--battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+        } else if (flag == "--battle-scene") {
+            if (!value(options.BattleScene)) return R::Fail("--battle-scene needs a battle scene template");
         } else {
             return R::Fail("unknown option \"" + flag + "\"");
         }
@@ -89,5 +96,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (options.Headless && !options.ScreenshotPath.empty()) return R::Fail("--screenshot needs the window; leave out --headless");
     if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");
     if (!options.InputScript.empty() && options.ScreenshotPath.empty()) return R::Fail("--input works with --screenshot");
+    if (!options.BattleScene.empty() && options.BattleSquadA.empty()) return R::Fail("--battle-scene works with --battle");
+    if (!options.BattleSquadA.empty() && options.Headless) return R::Fail("--battle opens the window; leave out --headless");
     return R::Ok(options);
 }

@@ -20,6 +20,10 @@ struct CommandLine {
     std::string ScreenshotPath;       // --screenshot FILE: render, write a PNG, exit
     std::optional<int> Frames;        // --frames N with --screenshot
     std::string InputScript;          // --input SCRIPT with --screenshot
+    // --battle SQUAD_A SQUAD_B: fight these squad templates in the window, SQUAD_A the player's attacker.
+    std::string BattleSquadA;
+    std::string BattleSquadB;
+    std::string BattleScene;  // --battle-scene PATH: the battle scene template (default: the road)
     int Width = 1280;
     int Height = 720;
 

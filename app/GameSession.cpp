@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "BattleLauncher.h"
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -44,6 +46,11 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     auto session = std::unique_ptr<GameSession>(new GameSession());
     session->_world = std::make_unique<World>(worldOptions);
     session->_widgets = std::make_unique<WidgetSystem>(*session->_world);
+    if (!options.BattleSquadA.empty()) {
+        auto battle = BattleLauncher::Open(*session->_world, options.BattleSquadA, options.BattleSquadB, options.BattleScene);
+        if (!battle) return R::Fail("--battle: " + battle.Error());
+        return R::Ok(std::move(session));
+    }
     auto loaded = session->_world->LoadScene(options.Scene);
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
     return R::Ok(std::move(session));

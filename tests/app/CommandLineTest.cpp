@@ -23,6 +23,11 @@ TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
     EXPECT_EQ(shot->Frames, 10);
     EXPECT_EQ(shot->Width, 800);
     EXPECT_EQ(shot->Height, 600);
+    auto battle = CommandLine::Parse({"--battle", "Prefabs/Squads/A", "Prefabs/Squads/B", "--battle-scene", "S"});
+    ASSERT_TRUE(battle) << battle.Error();
+    EXPECT_EQ(battle->BattleSquadA, "Prefabs/Squads/A");
+    EXPECT_EQ(battle->BattleSquadB, "Prefabs/Squads/B");
+    EXPECT_EQ(battle->BattleScene, "S");
 }
 
 TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
@@ -43,6 +48,10 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--frames", "5"}, "--frames works with --screenshot"},
         {{"--screenshot", "a.png", "--frames", "0"}, "is not a number of frames"},
         {{"--size", "100x100"}, "is not WIDTHxHEIGHT"},
+        {{"--battle", "Prefabs/Squads/A"}, "--battle needs two squad templates"},
+        {{"--battle", "A", "--seed", "1"}, "--battle needs two squad templates"},
+        {{"--battle-scene", "S"}, "--battle-scene works with --battle"},
+        {{"--headless", "--battle", "A", "B"}, "--battle opens the window"},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::Parse(c.Arguments);

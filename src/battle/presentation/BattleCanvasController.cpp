@@ -1,0 +1,223 @@
+#include "battle/presentation/BattleCanvasController.h"
+
+#include "battle/BattleController.h"
+#include "battle/presentation/BattleTexts.h"
+#include "battle/presentation/UiUniteBattlePanel.h"
+#include "battle/presentation/UiUniteIndication.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "units/Attack.h"
+#include "units/AttackTypes.h"
+#include "units/UniteProperties.h"
+
+namespace {
+const char* AREA_NAMES[] = {"NearTarget", "All"};
+
+std::string Line(const std::string& label, const std::string& value) {
+    return battle_texts::Get(label) + "\t " + value + "\n";
+}
+
+std::string TypeList(const std::vector<AttackTypes>& types) {
+    std::string out;
+    for (AttackTypes type : types) out += (out.empty() ? "" : " / ") + battle_texts::Get(attack_types::Name(type));
+    return out;
+}
+}  // namespace
+
+BattleController* BattleCanvasController::Battle() {
+    if (!_battleController) _battleController = GetWorld().FindFirst<BattleController>(true);
+    return _battleController.Get();
+}
+
+void BattleCanvasController::SetAvailableTargetImageBorder(UiUniteIndication& indication, bool isTarget) {
+    UiUniteBattlePanel* panel = indication.Panel();
+    if (!panel) return;
+    const TemplateRef& frame = isTarget && TargetImagePrefab.IsSet() ? TargetImagePrefab : SelectedImagePrefab;
+    if (!frame.IsSet()) return;
+    SceneObject* parent = panel->BordersPanel ? panel->BordersPanel.Get() : &panel->Object();
+    auto made = GetWorld().Instantiate(frame.Path, parent);
+    if (!made) {
+        Log::Warning("battle frame " + frame.Path + ": " + made.Error());
+        return;
+    }
+    _borders.push_back(*made);
+}
+
+void BattleCanvasController::SetAvailableTargetsImagesBorders(const std::vector<UiUniteIndication*>& indications) {
+    for (UiUniteIndication* indication : indications)
+        if (indication) SetAvailableTargetImageBorder(*indication, true);
+}
+
+void BattleCanvasController::DestroyAllBorders() {
+    for (auto& border : _borders)
+        if (auto* object = border.Get()) GetWorld().Destroy(object);
+    _borders.clear();
+}
+
+int BattleCanvasController::BorderCount() const {
+    int count = 0;
+    for (const auto& border : _borders)
+        if (border && !border->IsDestroying()) ++count;
+    return count;
+}
+
+void BattleCanvasController::SetInfoOnOff() { SetInfoOnOff(!_infoOn); }
+
+void BattleCanvasController::SetInfoOnOff(bool infoOn) {
+    _infoOn = infoOn;
+    if (auto* image = InfoImage.Get()) image->Sprite = infoOn ? _infoOffSprite : _infoOnSprite;
+    if (!infoOn) CloseUnitePanel();
+}
+
+UiUniteIndication* BattleCanvasController::FindIndication(int line, int position, Teams team) const {
+    for (UiUniteIndication* indication : Indications())
+        if (indication->Line == line && indication->Position == position && indication->Team == team) return indication;
+    return nullptr;
+}
+
+std::vector<UiUniteIndication*> BattleCanvasController::Indications() const {
+    return Object().GetComponentsInChildren<UiUniteIndication>(true);
+}
+
+void BattleCanvasController::ShowUnitePanel(UniteProperties& unite) {
+    SceneObject* panel = UnitePanel.Get();
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* image = UnitePanelImage.Get()) image->Sprite = unite.UniteSpritePath;
+    if (auto* name = UnitePanelName.Get()) name->Value = battle_texts::Get(unite.Name);
+    if (auto* description = UnitePanelDescription.Get()) description->Value = battle_texts::Get(unite.Description);
+    std::string first;
+    first += Line("Level", std::to_string(unite.Level));
+    first += Line("Hp", std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp));
+    std::string weapons, attack, kinds;
+    for (std::size_t i = 0; i < unite.Attacks.size(); ++i) {
+        ::Attack* own = unite.Attacks[i].Get();
+        if (!own) continue;
+        own->SetOwner(&unite);
+        bool twice = own->EffectType == ::Attack::EffectTypes::DoubleAttack;
+        weapons += (i ? " / " : "") + battle_texts::Get(own->Name) + (i == 0 && twice ? " x2" : "");
+        kinds += (i ? " / " : "") + battle_texts::Get(attack_types::Name(own->AttackTypesList));
+        if (i == 0) {
+            attack = own->GetInstantAttackDamageInfo();
+            if (twice) attack += " / " + attack;
+        } else if (own->GetInstantAttackDamage() > 0) {
+            attack += " / " + own->GetInstantAttackDamageInfo();
+        } else if (own->EffectType == ::Attack::EffectTypes::PeriodicDamage) {
+            attack += " / " + std::to_string(own->GetPeriodicAttackDamage());
+        }
+    }
+    first += Line("WeaponType", weapons);
+    first += Line("Attack", attack);
+    first += Line("AttackType", kinds);
+    first += Line("Area", battle_texts::Get(AREA_NAMES[static_cast<int>(unite.DamageAreaType)]));
+    first += Line("TargetCount", battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
+    first += Line("TargetType", battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
+    first += Line("Accuracy", unite.GetAccuracyInfo() + "%");
+    first += Line("Initiative", unite.GetInitiativeInfo() + "%");
+    std::string second;
+    second += Line("Exp", std::to_string(unite.Experience) + " / " + std::to_string(unite.GetExperianceForNextLevel()));
+    second += Line("Defense", unite.GetDefenceInfo() + "%");
+    second += Line("Evasiveness", unite.GetEvasivenessInfo() + "%");
+    second += Line("Block", std::to_string(unite.Block) + "%");
+    if (!unite.Immunity.empty()) second += Line("Immunity", TypeList(unite.Immunity));
+    if (!unite.Shield.empty()) second += Line("Shield", TypeList(unite.Shield));
+    if (auto* column = UnitePanelColumn1.Get()) column->Value = first;
+    if (auto* column = UnitePanelColumn2.Get()) column->Value = second;
+}
+
+void BattleCanvasController::CloseUnitePanel() {
+    if (auto* panel = UnitePanel.Get()) panel->SetActive(false);
+}
+
+void BattleCanvasController::ShowResult(const std::string& text, bool isWin, const std::vector<std::string>& loot) {
+    _loot = loot;
+    ShowCommands(false);
+    if (auto* button = AutoBattleButton.Get()) button->SetActive(false);
+    if (auto* label = OkText.Get()) {
+        label->Value = text;
+        label->TextColor = isWin ? glm::vec4(0.98f, 0.84f, 0.36f, 1) : glm::vec4(0.92f, 0.36f, 0.28f, 1);
+    }
+    if (auto* panel = OkPanel.Get()) panel->SetActive(true);
+}
+
+void BattleCanvasController::SetAutoBattleImage(bool on) {
+    if (auto* image = AutoBattleImage.Get()) image->Sprite = on ? _autoBattleStopSprite : _autoBattleStartSprite;
+}
+
+void BattleCanvasController::SetGridImage(bool on) {
+    if (auto* image = GridButtonImage.Get()) image->Sprite = on ? _gridNoSprite : _gridSprite;
+}
+
+void BattleCanvasController::ShowCommands(bool shown) {
+    if (auto* panel = ButtonsPanel.Get()) panel->SetActive(shown);
+}
+
+void BattleCanvasController::Defence() {
+    if (auto* battle = Battle()) battle->Defence();
+}
+void BattleCanvasController::Retreat() {
+    if (auto* battle = Battle()) battle->Retreat();
+}
+void BattleCanvasController::Pass() {
+    if (auto* battle = Battle()) battle->Pass();
+}
+void BattleCanvasController::AutoBattle() {
+    if (auto* battle = Battle()) battle->AutoBattle();
+}
+void BattleCanvasController::ActivateGrid() {
+    if (auto* battle = Battle()) battle->ActivateGrid();
+}
+void BattleCanvasController::InfoOnOff() { SetInfoOnOff(); }
+
+void BattleCanvasController::ResultOk() {
+    if (auto* panel = OkPanel.Get()) panel->SetActive(false);
+    if (!_loot.empty() && LootPanel) {
+        std::string list;
+        for (const auto& item : _loot) list += battle_texts::Get(item) + "\n";
+        if (auto* text = LootText.Get()) text->Value = list;
+        LootPanel->SetActive(true);
+        return;
+    }
+    if (auto* battle = Battle()) battle->CloseResult();
+}
+
+void BattleCanvasController::LootOk() {
+    _loot.clear();
+    if (auto* panel = LootPanel.Get()) panel->SetActive(false);
+    if (auto* battle = Battle()) battle->CloseResult();
+}
+
+void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& table) {
+    table.Field("OkPanel", &BattleCanvasController::OkPanel)
+        .Field("OkText", &BattleCanvasController::OkText)
+        .Field("LootPanel", &BattleCanvasController::LootPanel)
+        .Field("LootText", &BattleCanvasController::LootText)
+        .Field("AutoBattleImage", &BattleCanvasController::AutoBattleImage)
+        .Field("InfoImage", &BattleCanvasController::InfoImage)
+        .Field("GridButtonImage", &BattleCanvasController::GridButtonImage)
+        .Field("ButtonsPanel", &BattleCanvasController::ButtonsPanel)
+        .Field("AutoBattleButton", &BattleCanvasController::AutoBattleButton)
+        .Field("TurnText", &BattleCanvasController::TurnText)
+        .Field("SelectedImagePrefab", &BattleCanvasController::SelectedImagePrefab)
+        .Field("TargetImagePrefab", &BattleCanvasController::TargetImagePrefab)
+        .Field("UnitePanel", &BattleCanvasController::UnitePanel)
+        .Field("UnitePanelImage", &BattleCanvasController::UnitePanelImage)
+        .Field("UnitePanelName", &BattleCanvasController::UnitePanelName)
+        .Field("UnitePanelDescription", &BattleCanvasController::UnitePanelDescription)
+        .Field("UnitePanelColumn1", &BattleCanvasController::UnitePanelColumn1)
+        .Field("UnitePanelColumn2", &BattleCanvasController::UnitePanelColumn2)
+        .Action("Defence", &BattleCanvasController::Defence)
+        .Action("Retreat", &BattleCanvasController::Retreat)
+        .Action("Pass", &BattleCanvasController::Pass)
+        .Action("AutoBattle", &BattleCanvasController::AutoBattle)
+        .Action("ActivateGrid", &BattleCanvasController::ActivateGrid)
+        .Action("InfoOnOff", &BattleCanvasController::InfoOnOff)
+        .Action("ResultOk", &BattleCanvasController::ResultOk)
+        .Action("LootOk", &BattleCanvasController::LootOk)
+        .Action("CloseUnitePanel", &BattleCanvasController::CloseUnitePanel);
+}
+
+BANNERET_COMPONENT(BattleCanvasController);

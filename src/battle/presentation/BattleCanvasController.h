@@ -1,0 +1,89 @@
+#pragma once
+
+#include "battle/Teams.h"
+#include "platform/Component.h"
+#include "platform/ContentTypes.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <string>
+#include <vector>
+
+class BattleController;
+class Image;
+class SceneObject;
+class Text;
+class UiUniteIndication;
+class UniteProperties;
+
+// The battle screen: twelve unit indications, the frames of the acting unit and its targets, the
+// command buttons, information mode, the unit information panel and the result and loot panels.
+// Its buttons call the battle's commands through the actions below.
+class BattleCanvasController : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "BattleCanvasController";
+    static constexpr const char* _infoOnSprite = "Prefabs/UI/ui_sprites/sheikah-eye";       // information mode off
+    static constexpr const char* _infoOffSprite = "Prefabs/UI/ui_sprites/sheikah-eye-red";  // information mode on
+    static constexpr const char* _autoBattleStartSprite = "Prefabs/UI/ui_sprites/crossed-swords";
+    static constexpr const char* _autoBattleStopSprite = "Prefabs/UI/ui_sprites/crossed-swords-red";
+    static constexpr const char* _gridSprite = "Prefabs/UI/ui_sprites/grid1";       // grid off
+    static constexpr const char* _gridNoSprite = "Prefabs/UI/ui_sprites/grid_no1";  // grid on
+
+    Ref<SceneObject> OkPanel;  // the result panel
+    Ref<Text> OkText;
+    Ref<SceneObject> LootPanel;  // shown after the result panel when there is loot
+    Ref<Text> LootText;
+    Ref<Image> AutoBattleImage;
+    Ref<Image> InfoImage;
+    Ref<Image> GridButtonImage;
+    Ref<SceneObject> ButtonsPanel;  // Defence, Retreat, Pass
+    Ref<SceneObject> AutoBattleButton;
+    Ref<Text> TurnText;  // whose turn it is
+    TemplateRef SelectedImagePrefab;  // frame of the acting unit
+    TemplateRef TargetImagePrefab;    // frame of a possible target
+    Ref<SceneObject> UnitePanel;      // the unit information panel (hidden until used)
+    Ref<Image> UnitePanelImage;
+    Ref<Text> UnitePanelName;
+    Ref<Text> UnitePanelDescription;
+    Ref<Text> UnitePanelColumn1;
+    Ref<Text> UnitePanelColumn2;
+
+    void SetAvailableTargetImageBorder(UiUniteIndication& indication, bool isTarget);
+    void SetAvailableTargetsImagesBorders(const std::vector<UiUniteIndication*>& indications);
+    void DestroyAllBorders();
+    int BorderCount() const;
+    void SetInfoOnOff();
+    void SetInfoOnOff(bool infoOn);
+    bool GetInfoState() const { return _infoOn; }
+    // The indication of a cell, or none.
+    UiUniteIndication* FindIndication(int line, int position, Teams team) const;
+    std::vector<UiUniteIndication*> Indications() const;
+    // Opens the information panel on a unit.
+    void ShowUnitePanel(UniteProperties& unite);
+    void CloseUnitePanel();
+    // The result panel; loot names are listed on the loot panel shown after it.
+    void ShowResult(const std::string& text, bool isWin, const std::vector<std::string>& loot);
+    void SetAutoBattleImage(bool on);
+    void SetGridImage(bool on);
+    void ShowCommands(bool shown);
+
+    // Button actions.
+    void Defence();
+    void Retreat();
+    void Pass();
+    void AutoBattle();
+    void ActivateGrid();
+    void InfoOnOff();
+    void ResultOk();
+    void LootOk();
+
+    static void DescribeFields(FieldTable<BattleCanvasController>& table);
+
+private:
+    BattleController* Battle();
+
+    Ref<BattleController> _battleController;
+    std::vector<Ref<SceneObject>> _borders;
+    std::vector<std::string> _loot;
+    bool _infoOn = false;
+};

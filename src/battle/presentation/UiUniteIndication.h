@@ -1,0 +1,64 @@
+#pragma once
+
+#include "battle/BattleUniteTeamPosition.h"
+#include "platform/Component.h"
+#include "platform/ContentTypes.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <string>
+
+class BattleCanvasController;
+class BattleController;
+class SceneObject;
+class UiUniteBattlePanel;
+class UniteProperties;
+
+// One cell of the battle screen: shows the unit of the battle cell with the same line, position
+// and team. Hit texts are shown one after another: a damage text that arrives while another is on
+// display waits DAMAGE_RETRY seconds.
+class UiUniteIndication : public Component, public BattleUniteTeamPosition {
+public:
+    static constexpr const char* TYPE_NAME = "UiUniteIndication";
+    static constexpr double HIT_TEXT_TIME = 1.0;         // seconds a hit text stays
+    static constexpr double EXPERIENCE_TEXT_TIME = 3.0;  // seconds an experience text stays
+    static constexpr double DAMAGE_RETRY = 2.0;          // seconds a second damage text waits
+
+    Ref<UniteProperties> Unite;  // none: the cell is empty
+    TemplateRef ContentPrefab;   // the panel shown for a unit
+
+    void InitUnite(UniteProperties* unite, bool reverse);
+    void SetHpText(int hp, int maxHp);
+    void SetDamage(int damage, bool block);
+    void SetHealing(int amount);
+    // The message is a text key; empty shows the key "Missing".
+    void SetMiss(const std::string& message);
+    // points 0 or less: a level gained ("Level"), else "+{0}".
+    void SetExperiance(int points);
+    void InitEffects();
+    void InitEffects(double seconds);
+    void Clear();
+    // A tap: chooses the unit as the target, or in information mode opens its information panel.
+    void OnTap();
+
+    UiUniteBattlePanel* Panel() const { return _panel.Get(); }
+    bool IsReverse() const { return _reverse; }
+    bool IsShowingDamage() const { return _activatedSetDamage; }
+    // The hit text on display, empty when none.
+    std::string ShownHitText() const;
+
+    void Awake() override;
+    static void DescribeFields(FieldTable<UiUniteIndication>& table);
+
+private:
+    void ShowPlate(const glm::vec4& color, const std::string& text, double seconds);
+    bool IsVisible() const;
+    BattleController* Battle();
+
+    Ref<SceneObject> _content;
+    Ref<UiUniteBattlePanel> _panel;
+    Ref<BattleController> _battleController;
+    bool _reverse = false;
+    bool _activatedSetDamage = false;
+    int _plateSerial = 0;  // a newer text keeps an older one's hiding from taking it away
+};

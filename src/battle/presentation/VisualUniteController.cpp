@@ -1,0 +1,164 @@
+#include "battle/presentation/VisualUniteController.h"
+
+#include "platform/Animator.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "battle/presentation/Arrow.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+void VisualUniteController::Awake() {
+    // Effect parts start hidden whatever the template says.
+    if (auto* trail = MeleeAttackTrailObject.Get()) trail->SetActive(false);
+    if (auto* hand = MageHandEffect.Get()) hand->SetActive(false);
+}
+
+Animator* VisualUniteController::GetAnimator() {
+    if (!_animator) _animator = GetComponentInChildren<Animator>(true);
+    return _animator.Get();
+}
+
+void VisualUniteController::Attack() {
+    if (auto* animator = GetAnimator()) animator->Play("Attack");
+    if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, TrailStartTime, TrailEndTime);
+    if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
+    if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
+        GetWorld().After(*this, MageEffectStartTime, [this] { StartSpell(); });
+    if (ArrowPrefab.IsSet() && MageEffectTarget)
+        GetWorld().After(*this, MageEffectStartTime, [this] { StartArrow(); });
+}
+
+void VisualUniteController::ShowFor(const Ref<SceneObject>& part, float start, float length) {
+    World& world = GetWorld();
+    Ref<SceneObject> shown = part;
+    world.After(*this, start, [shown] {
+        if (auto* object = shown.Get()) object->SetActive(true);
+    });
+    world.After(*this, start + length, [shown] {
+        if (auto* object = shown.Get()) object->SetActive(false);
+    });
+}
+
+void VisualUniteController::StartSpell() {
+    World& world = GetWorld();
+    std::vector<SceneObject*> places;
+    if (TypeTarget == TypeTargets::ForEachAlive) {
+        for (const auto& cell : MageEffectTargets)
+            if (cell && cell->ActiveInHierarchy()) places.push_back(cell.Get());
+    } else if (auto* target = MageEffectTarget.Get()) {
+        places.push_back(target);
+    }
+    for (SceneObject* place : places) {
+        auto made = world.Instantiate(MageEffectPrefab.Path, place->GetTransform().Position(),
+                                      place->GetTransform().Rotation());
+        if (!made) {
+            Log::Warning("spell effect " + MageEffectPrefab.Path + ": " + made.Error());
+            return;
+        }
+        world.Destroy(*made, MageEffectEndTime);
+    }
+}
+
+void VisualUniteController::StartArrow() {
+    SceneObject* target = MageEffectTarget.Get();
+    if (!target) return;
+    World& world = GetWorld();
+    SceneObject* place = ArrowPrefabInstantiatePlace ? ArrowPrefabInstantiatePlace.Get() : &Object();
+    glm::vec3 start = place->GetTransform().Position();
+    auto made = world.Instantiate(ArrowPrefab.Path, start, glm::quat(1, 0, 0, 0));
+    if (!made) {
+        Log::Warning("projectile " + ArrowPrefab.Path + ": " + made.Error());
+        return;
+    }
+    Arrow* arrow = (*made)->GetComponent<::Arrow>();
+    if (!arrow) arrow = (*made)->AddComponent<::Arrow>();
+    arrow->Target = target;
+    world.Destroy(*made, MageEffectEndTime);
+}
+
+void VisualUniteController::GetDamage() {
+    if (auto* animator = GetAnimator()) animator->Play("GetDamage");
+}
+
+void VisualUniteController::Death() {
+    if (auto* animator = GetAnimator()) animator->Play("Death");
+}
+
+void VisualUniteController::Idle() {
+    if (auto* animator = GetAnimator()) animator->Play("Idle");
+}
+
+void VisualUniteController::RunTo(SceneObject* targetToRun) {
+    if (!targetToRun) {
+        StopRunning();
+        _targetToRun.Reset();
+        return;
+    }
+    targetToRun->SetActive(true);
+    _targetToRun = targetToRun;
+    _run = true;
+    if (auto* animator = GetAnimator()) animator->SetBool("Run", true);
+}
+
+void VisualUniteController::StopRunning() {
+    if (!_run) return;
+    _run = false;
+    if (auto* animator = GetAnimator()) animator->SetBool("Run", false);
+}
+
+void VisualUniteController::SetTargetToLookAt(SceneObject* targetToLookAt) { _targetToLookAt = targetToLookAt; }
+
+void VisualUniteController::FacePoint(const glm::vec3& point) {
+    glm::vec3 from = GetTransform().Position();
+    glm::vec2 flat(point.x - from.x, point.z - from.z);
+    if (glm::length(flat) < 1e-4f) return;
+    float yaw = std::atan2(flat.x, flat.y);
+    GetTransform().SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+}
+
+void VisualUniteController::Tick(float dt) {
+    if (SceneObject* target = _targetToRun.Get()) {
+        _targetToLookAt.Reset();
+        glm::vec3 position = GetTransform().Position();
+        glm::vec3 goal = target->GetTransform().Position();
+        glm::vec3 toGoal = goal - position;
+        float distance = glm::length(toGoal);
+        float step = RUN_SPEED * dt;
+        if (distance <= step) {
+            GetTransform().SetPosition(goal);
+            _targetToRun.Reset();
+            // Arrived: stand as the cell stands (facing the other side).
+            GetTransform().SetRotation(target->GetTransform().Rotation());
+        } else {
+            FacePoint(goal);
+            GetTransform().SetPosition(position + toGoal / distance * step);
+        }
+        return;
+    }
+    StopRunning();
+    if (SceneObject* look = _targetToLookAt.Get()) FacePoint(look->GetTransform().Position());
+}
+
+void VisualUniteController::DescribeFields(FieldTable<VisualUniteController>& table) {
+    table.Field("AllAttackTime", &VisualUniteController::AllAttackTime)
+        .Field("MeleeAttackTrailObject", &VisualUniteController::MeleeAttackTrailObject)
+        .Field("TrailStartTime", &VisualUniteController::TrailStartTime)
+        .Field("TrailEndTime", &VisualUniteController::TrailEndTime)
+        .Field("AttackSoundTime", &VisualUniteController::AttackSoundTime)
+        .Field("MageEffectPrefab", &VisualUniteController::MageEffectPrefab)
+        .Enum("TypeTarget", &VisualUniteController::TypeTarget,
+              {{"One", TypeTargets::One}, {"Center", TypeTargets::Center}, {"ForEachAlive", TypeTargets::ForEachAlive}})
+        .Field("MageEffectStartTime", &VisualUniteController::MageEffectStartTime)
+        .Field("MageEffectEndTime", &VisualUniteController::MageEffectEndTime)
+        .Field("ArrowPrefab", &VisualUniteController::ArrowPrefab)
+        .Field("ArrowPrefabInstantiatePlace", &VisualUniteController::ArrowPrefabInstantiatePlace)
+        .Field("MageHandEffect", &VisualUniteController::MageHandEffect)
+        .Field("MageHandEffectStartTime", &VisualUniteController::MageHandEffectStartTime)
+        .Field("MageHandEffectEndTime", &VisualUniteController::MageHandEffectEndTime);
+}
+
+BANNERET_COMPONENT(VisualUniteController);

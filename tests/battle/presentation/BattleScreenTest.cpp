@@ -1,0 +1,266 @@
+#include "battle/presentation/BattleScreenFixture.h"
+
+#include "battle/BattlePosition.h"
+#include "battle/presentation/UiUniteBattlePanel.h"
+#include "battle/presentation/Arrow.h"
+#include "battle/presentation/VisualUniteController.h"
+#include "platform/Animator.h"
+#include "platform/Widget.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* HUMANS = "Prefabs/Squads/HumanHeroSquad";
+constexpr const char* HORDE = "Prefabs/Squads/HordeSquad";
+
+bool Shown(const Ref<SceneObject>& object) { return object && object->ActiveInHierarchy(); }
+}  // namespace
+
+TEST_F(BattleScreenFixture, EveryUnitHasItsFigureAndIndicationMirroredOnTheRight) {
+    Open(HUMANS, HORDE);
+    for (auto* squad : {battle->Team1.Get(), battle->Team2.Get()}) {
+        for (const auto& member : squad->Unites) {
+            UniteProperties* unit = member.Get();
+            SCOPED_TRACE(unit->Name);
+            UiUniteIndication* indication = IndicationOf(unit);
+            ASSERT_NE(indication, nullptr);
+            BattlePosition* cell = unit->LastBattlePosition.Get();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(indication->Line, cell->Line);
+            EXPECT_EQ(indication->Position, cell->Position);
+            EXPECT_EQ(indication->Team, cell->Team);
+            EXPECT_EQ(indication->IsReverse(), cell->Team == Teams::Team2);
+            ASSERT_NE(indication->Panel(), nullptr);
+            EXPECT_EQ(indication->Panel()->HpText->Value, std::to_string(unit->Hp) + " / " + std::to_string(unit->MaxHp));
+            EXPECT_EQ(indication->Panel()->UniteImage->Sprite, unit->UniteSpritePath);
+            ASSERT_NE(unit->VisualUniteController.Get(), nullptr);
+            EXPECT_NE(unit->TargetEffect2.Get(), nullptr);
+            // Turn markers exist for the human player's squad only.
+            EXPECT_EQ(unit->TargetEffect1.Get() != nullptr, squad == battle->Team1.Get());
+        }
+    }
+    // The giant-free squads fill all twelve cells; nothing is left on an indication of its own.
+    int panels = 0;
+    for (auto* indication : canvas->Indications()) panels += indication->Panel() ? 1 : 0;
+    EXPECT_EQ(panels, 12);
+}
+
+TEST_F(BattleScreenFixture, MirroredPanelsSwapTheirSidesButKeepTheirSizes) {
+    Open(HUMANS, HORDE);
+    UiUniteBattlePanel* left = canvas->FindIndication(0, 1, Teams::Team1)->Panel();
+    UiUniteBattlePanel* right = canvas->FindIndication(0, 1, Teams::Team2)->Panel();
+    ASSERT_TRUE(left && right);
+    Image* leftPortrait = left->UniteImage.Get();
+    Image* rightPortrait = right->UniteImage.Get();
+    EXPECT_EQ(rightPortrait->AnchorMin.x, 1.0f - leftPortrait->AnchorMax.x);
+    EXPECT_EQ(rightPortrait->OffsetMin.x, -leftPortrait->OffsetMax.x);
+    EXPECT_EQ(rightPortrait->OffsetMax.x - rightPortrait->OffsetMin.x, leftPortrait->OffsetMax.x - leftPortrait->OffsetMin.x);
+    EXPECT_EQ(right->HpText->Align, UiDrawCommand::Aligns::Right);
+    EXPECT_EQ(left->HpText->Align, UiDrawCommand::Aligns::Left);
+}
+
+TEST_F(BattleScreenFixture, StatusIconsShowHeroClassAndGiant) {
+    Open("Prefabs/Squads/HumanGriffinSquad", HORDE);
+    UniteSquad* humans = battle->Team1.Get();
+    for (const auto& member : humans->Unites) {
+        UniteProperties* unit = member.Get();
+        SCOPED_TRACE(unit->Name);
+        int expected = 1 + (unit->IsHero ? 1 : 0) + (unit->IsGiant ? 1 : 0);
+        EXPECT_EQ(IndicationOf(unit)->Panel()->StatusIconCount(), expected);
+    }
+}
+
+TEST_F(BattleScreenFixture, HpBarGrowsWithLostHitPointsAndShowsDeathAtZero) {
+    Open(HUMANS, HORDE);
+    UiUniteIndication* indication = canvas->FindIndication(0, 1, Teams::Team1);
+    UiUniteBattlePanel* panel = indication->Panel();
+    struct Case { int Hp; float Height; bool Death; };
+    for (const Case& c : {Case{100, 0.0f, false}, Case{50, 25.0f, false}, Case{0, 50.0f, true}, Case{-5, 50.0f, true}}) {
+        SCOPED_TRACE(c.Hp);
+        indication->SetHpText(c.Hp, 100);
+        EXPECT_FLOAT_EQ(panel->HpImage->OffsetMax.y - panel->HpImage->OffsetMin.y, c.Height);
+        EXPECT_EQ(panel->HpImage->Sprite == UiUniteBattlePanel::DEATH_SPRITE_PATH, c.Death);
+        EXPECT_EQ(panel->HpText->Value, std::to_string(c.Hp) + " / 100");
+    }
+}
+
+TEST_F(BattleScreenFixture, HitTextsShowTheirTextsForTheirTimes) {
+    Open(HUMANS, HORDE);
+    UiUniteIndication* indication = canvas->FindIndication(0, 0, Teams::Team2);
+    indication->SetDamage(0, false);
+    EXPECT_EQ(indication->ShownHitText(), "");
+    indication->SetHealing(0);
+    EXPECT_EQ(indication->ShownHitText(), "");
+
+    indication->SetHealing(12);
+    EXPECT_EQ(indication->ShownHitText(), "+12");
+    world.Advance(1.1);
+    EXPECT_EQ(indication->ShownHitText(), "");
+
+    indication->SetMiss("");
+    EXPECT_EQ(indication->ShownHitText(), "Missing");
+    world.Advance(1.1);
+    indication->SetDamage(9, true);
+    EXPECT_EQ(indication->ShownHitText(), "-9 Block");
+    world.Advance(1.1);
+
+    indication->SetExperiance(0);
+    EXPECT_EQ(indication->ShownHitText(), "Level");
+    world.Advance(2.0);
+    EXPECT_EQ(indication->ShownHitText(), "Level");  // experience stays three seconds
+    world.Advance(1.1);
+    EXPECT_EQ(indication->ShownHitText(), "");
+}
+
+TEST_F(BattleScreenFixture, ASecondDamageWaitsUntilTheFirstHasGone) {
+    Open(HUMANS, HORDE);
+    UiUniteIndication* indication = canvas->FindIndication(0, 2, Teams::Team2);
+    indication->SetDamage(10, false);
+    indication->SetDamage(7, false);
+    EXPECT_EQ(indication->ShownHitText(), "-10");
+    world.Advance(1.1);
+    EXPECT_EQ(indication->ShownHitText(), "");  // the first has gone; the second has not come yet
+    world.Advance(1.0);
+    EXPECT_EQ(indication->ShownHitText(), "-7");
+    world.Advance(1.1);
+    EXPECT_EQ(indication->ShownHitText(), "");
+}
+
+TEST_F(BattleScreenFixture, TappingATargetsIndicationAttacksIt) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    EXPECT_TRUE(Shown(canvas->ButtonsPanel));
+    ASSERT_FALSE(battle->CurrentAvailableTargets.empty());
+    UniteProperties* acting = battle->CurrentUnite();
+    // Frames: the acting unit and each of its targets.
+    EXPECT_EQ(canvas->BorderCount(), 1 + static_cast<int>(battle->CurrentAvailableTargets.size()));
+
+    // A unit that is no target is refused.
+    UniteProperties* notTarget = nullptr;
+    for (auto* squad : {battle->Team1.Get(), battle->Team2.Get()})
+        for (const auto& member : squad->Unites)
+            if (!battle->CanBeTarget(member.Get())) notTarget = member.Get();
+    ASSERT_NE(notTarget, nullptr);
+    IndicationOf(notTarget)->GetComponent<Button>()->Click();
+    EXPECT_TRUE(battle->IsWaitingForPlayer());
+
+    UniteProperties* target = battle->CurrentAvailableTargets.front();
+    IndicationOf(target)->GetComponent<Button>()->Click();
+    EXPECT_FALSE(battle->IsWaitingForPlayer());
+    EXPECT_EQ(battle->CurrentTarget(), target);
+    EXPECT_FALSE(Shown(canvas->ButtonsPanel));
+    world.Frames(2);  // the attack step runs on the next frame
+    EXPECT_EQ(acting->VisualUniteController->Object().GetComponentInChildren<Animator>(true)->State(), "Attack");
+}
+
+TEST_F(BattleScreenFixture, InInformationModeATapOpensTheUnitPanelInstead) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* target = battle->CurrentAvailableTargets.front();
+    canvas->SetInfoOnOff(true);
+    EXPECT_EQ(canvas->InfoImage->Sprite, BattleCanvasController::_infoOffSprite);
+    IndicationOf(target)->GetComponent<Button>()->Click();
+    EXPECT_TRUE(battle->IsWaitingForPlayer());
+    EXPECT_TRUE(Shown(canvas->UnitePanel));
+    EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
+    EXPECT_NE(canvas->UnitePanelColumn1->Value.find(std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp)),
+              std::string::npos);
+    canvas->SetInfoOnOff(false);
+    EXPECT_FALSE(Shown(canvas->UnitePanel));
+    EXPECT_EQ(canvas->InfoImage->Sprite, BattleCanvasController::_infoOnSprite);
+}
+
+TEST_F(BattleScreenFixture, PassAndDefenceShowTheirIconsOnTheActingUnit) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* first = battle->CurrentUnite();
+    canvas->Defence();
+    EXPECT_TRUE(IndicationOf(first)->Panel()->HasBlockIcon());
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* second = battle->CurrentUnite();
+    canvas->Pass();
+    EXPECT_TRUE(IndicationOf(second)->Panel()->HasPassIcon());
+}
+
+TEST_F(BattleScreenFixture, AutomaticCombatFightsToTheResultPanelAndOkClosesTheBattle) {
+    Open(HUMANS, "Prefabs/Squads/NeutralBandits");
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    canvas->AutoBattle();
+    EXPECT_EQ(canvas->AutoBattleImage->Sprite, BattleCanvasController::_autoBattleStopSprite);
+    for (double waited = 0; waited < 600 && !Shown(canvas->OkPanel); waited += 0.5) world.Advance(0.5);
+    ASSERT_TRUE(Shown(canvas->OkPanel));
+    EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End);
+    const std::string expected = battle->LastResult().IsWin ? "Victory!" : "Fiasco!";
+    EXPECT_EQ(canvas->OkText->Value.substr(0, expected.size()), expected);
+    // Every dead unit shows the death picture on its bar.
+    for (auto* squad : {battle->Team1.Get(), battle->Team2.Get()}) {
+        for (const auto& member : squad->Unites) {
+            if (member->Hp <= 0 && member->UiUniteIndication) {
+                EXPECT_EQ(member->UiUniteIndication->Panel()->HpImage->Sprite, UiUniteBattlePanel::DEATH_SPRITE_PATH);
+            }
+        }
+    }
+    canvas->ResultOk();
+    world.Frames(2);
+    EXPECT_FALSE(Shown(canvas->OkPanel));
+    EXPECT_FALSE(canvas->Object().ActiveSelf());
+    EXPECT_TRUE(world->QuitRequested());
+}
+
+TEST_F(BattleScreenFixture, GridButtonShowsAndHidesTheSquares) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    auto squares = [&] {
+        int shown = 0;
+        world->Visit([&](SceneObject& object) {
+            if (object.Name == "square1" && object.ActiveInHierarchy() && !object.IsDestroying()) ++shown;
+        });
+        return shown;
+    };
+    bool wasOn = battle->NeedsGrid;
+    canvas->ActivateGrid();
+    EXPECT_EQ(squares(), wasOn ? 0 : 12);
+    EXPECT_EQ(canvas->GridButtonImage->Sprite,
+              wasOn ? BattleCanvasController::_gridSprite : BattleCanvasController::_gridNoSprite);
+    canvas->ActivateGrid();
+    EXPECT_EQ(squares(), wasOn ? 12 : 0);
+}
+
+TEST_F(BattleScreenFixture, AnArcherShootsAnArrowThatFliesToItsTarget) {
+    Open(HUMANS, HORDE);
+    UniteProperties* archer = nullptr;
+    for (const auto& member : battle->Team1->Unites)
+        if (member->Name == "Archer") archer = member.Get();
+    ASSERT_NE(archer, nullptr);
+    UniteProperties* target = battle->Team2->Unites.front().Get();
+    VisualUniteController* visual = archer->VisualUniteController.Get();
+    visual->MageEffectTarget = &target->LastBattlePosition->Object();
+    visual->Attack();
+    world.Advance(visual->MageEffectStartTime + 0.05);
+    SceneObject* arrow = world->Find("Arrow");
+    ASSERT_NE(arrow, nullptr);
+    glm::vec3 aim = target->LastBattlePosition->Object().GetTransform().Position() + glm::vec3(0, Arrow::AIM_HEIGHT, 0);
+    float before = glm::length(arrow->GetTransform().Position() - aim);
+    world.Frames(3);
+    ASSERT_NE(world->Find("Arrow"), nullptr);
+    EXPECT_LT(glm::length(arrow->GetTransform().Position() - aim), before);
+    world.Advance(2.0);
+    EXPECT_EQ(world->Find("Arrow"), nullptr);
+}
+
+TEST(BattleLaunch, RefusesMissingOrWrongTemplatesWithAMessage) {
+    struct Case {
+        std::string SquadA, SquadB, Scene, Message;
+    };
+    const Case cases[] = {
+        {"Prefabs/Squads/NoSuchSquad", HORDE, "", "the squad \"Prefabs/Squads/NoSuchSquad\" cannot be made"},
+        {HUMANS, "Prefabs/BattleScenes/RoadBattleScene1", "", "is not a squad template"},
+        {HUMANS, HORDE, "Prefabs/BattleScenes/Nowhere", "the battle scene \"Prefabs/BattleScenes/Nowhere\" cannot be made"},
+    };
+    for (const auto& c : cases) {
+        TestWorld world;
+        auto opened = BattleLauncher::Open(*world, c.SquadA, c.SquadB, c.Scene);
+        EXPECT_FALSE(opened) << c.SquadA;
+        EXPECT_NE(opened.Error().find(c.Message), std::string::npos) << opened.Error();
+    }
+}

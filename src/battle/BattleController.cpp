@@ -148,6 +148,7 @@ void BattleController::StartBattle(MapItem* mapItem) {
     _waitingForPlayer = false;
     _stepPending = false;
     _stalemate = false;
+    _roundStarted = false;
     _unitTurns = 0;
     _rounds = 0;
     _quietRounds = 0;

@@ -98,7 +98,7 @@ public:
     UniteProperties* CurrentTarget() const;
     UniteStepStates CurrentUniteStepState() const { return _currentUniteStepState; }
     int UnitTurns() const { return _unitTurns; }  // turns taken in this battle
-    int Rounds() const { return _rounds; }        // full rounds begun in this battle
+    int Rounds() const { return _rounds; }        // full rounds ended in this battle
     bool WasStalemate() const { return _stalemate; }
     // The squad whose side the unit's cell is on; the squad of a team.
     UniteSquad* GetUniteTeam(UniteProperties* unit) const;
@@ -206,6 +206,7 @@ private:
     std::vector<BattlePosition*> _emptyCells;  // reused buffer of the front-line advance
     std::vector<Attack*> _expired;             // reused buffer of the turn-start effects
     bool _stalemate = false;
+    bool _roundStarted = false;  // the first round has begun
     int _unitTurns = 0;
     int _rounds = 0;
     int _quietRounds = 0;

@@ -76,16 +76,18 @@ UniteProperties* BattleController::GetNextUnite() {
             EndBattle = true;
             break;
         }
-        UniteProperties* unit = SequenceOrder[_currentUniteIndex].Get();
-        ++looked;
-        if (++_currentUniteIndex >= count) {
-            _currentUniteIndex = 0;
-            if (CheckStalemate()) {
+        if (_currentUniteIndex == 0) {
+            // A full round has ended once the order comes back to its first unit.
+            if (_roundStarted && CheckStalemate()) {
                 Withdraw(Team1.Get());
                 BattleEnd();
                 return nullptr;
             }
+            _roundStarted = true;
         }
+        UniteProperties* unit = SequenceOrder[_currentUniteIndex].Get();
+        ++looked;
+        if (++_currentUniteIndex >= count) _currentUniteIndex = 0;
         if (unit && unit->IsAlive(false)) return unit;
     }
 

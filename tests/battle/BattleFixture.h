@@ -101,6 +101,26 @@ public:
     }
     // Starts the battle and stops before the first step has run.
     void Start() { Battle->StartBattle(nullptr); }
+    // Shown battle: the human player steers squad a and the recording presenter watches.
+    void WatchAsPlayer(RecordingPresenter& presenter) {
+        Battle->PlayerSquad = A;
+        Battle->SetPresenter(&presenter);
+    }
+    // Runs frames until the battle waits for the human player (true) or has ended (false).
+    bool RunUntilWaiting(int frames = 20000) {
+        for (int i = 0; i < frames; ++i) {
+            if (Battle->IsWaitingForPlayer()) return true;
+            if (Battle->BattleState != BattleController::BattleStates::Battle) return false;
+            world.Frames(1);
+        }
+        ADD_FAILURE() << "the battle neither waited nor ended";
+        return false;
+    }
+    std::string Acting() const {
+        UniteProperties* unit = Battle->CurrentUnite();
+        return unit ? unit->Object().Name : "";
+    }
+
     // Targets of a unit as if it were acting now (the battle must have started).
     std::vector<std::string> TargetsOf(const std::string& name) {
         Battle->SetCurrentUnite(Unit(name));

@@ -1,0 +1,247 @@
+#include "BattleFixture.h"
+
+#include "battle/BattlePosition.h"
+#include "units/Attack.h"
+
+using battle_fixture::BattleWorld;
+using battle_fixture::RecordingPresenter;
+using battle_fixture::Squad;
+using battle_fixture::Unit;
+using States = UniteProperties::BattleUniteStates;
+
+namespace {
+std::vector<std::string> Order(BattleController& battle) {
+    std::vector<std::string> names;
+    for (const auto& unit : battle.SequenceOrder) names.push_back(unit->Object().Name);
+    return names;
+}
+}  // namespace
+
+TEST(BattleFlow, TurnOrderFollowsInitiativeWithTheAttackerFirstOnTies) {
+    BattleWorld battle(Squad("a", {Unit("a1", "Initiative=\"50\""), Unit("a2", "Initiative=\"70\" Position=\"1\""),
+                                   Unit("a3", "Initiative=\"99\" InitiativeBonusEffectValue=\"-30\" Position=\"2\"")}),
+                       Squad("b", {Unit("b1", "Initiative=\"70\""), Unit("b2", "Initiative=\"50\" Position=\"1\"")}));
+    battle.Start();
+    EXPECT_EQ(Order(*battle.Battle), (std::vector<std::string>{"a2", "b1", "a3", "a1", "b2"}))
+        << "95 capped minus 30 gives 65";
+    battle.Unit("a1")->InitiativeBonusEffectValue = 40;
+    battle.Battle->RunPendingSteps();
+    EXPECT_EQ(Order(*battle.Battle), (std::vector<std::string>{"a2", "b1", "a3", "a1", "b2"}))
+        << "the order is fixed at the start";
+}
+
+TEST(BattleFlow, AHeadlessBattleRunsToItsEndAndTheWinnerGainsTheExperience) {
+    BattleWorld battle(Squad("a", {Unit("knight", "Hp=\"300\" MaxHp=\"300\" Initiative=\"90\" Accuracy=\"95\"",
+                                        {"Damage=\"40\""})}),
+                       Squad("b", {Unit("rat", "Hp=\"30\" MaxHp=\"30\" ExperienceForKilling=\"50\"", {"Damage=\"5\""}),
+                                   Unit("rat2", "Hp=\"30\" MaxHp=\"30\" Position=\"1\" ExperienceForKilling=\"50\"",
+                                        {"Damage=\"5\""})}));
+    battle.Fight();
+    ASSERT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_EQ(battle.Battle->LastResult().Winner, battle.A);
+    EXPECT_FALSE(battle.B->IsAlive(true));
+    EXPECT_EQ(battle.Unit("knight")->Level, 2) << "100 points: exactly one level";
+    EXPECT_EQ(battle.Unit("knight")->Experience, 0);
+    EXPECT_GE(battle.Battle->UnitTurns(), 2);
+    EXPECT_EQ(battle.Battle->LastResult().TextKey, "") << "no human player: no result panel";
+}
+
+TEST(BattleFlow, AParalysedUnitLosesItsTurnAndGetsItsStateBack) {
+    RecordingPresenter presenter;
+    BattleWorld battle(
+        Squad("a", {Unit("mage", "Initiative=\"90\" Accuracy=\"95\" DamageAreaType=\"All\" Hp=\"500\" MaxHp=\"500\"",
+                         {"Name=\"freeze\" EffectType=\"Paralysis\" MaxActionTimeInSteps=\"1\""})}),
+        Squad("b", {Unit("orc", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    Random::Force({0});
+    battle.Battle->SetBattlePositionForAction(battle.Unit("orc"));
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("mage")->Hp, 500) << "the orc lost its turn";
+    EXPECT_EQ(presenter.Count("Turn orc"), 1);
+    battle.Battle->Pass();
+    Random::Force({0, 99});
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("mage")->Hp, 490) << "the orc acts again";
+    EXPECT_EQ(presenter.Count("Turn orc"), 2);
+    EXPECT_TRUE(presenter.Has("Icon Pass mage"));
+}
+
+TEST(BattleFlow, ADoubleAttackerChoosesTwiceInOneTurn) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("twin", "Initiative=\"90\" Accuracy=\"95\"",
+                                        {"Damage=\"10\" EffectType=\"DoubleAttack\""})}),
+                       Squad("b", {Unit("dummy", "Initiative=\"10\" Hp=\"100\"", {"Damage=\"0\""})}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    Random::Force({0, 99});
+    battle.Battle->SetBattlePositionForAction(battle.Unit("dummy"));
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Acting(), "twin");
+    EXPECT_EQ(presenter.Count("Turn dummy"), 0) << "still the same turn";
+    Random::Force({0, 99});
+    battle.Battle->SetBattlePositionForAction(battle.Unit("dummy"));
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("dummy")->Hp, 80);
+    EXPECT_EQ(presenter.Count("Turn dummy"), 1) << "the third choice is in the next turn";
+}
+
+TEST(BattleFlow, DefenceHalvesTheDamageUntilTheNextTurnAndPassDoesNothing) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("guard", "Initiative=\"90\"", {"Damage=\"10\""})}),
+                       Squad("b", {Unit("brute", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"30\""})}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->Defence();
+    Random::Force({0, 99});
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("guard")->Hp, 85);
+    EXPECT_EQ(battle.Unit("guard")->BattleUniteState, States::Attack) << "the stance ends when its turn comes";
+    EXPECT_TRUE(presenter.Has("Icon Block guard"));
+    battle.Battle->Pass();
+    Random::Force({0, 99});
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("guard")->Hp, 55);
+    EXPECT_EQ(battle.Unit("brute")->Hp, 100) << "passing attacked nobody";
+    battle.Battle->Pass();
+    battle.Battle->Pass();  // ignored: the battle no longer waits
+    EXPECT_FALSE(battle.Battle->IsWaitingForPlayer());
+}
+
+TEST(BattleFlow, ARetreatingSquadLeavesLosesAndKeepsItsUnits) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("scout", "Initiative=\"90\"", {"Damage=\"10\""})}),
+                       Squad("b", {Unit("troll", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->Retreat();
+    EXPECT_EQ(battle.Unit("scout")->BattleUniteState, States::StepBack);
+    Random::Force({0, 99});
+    EXPECT_FALSE(battle.RunUntilWaiting()) << "the scout leaves at its next turn without waiting";
+    EXPECT_EQ(battle.Unit("scout")->Hp, 90) << "it could still be hit before leaving";
+    EXPECT_EQ(battle.Unit("scout")->BattleUniteState, States::LiveBattle);
+    EXPECT_EQ(battle.Battle->LastResult().Winner, battle.B);
+    EXPECT_TRUE(battle.A->IsAlive(true));
+    EXPECT_EQ(battle.Battle->LastResult().TextKey, "Fiasco!");
+    EXPECT_TRUE(presenter.Has("Result Fiasco!"));
+    EXPECT_EQ(battle.Unit("troll")->Experience, 30) << "experience for the departed unit";
+    EXPECT_TRUE(presenter.Has("Left scout"));
+
+    battle.Battle->CloseResult();
+    EXPECT_TRUE(presenter.Has("Cleared"));
+}
+
+TEST(BattleFlow, RetreatIsRefusedToACastleGarrison) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("guard", "Initiative=\"90\"")}, "InCastle=\"true\""),
+                       Squad("b", {Unit("troll", "Initiative=\"50\"")}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->Retreat();
+    EXPECT_TRUE(battle.Battle->IsWaitingForPlayer());
+    EXPECT_EQ(battle.Unit("guard")->BattleUniteState, States::Attack);
+}
+
+TEST(BattleFlow, AWoundedWinnerWithAHealerGetsOneMoreTurn) {
+    struct Case {
+        const char* Rule;
+        const char* KnightHp;
+        int HpAfter;
+        int Turns;
+    } cases[] = {{"wounded: the healer heals once more", "Hp=\"50\"", 70, 2},
+                 {"at full health: the battle ends at once", "Hp=\"100\"", 100, 1}};
+    for (const auto& c : cases) {
+        BattleWorld battle(
+            Squad("a", {Unit("knight", std::string(c.KnightHp) + " Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"50\""}),
+                        Unit("priest", "Initiative=\"10\" TargetType=\"MyOwn\" Accuracy=\"95\" Line=\"1\"",
+                             {"Damage=\"20\" EffectType=\"Healing\""})}),
+            Squad("b", {Unit("rat", "Hp=\"1\" Initiative=\"50\"")}));
+        Random::Force({0, 99, 0});
+        battle.Fight();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End) << c.Rule;
+        EXPECT_EQ(battle.Unit("knight")->Hp, c.HpAfter) << c.Rule;
+        EXPECT_EQ(battle.Battle->UnitTurns(), c.Turns) << c.Rule;
+        Random::ClearForced();
+    }
+}
+
+TEST(BattleFlow, BothSidesOutAtOnceLeaveTheSideThatGotAwayStanding) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("runner", "Initiative=\"90\"", {"Damage=\"0\""})}),
+                       Squad("b", {Unit("victim", "Initiative=\"50\" Hp=\"100\"", {"Damage=\"0\""})}));
+    Attack poison;
+    poison.Name = "poison";
+    poison.Damage = 60;
+    poison.EffectType = Attack::EffectTypes::PeriodicDamage;
+    poison.MaxActionTimeInSteps = 2;
+    poison.SetOwner(battle.Unit("runner"));
+    poison.SetTarget(battle.Unit("victim"));
+    battle.Unit("victim")->GetAttack(Attack::CloneAttack(poison));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->Retreat();
+    EXPECT_FALSE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("runner")->BattleUniteState, States::LiveBattle);
+    EXPECT_EQ(battle.Unit("victim")->Hp, 0);
+    EXPECT_EQ(battle.Battle->LastResult().Winner, battle.A);
+    EXPECT_EQ(battle.Battle->LastResult().Looser, battle.B);
+    EXPECT_EQ(battle.Unit("runner")->Experience, 0) << "units out of the battle earn nothing";
+}
+
+TEST(BattleFlow, NoBattleLastsForEverTheAttackerWithdraws) {
+    struct Case {
+        const char* Rule;
+        std::string A, B;
+    } cases[] = {
+        {"mutual immunity",
+         Squad("a", {Unit("a1", "Immunity=\"Weapon\" Accuracy=\"95\""), Unit("a2", "Immunity=\"Weapon\" Position=\"1\"")}),
+         Squad("b", {Unit("b1", "Immunity=\"Weapon\" Accuracy=\"95\"")})},
+        {"only healers", Squad("a", {Unit("a1", "TargetType=\"MyOwn\"", {"Damage=\"5\" EffectType=\"Healing\""})}),
+         Squad("b", {Unit("b1", "TargetType=\"MyOwn\"", {"Damage=\"5\" EffectType=\"Healing\""})})},
+        {"damage healed back every round",
+         Squad("a", {Unit("a1", "Accuracy=\"95\" Initiative=\"90\" Evasiveness=\"95\"", {"Damage=\"10\""})}),
+         Squad("b", {Unit("b1", "Hp=\"500\" MaxHp=\"500\" Initiative=\"50\" Accuracy=\"0\"", {"Damage=\"1\""}),
+                     Unit("b2", "TargetType=\"MyOwn\" Accuracy=\"95\" Initiative=\"10\" Position=\"1\"",
+                          {"Damage=\"10\" EffectType=\"Healing\""})})},
+    };
+    for (const auto& c : cases) {
+        BattleWorld battle(c.A, c.B);
+        Random::Force({});
+        battle.Fight();
+        ASSERT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End) << c.Rule;
+        EXPECT_TRUE(battle.Battle->WasStalemate()) << c.Rule;
+        EXPECT_TRUE(battle.Battle->LastResult().Stalemate) << c.Rule;
+        EXPECT_EQ(battle.Battle->LastResult().Winner, battle.B) << c.Rule;
+        EXPECT_LE(battle.Battle->Rounds(), BattleController::MAX_ROUNDS) << c.Rule;
+        for (const auto& unit : battle.A->Unites) {
+            EXPECT_EQ(unit->BattleUniteState, States::LiveBattle) << c.Rule;
+            EXPECT_GT(unit->Hp, 0) << c.Rule << ": nobody is destroyed";
+        }
+        EXPECT_TRUE(battle.B->IsAlive(false)) << c.Rule;
+    }
+}
+
+TEST(BattleFlow, TheStalemateCountsTenQuietRoundsInARow) {
+    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}), Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
+    battle.Fight();
+    EXPECT_EQ(battle.Battle->Rounds(), BattleController::STALEMATE_ROUNDS);
+    EXPECT_EQ(battle.Battle->UnitTurns(), 2 * BattleController::STALEMATE_ROUNDS);
+}
+
+TEST(BattleFlow, AShownStalemateUnderAutomaticCombatEndsToo) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}), Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->AutoBattle();
+    EXPECT_FALSE(battle.RunUntilWaiting());
+    EXPECT_TRUE(battle.Battle->WasStalemate());
+    EXPECT_TRUE(presenter.Has("Result Fiasco!")) << "the attacking human player withdrew";
+}

@@ -29,6 +29,9 @@ std::string CommandLine::Usage() {
            "  --input SCRIPT        with --screenshot: replay input events from a script file\n"
            "  --battle A B          fight squad template A (yours) against squad template B in the window\n"
            "  --battle-scene PATH   with --battle: the battle scene template\n"
+           "  --simulate-battle A B with --headless: computer-controlled battles of squad templates A and B\n"
+           "  --count N             with --simulate-battle: number of battles (default 100); --seed and\n"
+           "                        --report FILE give a reproducible JSON summary\n"
            "  --help                show this help\n";
 }
 
@@ -86,6 +89,14 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         } else if (flag == "--battle") {
             if (!value(options.BattleSquadA) || !value(options.BattleSquadB))
                 return R::Fail("--battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+        } else if (flag == "--simulate-battle") {
+            if (!value(options.SimulateSquadA) || !value(options.SimulateSquadB))
+                return R::Fail("--simulate-battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+        } else if (flag == "--count") {
+            if (!value(text)) return R::Fail("--count needs a number of battles");
+            auto count = WholeNumber(text, 1, 10000000);
+            if (!count) return R::Fail("--count: \"" + text + "\" is not a number of battles from 1 to 10000000");
+            options.Count = static_cast<int>(*count);
         } else if (flag == "--battle-scene") {
             if (!value(options.BattleScene)) return R::Fail("--battle-scene needs a battle scene template");
         } else {
@@ -98,5 +109,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (!options.InputScript.empty() && options.ScreenshotPath.empty()) return R::Fail("--input works with --screenshot");
     if (!options.BattleScene.empty() && options.BattleSquadA.empty()) return R::Fail("--battle-scene works with --battle");
     if (!options.BattleSquadA.empty() && options.Headless) return R::Fail("--battle opens the window; leave out --headless");
+    if (!options.SimulateSquadA.empty() && !options.Headless) return R::Fail("--simulate-battle works with --headless");
+    if (!options.SimulateSquadA.empty() && options.Days) return R::Fail("--simulate-battle plays no days; leave out --days");
+    if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
     return R::Ok(options);
 }

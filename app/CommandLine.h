@@ -24,6 +24,10 @@ struct CommandLine {
     std::string BattleSquadA;
     std::string BattleSquadB;
     std::string BattleScene;  // --battle-scene PATH: the battle scene template (default: the road)
+    // --simulate-battle SQUAD_A SQUAD_B (headless): computer-controlled battles of these squad templates.
+    std::string SimulateSquadA;
+    std::string SimulateSquadB;
+    std::optional<int> Count;  // --count N with --simulate-battle: number of battles (default 100)
     int Width = 1280;
     int Height = 720;
 

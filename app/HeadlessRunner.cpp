@@ -1,8 +1,10 @@
 #include "HeadlessRunner.h"
 
+#include "BattleSimulation.h"
 #include "GameReport.h"
 #include "GameSession.h"
 
+#include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Ref.h"
 #include "turns/MainController.h"
@@ -54,7 +56,28 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
     return true;
 }
 
+int HeadlessRunner::SimulateBattles(const CommandLine& options) {
+    Log::SetMuted(true);
+    auto simulation = BattleSimulation::Create(options.SimulateSquadA, options.SimulateSquadB, options.ContentDirs);
+    if (!simulation) {
+        std::cerr << "banneret: --simulate-battle: " << simulation.Error() << "\n";
+        return 1;
+    }
+    auto report = (*simulation)->Run(options.Count.value_or(DEFAULT_BATTLE_COUNT), options.Seed.value_or(1));
+    if (options.ReportPath.empty()) {
+        std::cout << BattleSimulation::ToJson(report);
+        return 0;
+    }
+    auto written = BattleSimulation::WriteReport(report, options.ReportPath);
+    if (!written) {
+        std::cerr << "banneret: --report: " << written.Error() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int HeadlessRunner::Run(const CommandLine& options) {
+    if (!options.SimulateSquadA.empty()) return SimulateBattles(options);
     auto started = GameSession::Start(options, false, {1280, 720});
     if (!started) {
         std::cerr << "banneret: " << started.Error() << "\n";

@@ -7,12 +7,16 @@
 class World;
 
 // Plays without a window on the simulated clock: with --days N it ends N turns of the
-// human player at once (computer players act as they do in the window), then writes the report.
+// human player at once (computer players act as they do in the window), then writes the report;
+// with --simulate-battle it fights computer-controlled battles between two squad templates instead.
 class HeadlessRunner {
 public:
+    static constexpr int DEFAULT_BATTLE_COUNT = 100;
     // Returns the process exit code.
     static int Run(const CommandLine& options);
     // Ends the human player's turn and runs frames until that player acts again on the next day.
     // False (with the reason) when the turn does not come back within a generous limit.
     static bool PlayOneDay(World& world, std::string& error);
+    // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
+    static int SimulateBattles(const CommandLine& options);
 };

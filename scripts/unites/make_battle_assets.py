@@ -76,26 +76,32 @@ def projectiles():
 
 
 def spells():
-    def burst(name, comment, colors, rise=0.0, spin=90, column=False, cones=6, radius=0.6, height=1.4):
+    def burst(name, comment, colors, rise=0.0, spin=90, column=False, cones=6, radius=0.45, height=1.4, puffs=False):
         body = ['    <SpellEffectMotion GrowTime="0.35" StartScale="0.15" RiseSpeed="%.2f" SpinSpeed="%d"/>' % (rise, spin)]
         if column:
             body.append('    <Object name="Column" position="0 %.2f 0" layer="2"><MeshRenderer Shape="Cylinder" Size="1.3 %.2f 0" Segments="14" Material="%s"/></Object>' % (height / 2, height, colors[0]))
-        body.append('    <Object name="Core" position="0 0.7 0" layer="2"><MeshRenderer Shape="Sphere" Size="0.9 0.9 0.9" Segments="10" Material="%s"/></Object>' % colors[1])
+        body.append('    <Object name="Core" position="0 0.8 0" layer="2"><MeshRenderer Shape="Sphere" Size="0.8 0.8 0.8" Segments="10" Material="%s"/></Object>' % colors[1])
         for i in range(cones):
             a = 2 * math.pi * i / cones
-            body.append('    <Object name="Flame%d" position="%.2f 0.5 %.2f" rotation="%.0f %.0f 0" layer="2"><MeshRenderer Shape="Cone" Size="0.35 %.2f 0" Segments="6" Material="%s"/></Object>'
-                        % (i + 1, radius * math.cos(a), radius * math.sin(a), 15 * math.sin(a * 2), math.degrees(a), 0.9 + 0.3 * (i % 2), colors[2 + i % 2]))
+            x, z = radius * math.cos(a), radius * math.sin(a)
+            if puffs:
+                body.append('    <Object name="Puff%d" position="%.2f %.2f %.2f" layer="2"><MeshRenderer Shape="Sphere" Size="%.2f %.2f %.2f" Segments="8" Material="%s"/></Object>'
+                            % (i + 1, x * 1.4, 0.5 + 0.3 * (i % 3), z * 1.4, 0.55 + 0.1 * (i % 2), 0.5, 0.55, colors[2 + i % 2]))
+            else:
+                # Tongues lean inward, toward the core.
+                body.append('    <Object name="Flame%d" position="%.2f 0.25 %.2f" rotation="%.0f 0 %.0f" layer="2"><MeshRenderer Shape="Cone" Size="0.26 %.2f 0" Segments="6" Material="%s"/></Object>'
+                            % (i + 1, x, z, -12 * math.sin(a) * -1, 12 * math.cos(a), 0.6 + 0.25 * (i % 2), colors[2 + i % 2]))
         write("Prefabs/Effects/Spells/%s.xml" % name, template(name, comment, body))
 
     burst("FireStorm", "Fire falling on one cell: flames around a burning core.", ["#ff6a2080", "#ffd060d0", "#ff5a1ce0", "#ffa030e0"], spin=160)
-    burst("Explosion", "A powder keg bursting on a cell.", ["#40404060", "#fff0a0e0", "#ff6a2ae0", "#505050c0"], spin=40, cones=8, radius=0.8)
+    burst("Explosion", "A powder keg bursting on a cell.", ["#40404060", "#fff0a0d0", "#ff7a2ac0", "#585858a0"], spin=40, cones=8, radius=0.5, puffs=True)
     burst("Heal", "Healing light rising around a unit.", ["#8af07a50", "#c8ffb0a0", "#8af07ac0", "#e8ffd0c0"], rise=0.5, column=True, height=2.6)
     burst("DarkHeal", "Green unholy light mending the dead.", ["#4a8a2a50", "#a0ff60a0", "#6ad03ac0", "#2a4a1ac0"], rise=0.5, column=True, height=2.6)
     burst("Resurrection", "A column of white light that brings the fallen back.", ["#fff8d070", "#ffffffd0", "#fff4b0d0", "#ffe080c0"], rise=0.3, column=True, height=3.4)
     burst("Buff", "Spirits of wind and fire strengthening a unit.", ["#ffcc4050", "#ffe080a0", "#ff8a2ad0", "#ffcc40d0"], rise=0.8, spin=240, column=True, height=2.2)
     burst("Curse", "A purple curse sinking onto a unit.", ["#7a4ad050", "#b07ae0b0", "#5a2aa0d0", "#c8a0ffc0"], rise=-0.3, spin=-120)
-    burst("Decay", "A cloud of green decay over a unit.", ["#4a6a2a60", "#8adf4aa0", "#3a5a1ad0", "#a0c060c0"], spin=60, cones=7, radius=0.7)
-    burst("Wail", "Rings of a ghost's wail around a unit.", ["#9ad8ff40", "#d8f4ffa0", "#6aa8c8c0", "#b0e0ffc0"], rise=0.2, spin=200)
+    burst("Decay", "A cloud of green decay over a unit.", ["#4a6a2a60", "#8adf4a90", "#3a5a1ab0", "#a0c060a0"], spin=60, cones=7, radius=0.5, puffs=True)
+    burst("Wail", "Rings of a ghost's wail around a unit.", ["#9ad8ff40", "#d8f4ff90", "#6aa8c8a0", "#b0e0ffa0"], rise=0.2, spin=200, puffs=True)
 
 
 ICONS = {

@@ -46,10 +46,35 @@ def esc(s):
 
 # ---------------------------------------------------------------- unit templates
 
+# Descriptions of the unit types that the game's unit information panel knows by name.
+KNOWN_DESCRIPTIONS = {
+    "Tief": "Most cunning of thieves, smears his daggers with poison",
+    "Bandit": "His lot is thefts and robberies",
+    "Peasant": "Lost everything he had and took up pitchfork",
+    "Archer": "Continuous training with bow taught them to hit any target on battlefield",
+    "Ghost": "Her cry paralyzes travelers",
+    "Fire Imp": "Forbidden ritual freed these creatures",
+    "Imp Renegade": "Lesser demon who escaped from underworld",
+    "Peasant Zombie": "Dead peasant raised from grave by dark magic",
+    "Skeleton": "Living skeleton of fallen warrior",
+    "Werewolf": "Invulnerable to attacks with conventional weapons cursed man",
+    "Troll Shaman": "With his mad dances he strengthens his fellow tribesmen with spirits of wind and fire",
+    "Bone Shaman": "Inspires spirits of wind and fire weakening enemy soldiers",
+    "Goblin": "Small green-skinned creatures",
+    "Goblin Archer": "Small green-skinned creatures",
+    "Wild Orc": "Feral green-skinned brutes",
+    "Axe Warrior": "For skill with axe he earned right to fight on the front line",
+    "Orc Monk": "Dedicated servants of cult of beast. They fight with brass knuckles made from animal bones",
+    "Goblin Bomber": "Most resourceful members of family have mastered secret of gunpowder",
+    "Goblin Scout": "Agile and accurate scouts of tribe",
+}
+
+
 def unit_template(u):
     path_base = "Prefabs/Unites/%s/%s" % (u["race"], u["file"])
     props = dict(
-        IsHero=u.get("IsHero", False), Level=1, MinLevel=1, Name=u["Name"], Description=u.get("Description", ""),
+        IsHero=u.get("IsHero", False), Level=1, MinLevel=1, Name=u["Name"],
+        Description=u.get("Description", KNOWN_DESCRIPTIONS.get(u["Name"], "")),
         Experience=0, NextExperience=u.get("NextExperience", 100), ExperienceForKilling=u["ExperienceForKilling"],
         Hp=u["MaxHp"], MaxHp=u["MaxHp"], Defense=u["Defense"], Evasiveness=u["Evasiveness"], Block=u.get("Block", 0),
         Immunity=";".join(u.get("Immunity", [])), Shield=";".join(u.get("Shield", [])),

@@ -19,6 +19,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace {
 const glm::vec3 UP{0.0f, 1.0f, 0.0f};
 
@@ -161,7 +163,8 @@ void BattleView::UpdateTurnText(UniteProperties* unit) {
     std::string text;
     if (unit) {
         text = battle_texts::Format(battle_texts::Get("Turn of {0}"), battle_texts::Get(unit->Name));
-        if (battle) text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(battle->Rounds()));
+        if (battle)
+            text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
     }
     canvas->TurnText->Value = text;
 }
@@ -214,6 +217,13 @@ double BattleView::AttackPlayed(UniteProperties& attacker, UniteProperties& targ
         visual->SetTargetToLookAt(nullptr);
     }
     if (cell && &target != &attacker) visual->FacePoint(cell->GetTransform().Position());
+    bool closeFight = attacker.DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget &&
+                      attacker.TargetType == UniteProperties::TargetTypes::Foreign;
+    if (closeFight && cell && !visual->IsRunning()) {
+        glm::vec3 aim = cell->GetTransform().Position();
+        if (auto* targetFigure = target.VisualUniteController.Get()) aim = targetFigure->GetTransform().Position();
+        visual->LungeTo(aim);
+    }
     visual->Attack();
     return visual->AllAttackTime + visual->AllAttackTime / -3.0;
 }

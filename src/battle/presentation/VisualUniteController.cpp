@@ -22,8 +22,34 @@ Animator* VisualUniteController::GetAnimator() {
     return _animator.Get();
 }
 
+namespace {
+// Shares of AllAttackTime: the lunge reaches its target, starts back, is home again.
+constexpr float LUNGE_OUT = 0.4f;
+constexpr float LUNGE_BACK = 0.7f;
+constexpr float LUNGE_HOME = 0.95f;
+}  // namespace
+
+void VisualUniteController::LungeTo(const glm::vec3& point) {
+    glm::vec3 home = GetTransform().Position();
+    glm::vec3 toPoint = point - home;
+    toPoint.y = 0.0f;
+    float distance = glm::length(toPoint);
+    _lungeHome = home;
+    _lungeReach = distance > LUNGE_GAP ? home + toPoint / distance * (distance - LUNGE_GAP) : home;
+    _lungeTime = 0.0f;
+    _lunging = true;
+    FacePoint(point);
+}
+
 void VisualUniteController::Attack() {
-    if (auto* animator = GetAnimator()) animator->Play("Attack");
+    if (_lunging) {
+        // The strike itself comes when the lunge arrives.
+        GetWorld().After(*this, AllAttackTime * LUNGE_OUT, [this] {
+            if (auto* animator = GetAnimator()) animator->Play("Attack");
+        });
+    } else if (auto* animator = GetAnimator()) {
+        animator->Play("Attack");
+    }
     if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, TrailStartTime, TrailEndTime);
     if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
     if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
@@ -121,6 +147,22 @@ void VisualUniteController::FacePoint(const glm::vec3& point) {
 }
 
 void VisualUniteController::Tick(float dt) {
+    if (_lunging) {
+        _lungeTime += dt;
+        float share = AllAttackTime > 0.0f ? _lungeTime / AllAttackTime : 1.0f;
+        float out = share < LUNGE_OUT ? share / LUNGE_OUT
+                    : share < LUNGE_BACK ? 1.0f
+                    : share < LUNGE_HOME ? 1.0f - (share - LUNGE_BACK) / (LUNGE_HOME - LUNGE_BACK)
+                                         : 0.0f;
+        GetTransform().SetPosition(_lungeHome + (_lungeReach - _lungeHome) * out);
+        if (auto* animator = GetAnimator()) animator->SetBool("Run", share < LUNGE_OUT || (share > LUNGE_BACK && share < LUNGE_HOME));
+        if (share >= LUNGE_HOME) {
+            _lunging = false;
+            GetTransform().SetPosition(_lungeHome);
+            if (auto* animator = GetAnimator()) animator->SetBool("Run", false);
+        }
+        return;
+    }
     if (SceneObject* target = _targetToRun.Get()) {
         _targetToLookAt.Reset();
         glm::vec3 position = GetTransform().Position();

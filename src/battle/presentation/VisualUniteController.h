@@ -18,6 +18,7 @@ public:
     static constexpr const char* TYPE_NAME = "VisualUniteController";
     enum class TypeTargets { One = 0, Center = 1, ForEachAlive = 2 };
     static constexpr float RUN_SPEED = 3.0f;  // world units per second
+    static constexpr float LUNGE_GAP = 1.7f;  // world units a lunge stops short of its target
 
     float AllAttackTime = 1.5f;  // the whole attack animation; the battle waits two thirds of it
     Ref<SceneObject> MeleeAttackTrailObject;
@@ -50,6 +51,10 @@ public:
     bool IsRunning() const { return _run; }
     // Faces a world point at once (about the vertical axis only).
     void FacePoint(const glm::vec3& point);
+    // A close fighter's strike: steps toward the point (stopping LUNGE_GAP short of it), strikes
+    // there and steps back, all within AllAttackTime.
+    void LungeTo(const glm::vec3& point);
+    bool IsLunging() const { return _lunging; }
 
     void Awake() override;
     void Tick(float dt) override;
@@ -65,4 +70,8 @@ private:
     Ref<SceneObject> _targetToRun;
     bool _run = false;
     Ref<SceneObject> _targetToLookAt;
+    bool _lunging = false;
+    float _lungeTime = 0.0f;
+    glm::vec3 _lungeHome{0.0f};
+    glm::vec3 _lungeReach{0.0f};
 };

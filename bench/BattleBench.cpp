@@ -1,0 +1,81 @@
+// The battle engine without a screen: whole computer-controlled battles of six against six, one
+// target selection and one attack. A computer player's turn may fight several battles; they must
+// never be what makes it feel slow.
+
+#include "BattleSimulation.h"
+
+#include "battle/BattleController.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+const char* SQUAD_A = "Prefabs/Squads/HumanHeroSquad";
+const char* SQUAD_B = "Prefabs/Squads/HordeSquad";
+
+std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
+    Log::SetMuted(true);
+    auto created = BattleSimulation::Create(SQUAD_A, SQUAD_B, {});
+    if (!created) {
+        state.SkipWithError(created.Error().c_str());
+        return nullptr;
+    }
+    Random::Seed(1);
+    return std::move(*created);
+}
+
+// The first unit of a squad that fights at close range, or the first unit.
+UniteProperties* FirstFighter(UniteSquad& squad) {
+    for (const auto& unit : squad.Unites)
+        if (unit->TargetType == UniteProperties::TargetTypes::Foreign &&
+            unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget)
+            return unit.Get();
+    return squad.Unites.front().Get();
+}
+}  // namespace
+
+// Items are unit turns: items_per_second is the engine's throughput on one core.
+static void BM_BattleSixAgainstSix(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    std::int64_t turns = 0;
+    for (auto _ : state) turns += simulation->FightOne();
+    state.SetItemsProcessed(turns);
+    state.counters["turns_per_battle"] = benchmark::Counter(static_cast<double>(turns) / state.iterations());
+}
+BENCHMARK(BM_BattleSixAgainstSix);
+
+static void BM_TargetSelection(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    simulation->Restore();
+    BattleController& battle = simulation->Battle();
+    battle.StartBattle(nullptr);
+    battle.SetCurrentUnite(FirstFighter(simulation->SquadA()));
+    for (auto _ : state) {
+        UniteSquad* squad = nullptr;
+        benchmark::DoNotOptimize(battle.GetAvailableTargets2(squad).size());
+    }
+}
+BENCHMARK(BM_TargetSelection);
+
+// One attack of a close-range fighter on a target that never dies (its hit points are put back).
+static void BM_Attack(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    simulation->Restore();
+    BattleController& battle = simulation->Battle();
+    battle.StartBattle(nullptr);
+    battle.SetCurrentUnite(FirstFighter(simulation->SquadA()));
+    UniteProperties* target = FirstFighter(simulation->SquadB());
+    for (auto _ : state) {
+        target->Hp = target->MaxHp;
+        benchmark::DoNotOptimize(battle.ExecuteAttack(target));
+    }
+}
+BENCHMARK(BM_Attack);

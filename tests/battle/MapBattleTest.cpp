@@ -1,0 +1,93 @@
+#include "BattleFixture.h"
+
+#include "map/MapScenes.h"
+#include "map/MapTestWorld.h"
+
+#include "map/DrawPath.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/Attack.h"
+
+using battle_fixture::RecordingPresenter;
+using namespace map_scenes;
+
+namespace {
+// The human player's hero h1 and the computer player's hero h2 on a map, a neutral squad, and a
+// battle controller.
+class MapBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string body = std::string(MAIN_CONTROLLER) + SCREEN +
+                           R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1"/></Object>)"
+                           R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" +
+                           Hero("h1", "10 0 10") + Hero("h2", "20 0 10") +
+                           R"(<Object name="wolves"><UniteSquad/><Object name="wolf"><UniteProperties Hp="1"/></Object></Object>)"
+                           R"(<Object name="battle"><BattleController/></Object>)";
+        auto loaded = world->LoadSceneFromText(Scene(body));
+        ASSERT_TRUE(loaded) << loaded.Error();
+        world.Frames(1);
+        battle = world->Find("battle")->GetComponent<BattleController>();
+    }
+    UniteSquad* SquadOf(const std::string& hero) {
+        return world->Find(hero)->GetComponent<DrawPath>()->CurrentUniteSquad();
+    }
+    // Gives a unit a sword it never misses with.
+    UniteProperties* Arm(const std::string& unitName, int damage) {
+        UniteProperties* unit = world->Find(unitName, true)->GetComponent<UniteProperties>();
+        Attack* sword = unit->Object().CreateChild("sword")->AddComponent<Attack>();
+        sword->Damage = damage;
+        unit->Accuracy = 95;
+        unit->InitAttacks();
+        return unit;
+    }
+    MapTestWorld world{MarkerTemplates()};
+    BattleController* battle = nullptr;
+};
+}  // namespace
+
+TEST_F(MapBattle, TheHumanPlayersHeroMakesTheBattleShownAndSteeredAndItsVictoryShowsTheResult) {
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h1");
+    battle->Team2 = SquadOf("h2");
+    EXPECT_TRUE(battle->HasPlayer());
+    Arm("h1-leader", 500);
+    world->Find("h1")->GetComponent<DrawPath>()->InBattle = true;
+    battle->StartBattle(nullptr);
+    EXPECT_EQ(battle->OldMyTeam.Get(), SquadOf("h1"));
+    for (int i = 0; i < 20 && !battle->IsWaitingForPlayer(); ++i) world.Frames(1);
+    ASSERT_TRUE(battle->IsWaitingForPlayer());
+    Random::Force({0, 99});
+    battle->SetBattlePositionForAction(world->Find("h2-leader")->GetComponent<UniteProperties>());
+    world.Frames(5);
+    EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_TRUE(presenter.Has("Result Victory!"));
+    EXPECT_FALSE(world->Find("h1")->GetComponent<DrawPath>()->InBattle);
+    EXPECT_FALSE(presenter.Has("Cleared")) << "the panel waits for its OK";
+    battle->CloseResult();
+    EXPECT_TRUE(presenter.Has("Cleared"));
+}
+
+TEST_F(MapBattle, AComputerHeroAgainstANeutralSquadIsNeitherShownNorWaitedFor) {
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h2");
+    battle->Team2 = world->Find("wolves")->GetComponent<UniteSquad>();
+    EXPECT_FALSE(battle->HasPlayer());
+    Arm("h2-leader", 10);
+    battle->StartBattle(nullptr);
+    world.Frames(2);
+    EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_TRUE(presenter.Calls.empty()) << "nothing is shown";
+    EXPECT_EQ(battle->LastResult().Winner, SquadOf("h2"));
+}
+
+TEST_F(MapBattle, TheHumanPlayersHeroInABattleNobodyWatchesChoosesByItself) {
+    battle->Team1 = SquadOf("h2");
+    battle->Team2 = SquadOf("h1");
+    Arm("h1-leader", 10);
+    Arm("h2-leader", 10);
+    battle->StartBattle(nullptr);
+    world.Frames(2);
+    EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End) << "no presenter: no waiting for a tap";
+}

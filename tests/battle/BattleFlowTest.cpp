@@ -245,3 +245,43 @@ TEST(BattleFlow, AShownStalemateUnderAutomaticCombatEndsToo) {
     EXPECT_TRUE(battle.Battle->WasStalemate());
     EXPECT_TRUE(presenter.Has("Result Fiasco!")) << "the attacking human player withdrew";
 }
+
+TEST(BattleFlow, AMassAttackHitsEveryEnemyInTheBattleAndTheDeadNeverAct) {
+    RecordingPresenter presenter;
+    BattleWorld battle(
+        Squad("a", {Unit("mage", "Initiative=\"90\" Accuracy=\"95\" DamageAreaType=\"All\" TargetCount=\"All\"",
+                         {"Damage=\"10\" AttackTypesList=\"Fire\""})}),
+        Squad("b", {Unit("b0", "Initiative=\"10\""), Unit("b1", "Position=\"1\" Hp=\"0\" Initiative=\"80\""),
+                    Unit("b2", "Position=\"2\" Initiative=\"10\" Immunity=\"Fire\""),
+                    Unit("b3", "Line=\"1\" Initiative=\"10\"")}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    Random::Force({0, 99, 0, 0, 99});  // hit and evasion rolls; the immune one needs no evasion roll
+    battle.Battle->SetBattlePositionForAction(battle.Unit("b3"));
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    EXPECT_EQ(battle.Unit("b0")->Hp, 90);
+    EXPECT_EQ(battle.Unit("b2")->Hp, 100);
+    EXPECT_TRUE(presenter.Has("Immunity b2 0"));
+    EXPECT_EQ(battle.Unit("b3")->Hp, 90);
+    EXPECT_EQ(battle.Unit("b1")->Hp, 0);
+    EXPECT_EQ(presenter.Count("Turn b1"), 0) << "dead at the start: never acts";
+    EXPECT_EQ(presenter.Count("Turn b0"), 1);
+}
+
+TEST(BattleFlow, ARetreatingUnitKilledByALastingEffectSimplyDies) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("runner", "Initiative=\"90\" Hp=\"30\""), Unit("mate", "Position=\"1\"")}),
+                       Squad("b", {Unit("witch", "Initiative=\"50\" DamageAreaType=\"All\" Accuracy=\"95\"",
+                                        {"Name=\"rot\" Damage=\"40\" EffectType=\"PeriodicDamage\" MaxActionTimeInSteps=\"2\""})}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->Retreat();
+    ASSERT_TRUE(battle.RunUntilWaiting());  // mate waits; the witch has cursed the runner (fewest hit points)
+    battle.Battle->Pass();
+    battle.RunUntilWaiting();
+    EXPECT_EQ(battle.Unit("runner")->Hp, 0);
+    EXPECT_TRUE(presenter.Has("Died runner"));
+    EXPECT_FALSE(presenter.Has("Left runner"));
+}

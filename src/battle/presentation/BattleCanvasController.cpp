@@ -16,9 +16,26 @@
 namespace {
 const char* AREA_NAMES[] = {"NearTarget", "All"};
 
-std::string Line(const std::string& label, const std::string& value) {
-    return battle_texts::Get(label) + "\t " + value + "\n";
-}
+constexpr float SHEET_LINE_HEIGHT = 16.0f;  // pixels per stat line at the reference height
+
+// A stat sheet column: the labels in one text, the values in the one beside it.
+struct Sheet {
+    std::string Labels;
+    std::string Values;
+    int Lines = 0;
+    void Add(const std::string& label, const std::string& value) {
+        Labels += battle_texts::Get(label) + "\n";
+        Values += value + "\n";
+        ++Lines;
+    }
+    void Show(Text* labels, Text* values) const {
+        for (Text* text : {labels, values}) {
+            if (!text) continue;
+            text->Value = text == labels ? Labels : Values;
+            text->OffsetMax.y = text->OffsetMin.y + SHEET_LINE_HEIGHT * static_cast<float>(Lines);
+        }
+    }
+};
 
 std::string TypeList(const std::vector<AttackTypes>& types) {
     std::string out;
@@ -89,9 +106,9 @@ void BattleCanvasController::ShowUnitePanel(UniteProperties& unite) {
     if (auto* image = UnitePanelImage.Get()) image->Sprite = unite.UniteSpritePath;
     if (auto* name = UnitePanelName.Get()) name->Value = battle_texts::Get(unite.Name);
     if (auto* description = UnitePanelDescription.Get()) description->Value = battle_texts::Get(unite.Description);
-    std::string first;
-    first += Line("Level", std::to_string(unite.Level));
-    first += Line("Hp", std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp));
+    Sheet first;
+    first.Add("Level", std::to_string(unite.Level));
+    first.Add("Hp", std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp));
     std::string weapons, attack, kinds;
     for (std::size_t i = 0; i < unite.Attacks.size(); ++i) {
         ::Attack* own = unite.Attacks[i].Get();
@@ -109,23 +126,23 @@ void BattleCanvasController::ShowUnitePanel(UniteProperties& unite) {
             attack += " / " + std::to_string(own->GetPeriodicAttackDamage());
         }
     }
-    first += Line("WeaponType", weapons);
-    first += Line("Attack", attack);
-    first += Line("AttackType", kinds);
-    first += Line("Area", battle_texts::Get(AREA_NAMES[static_cast<int>(unite.DamageAreaType)]));
-    first += Line("TargetCount", battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
-    first += Line("TargetType", battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
-    first += Line("Accuracy", unite.GetAccuracyInfo() + "%");
-    first += Line("Initiative", unite.GetInitiativeInfo() + "%");
-    std::string second;
-    second += Line("Exp", std::to_string(unite.Experience) + " / " + std::to_string(unite.GetExperianceForNextLevel()));
-    second += Line("Defense", unite.GetDefenceInfo() + "%");
-    second += Line("Evasiveness", unite.GetEvasivenessInfo() + "%");
-    second += Line("Block", std::to_string(unite.Block) + "%");
-    if (!unite.Immunity.empty()) second += Line("Immunity", TypeList(unite.Immunity));
-    if (!unite.Shield.empty()) second += Line("Shield", TypeList(unite.Shield));
-    if (auto* column = UnitePanelColumn1.Get()) column->Value = first;
-    if (auto* column = UnitePanelColumn2.Get()) column->Value = second;
+    first.Add("WeaponType", weapons);
+    first.Add("Attack", attack);
+    first.Add("AttackType", kinds);
+    first.Add("Area", battle_texts::Get(AREA_NAMES[static_cast<int>(unite.DamageAreaType)]));
+    first.Add("TargetCount", battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
+    first.Add("TargetType", battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
+    first.Add("Accuracy", unite.GetAccuracyInfo() + "%");
+    first.Add("Initiative", unite.GetInitiativeInfo() + "%");
+    Sheet second;
+    second.Add("Exp", std::to_string(unite.Experience) + " / " + std::to_string(unite.GetExperianceForNextLevel()));
+    second.Add("Defense", unite.GetDefenceInfo() + "%");
+    second.Add("Evasiveness", unite.GetEvasivenessInfo() + "%");
+    second.Add("Block", std::to_string(unite.Block) + "%");
+    if (!unite.Immunity.empty()) second.Add("Immunity", TypeList(unite.Immunity));
+    if (!unite.Shield.empty()) second.Add("Shield", TypeList(unite.Shield));
+    first.Show(UnitePanelColumn1.Get(), UnitePanelValues1.Get());
+    second.Show(UnitePanelColumn2.Get(), UnitePanelValues2.Get());
 }
 
 void BattleCanvasController::CloseUnitePanel() {
@@ -209,6 +226,8 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Field("UnitePanelDescription", &BattleCanvasController::UnitePanelDescription)
         .Field("UnitePanelColumn1", &BattleCanvasController::UnitePanelColumn1)
         .Field("UnitePanelColumn2", &BattleCanvasController::UnitePanelColumn2)
+        .Field("UnitePanelValues1", &BattleCanvasController::UnitePanelValues1)
+        .Field("UnitePanelValues2", &BattleCanvasController::UnitePanelValues2)
         .Action("Defence", &BattleCanvasController::Defence)
         .Action("Retreat", &BattleCanvasController::Retreat)
         .Action("Pass", &BattleCanvasController::Pass)

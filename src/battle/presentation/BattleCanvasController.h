@@ -45,8 +45,10 @@ public:
     Ref<Image> UnitePanelImage;
     Ref<Text> UnitePanelName;
     Ref<Text> UnitePanelDescription;
-    Ref<Text> UnitePanelColumn1;
+    Ref<Text> UnitePanelColumn1;  // stat labels, first column
+    Ref<Text> UnitePanelValues1;  // their values
     Ref<Text> UnitePanelColumn2;
+    Ref<Text> UnitePanelValues2;
 
     void SetAvailableTargetImageBorder(UiUniteIndication& indication, bool isTarget);
     void SetAvailableTargetsImagesBorders(const std::vector<UiUniteIndication*>& indications);

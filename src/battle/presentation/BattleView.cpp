@@ -167,6 +167,7 @@ void BattleView::UpdateTurnText(UniteProperties* unit) {
             text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
     }
     canvas->TurnText->Value = text;
+    if (SceneObject* line = canvas->TurnText->Object().Parent()) line->SetActive(!text.empty());
 }
 
 void BattleView::TargetsShown(UniteProperties& /*unit*/, const std::vector<UniteProperties*>& targets) {
@@ -346,6 +347,8 @@ void BattleView::ResultShown(BattleController& /*battle*/, const BattleResult& r
     if (result.Stalemate) text += "\n" + battle_texts::Get("Nobody could harm the other side");
     canvas->ShowResult(text, result.IsWin, loot);
     UpdateTurnText(nullptr);
+    // The battle's effects are gone from the survivors: so are their icons.
+    for (UiUniteIndication* indication : canvas->Indications()) indication->InitEffects();
 }
 
 void BattleView::BattleCleared(BattleController& battle) {

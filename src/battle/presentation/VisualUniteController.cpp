@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 void VisualUniteController::Awake() {
@@ -112,9 +113,15 @@ void VisualUniteController::GetDamage() {
 
 void VisualUniteController::Death() {
     if (auto* animator = GetAnimator()) animator->Play("Death");
+    _lunging = false;
+    _dying = true;
+    _deathTime = 0.0f;
+    _deathPlace = GetTransform().Position();
 }
 
 void VisualUniteController::Idle() {
+    if (_dying) GetTransform().SetPosition(_deathPlace);
+    _dying = false;
     if (auto* animator = GetAnimator()) animator->Play("Idle");
 }
 
@@ -147,6 +154,17 @@ void VisualUniteController::FacePoint(const glm::vec3& point) {
 }
 
 void VisualUniteController::Tick(float dt) {
+    if (_dying) {
+        _deathTime += dt;
+        float sunk = std::clamp((_deathTime - DEATH_SINK_DELAY) / DEATH_SINK_TIME, 0.0f, 1.0f);
+        GetTransform().SetPosition(_deathPlace - glm::vec3(0, DEATH_SINK_DEPTH * sunk, 0));
+        if (sunk >= 1.0f) {
+            GetTransform().SetPosition(_deathPlace);
+            _dying = false;
+            Object().SetActive(false);
+        }
+        return;
+    }
     if (_lunging) {
         _lungeTime += dt;
         float share = AllAttackTime > 0.0f ? _lungeTime / AllAttackTime : 1.0f;

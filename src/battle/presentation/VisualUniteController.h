@@ -18,6 +18,9 @@ public:
     static constexpr const char* TYPE_NAME = "VisualUniteController";
     enum class TypeTargets { One = 0, Center = 1, ForEachAlive = 2 };
     static constexpr float RUN_SPEED = 3.0f;  // world units per second
+    static constexpr float DEATH_SINK_DELAY = 1.0f;  // seconds the fallen figure lies before it sinks
+    static constexpr float DEATH_SINK_TIME = 1.2f;   // seconds it takes to sink out of sight
+    static constexpr float DEATH_SINK_DEPTH = 2.5f;  // world units it sinks
     static constexpr float LUNGE_GAP = 1.7f;  // world units a lunge stops short of its target
 
     float AllAttackTime = 1.5f;  // the whole attack animation; the battle waits two thirds of it
@@ -41,7 +44,9 @@ public:
 
     void Attack();
     void GetDamage();
+    // Plays "Death"; the fallen figure then sinks into the ground and is hidden.
     void Death();
+    // Plays "Idle" (and stops sinking, for a unit brought back).
     void Idle();
     // Runs to the object's position (shown first); none stops running.
     void RunTo(SceneObject* targetToRun);
@@ -70,6 +75,9 @@ private:
     Ref<SceneObject> _targetToRun;
     bool _run = false;
     Ref<SceneObject> _targetToLookAt;
+    bool _dying = false;
+    float _deathTime = 0.0f;
+    glm::vec3 _deathPlace{0.0f};
     bool _lunging = false;
     float _lungeTime = 0.0f;
     glm::vec3 _lungeHome{0.0f};

@@ -163,7 +163,7 @@ TEST_F(BattleScreenFixture, InInformationModeATapOpensTheUnitPanelInstead) {
     EXPECT_TRUE(battle->IsWaitingForPlayer());
     EXPECT_TRUE(Shown(canvas->UnitePanel));
     EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
-    EXPECT_NE(canvas->UnitePanelColumn1->Value.find(std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp)),
+    EXPECT_NE(canvas->UnitePanelValues1->Value.find(std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp)),
               std::string::npos);
     canvas->SetInfoOnOff(false);
     EXPECT_FALSE(Shown(canvas->UnitePanel));

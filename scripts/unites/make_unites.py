@@ -7,6 +7,7 @@ Outputs, for every unit type of the roster:
   content/Prefabs/Unites/<Race>/<File>.xml          the unit template (UniteProperties + Attack children)
   content/Prefabs/Unites/<Race>/Figures/<File>.xml  its low-poly battle figure
   content/Prefabs/UI/Portraits/Unites/<File>.svg    its portrait
+  content/Prefabs/UI/Portraits/Unites/Mirrored/<File>.svg  the portrait mirrored, for the right side
 Hand edits to those files are lost on the next run: change the roster or this script instead.
 """
 import os
@@ -677,6 +678,13 @@ def portrait(u):
     return "\n".join(out) + "\n"
 
 
+def mirrored(svg):
+    """The same picture flipped left to right."""
+    head, _, rest = svg.partition(">\n")
+    body = rest.rsplit("</svg>", 1)[0]
+    return head + '>\n  <g transform="translate(128 0) scale(-1 1)">\n' + body + "  </g>\n</svg>\n"
+
+
 EMBLEMS = {
     "Warrior": '<path d="M98 114 L112 98 M100 98 L114 114" stroke="#e4e8ee" stroke-width="4" stroke-linecap="round"/>',
     "Archer": '<path d="M100 96 C112 100 112 112 100 116" stroke="#c89a5a" stroke-width="3" fill="none"/><path d="M96 106 L114 106" stroke="#e4e8ee" stroke-width="2.5"/>',
@@ -692,6 +700,8 @@ def main():
             (os.path.join(CONTENT, "Prefabs", "Unites", u["race"], u["file"] + ".xml"), unit_template(u)),
             (os.path.join(CONTENT, "Prefabs", "Unites", u["race"], "Figures", u["file"] + ".xml"), figure(u)),
             (os.path.join(CONTENT, "Prefabs", "UI", "Portraits", "Unites", u["file"] + ".svg"), portrait(u)),
+            (os.path.join(CONTENT, "Prefabs", "UI", "Portraits", "Unites", "Mirrored", u["file"] + ".svg"),
+             mirrored(portrait(u))),
         ]
         for path, text in outputs:
             os.makedirs(os.path.dirname(path), exist_ok=True)

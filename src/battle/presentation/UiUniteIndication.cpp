@@ -70,12 +70,28 @@ void UiUniteIndication::InitUnite(UniteProperties* unite, bool reverse) {
     if (!panel) return;
     panel->Unite = unite;
     panel->UiUniteIndication = this;
-    if (auto* image = panel->UniteImage.Get()) image->Sprite = unite->UniteSpritePath;
+    SetUniteImage(unite->UniteSpritePath, reverse);
     if (auto* name = panel->NameText.Get()) name->Value = battle_texts::Get(unite->Name);
     if (auto* plate = panel->UniteDamageImage.Get()) plate->Object().SetActive(false);
     SetHpText(unite->Hp, unite->MaxHp);
     panel->InitUniteStatusesPanel(*unite, reverse);
     unite->UiUniteIndication = this;
+}
+
+std::string UiUniteIndication::MirroredSpritePath(const std::string& spritePath) {
+    std::size_t slash = spritePath.rfind('/');
+    if (slash == std::string::npos) return "Mirrored/" + spritePath;
+    return spritePath.substr(0, slash) + "/Mirrored" + spritePath.substr(slash);
+}
+
+void UiUniteIndication::SetUniteImage(const std::string& spritePath, bool reverse) {
+    UiUniteBattlePanel* panel = _panel.Get();
+    Image* image = panel ? panel->UniteImage.Get() : nullptr;
+    if (!image) return;
+    image->Sprite = spritePath;
+    if (!reverse || spritePath.empty()) return;
+    std::string mirrored = MirroredSpritePath(spritePath);
+    if (!GetWorld().GetContent().ResolvePicture(mirrored).empty()) image->Sprite = mirrored;
 }
 
 void UiUniteIndication::SetHpText(int hp, int maxHp) {

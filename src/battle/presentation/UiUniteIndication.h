@@ -28,6 +28,10 @@ public:
     TemplateRef ContentPrefab;   // the panel shown for a unit
 
     void InitUnite(UniteProperties* unite, bool reverse);
+    // The picture at the resource path, mirrored when reverse: the mirrored picture is shipped
+    // beside it as "<folder>/Mirrored/<name>"; without one the picture is shown as it is.
+    void SetUniteImage(const std::string& spritePath, bool reverse);
+    static std::string MirroredSpritePath(const std::string& spritePath);
     void SetHpText(int hp, int maxHp);
     void SetDamage(int damage, bool block);
     void SetHealing(int amount);

@@ -5,6 +5,8 @@
 #include "battle/presentation/Arrow.h"
 #include "battle/presentation/VisualUniteController.h"
 #include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/Random.h"
 #include "platform/Widget.h"
 
 #include <algorithm>
@@ -32,7 +34,10 @@ TEST_F(BattleScreenFixture, EveryUnitHasItsFigureAndIndicationMirroredOnTheRight
             EXPECT_EQ(indication->IsReverse(), cell->Team == Teams::Team2);
             ASSERT_NE(indication->Panel(), nullptr);
             EXPECT_EQ(indication->Panel()->HpText->Value, std::to_string(unit->Hp) + " / " + std::to_string(unit->MaxHp));
-            EXPECT_EQ(indication->Panel()->UniteImage->Sprite, unit->UniteSpritePath);
+            // Pictures on the right are mirrored.
+            EXPECT_EQ(indication->Panel()->UniteImage->Sprite,
+                      cell->Team == Teams::Team2 ? UiUniteIndication::MirroredSpritePath(unit->UniteSpritePath)
+                                                 : unit->UniteSpritePath);
             ASSERT_NE(unit->VisualUniteController.Get(), nullptr);
             EXPECT_NE(unit->TargetEffect2.Get(), nullptr);
             // Turn markers exist for the human player's squad only.
@@ -263,4 +268,52 @@ TEST(BattleLaunch, RefusesMissingOrWrongTemplatesWithAMessage) {
         EXPECT_FALSE(opened) << c.SquadA;
         EXPECT_NE(opened.Error().find(c.Message), std::string::npos) << opened.Error();
     }
+}
+
+TEST_F(BattleScreenFixture, TheTargetShowsExactlyTheHitPointsItLost) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* target = battle->CurrentAvailableTargets.front();
+    int before = target->Hp;
+    Random::Force({0, 99, 99});  // the attack hits, is not evaded, is not blocked
+    IndicationOf(target)->GetComponent<Button>()->Click();
+    for (double waited = 0; waited < 5 && target->Hp == before; waited += 1.0 / 60) world.Frames(1);
+    Random::ClearForced();
+    ASSERT_LT(target->Hp, before);
+    EXPECT_EQ(IndicationOf(target)->ShownHitText(), "-" + std::to_string(before - target->Hp));
+    EXPECT_EQ(IndicationOf(target)->Panel()->HpText->Value,
+              std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp));
+    // The bar over the picture has grown with the lost share.
+    float lost = 1.0f - static_cast<float>(target->Hp) / static_cast<float>(target->MaxHp);
+    UiUniteBattlePanel* panel = IndicationOf(target)->Panel();
+    EXPECT_FLOAT_EQ(panel->HpImage->OffsetMax.y - panel->HpImage->OffsetMin.y, lost * UiUniteBattlePanel::HP_IMAGE_MAX_HEIGTH);
+}
+
+TEST_F(BattleScreenFixture, ARetreatingUnitShowsTheFlagAndTurnsItsBack) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* unit = battle->CurrentUnite();
+    glm::vec3 cellForward = unit->LastBattlePosition->Object().GetTransform().Forward();
+    canvas->Retreat();
+    world.Frames(1);
+    EXPECT_EQ(IndicationOf(unit)->Panel()->StatusIconCount(), 2 + (unit->IsHero ? 1 : 0));  // class, flag
+    glm::vec3 facing = unit->VisualUniteController->GetTransform().Forward();
+    EXPECT_LT(glm::dot(facing, cellForward), -0.9f);
+}
+
+TEST_F(BattleScreenFixture, TappingAFigureInTheSceneChoosesItsUnit) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* target = battle->CurrentAvailableTargets.back();
+    Camera* camera = world->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    glm::vec3 chest = target->VisualUniteController->GetTransform().Position() + glm::vec3(0, 1.2f, 0);
+    glm::vec3 screen = camera->WorldToScreen(chest);
+    ASSERT_GT(screen.z, 0.0f);
+    world->Input().MousePosition = glm::vec2(screen.x, screen.y);
+    world->Input().MousePressed = true;
+    world.Frames(1);
+    world->Input().MousePressed = false;
+    EXPECT_FALSE(battle->IsWaitingForPlayer());
+    EXPECT_EQ(battle->CurrentTarget(), target);
 }

@@ -1,8 +1,14 @@
 #include "map/DrawPath.h"
 
 #include "map/CameraMove1.h"
+#include "map/Item.h"
 #include "map/MapCastle.h"
+#include "map/MapCatacombs.h"
+#include "map/MapCatacomsInfo.h"
 #include "map/MapGoldMine.h"
+#include "map/MapShop.h"
+#include "map/MapSquadInfoController.h"
+#include "map/MapUnite.h"
 #include "map/PointIndicator.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
@@ -32,6 +38,11 @@ const char* const GROUND_TAG = "Map";
 
 PointIndicator* IndicatorOf(SceneObject* marker) {
     return marker ? marker->GetComponentInChildren<PointIndicator>(true) : nullptr;
+}
+
+void ClearLabelTargets() {
+    if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->SetTarget(nullptr);
+    if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->SetTarget(nullptr);
 }
 }  // namespace
 
@@ -94,6 +105,7 @@ void DrawPath::HandlePointerPress() {
     if (!camera) return;
     auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), MAP_RAY_LAYER_MASK);
     if (!hit || !hit->Object) return;
+    ClearLabelTargets();
     glm::vec3 destination;
     if (hit->Object->Tag == GROUND_TAG) {
         destination = hit->Point;
@@ -121,7 +133,11 @@ void DrawPath::CheckPathChange() {
     }
     if (_hasAgentPoint && corners.back() == _agentPoint) return;
     glm::vec3 last = corners.back();
-    if (IsHumanOwned()) UpdatePath(false);
+    if (IsHumanOwned()) {
+        UpdatePath(false);
+        if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Activate();
+        if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->TryActivate();
+    }
     _agentPoint = last;
     _hasAgentPoint = true;
 }
@@ -221,13 +237,39 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
         _lastDestinationTarget = &hero->Object();
         return hero->GetTransform().Position();
     }
-    // Neutral squads, map items and catacombs are recognised here once they exist.
+    if (MapUnite* squad = object->GetComponentInParent<MapUnite>()) {
+        _lastDestinationTarget2 = squad;
+        // The squad preview panel is initialised with the squad here once that screen exists.
+        if (MapSquadInfoController* label = IsHumanOwned() ? MapSquadInfoController::Current() : nullptr)
+            label->SetTarget(squad);
+        return object->GetTransform().Position();
+    }
+    if (Item* item = object->GetComponentInParent<Item>()) {
+        _lastDestinationTarget2 = item;
+        return object->GetTransform().Position();
+    }
     if (MapCastle* castle = object->GetComponentInParent<MapCastle>()) {
         if (SceneObject* garrisonPoint = castle->GarrisonPoint.Get()) {
             _lastDestinationTarget = garrisonPoint;
             _lastDestinationTarget2 = castle;
             return garrisonPoint->GetTransform().Position();
         }
+    }
+    if (MapCatacombs* catacombs = object->GetComponentInParent<MapCatacombs>()) {
+        if (SceneObject* gates = catacombs->GatesPoint.Get()) {
+            _lastDestinationTarget = gates;
+            _lastDestinationTarget2 = catacombs;
+            if (!catacombs->IsGuarded()) {
+                Log::Info("Катакомбы уже кто-то обследовал");
+                if (MapCatacomsInfo* label = IsHumanOwned() ? MapCatacomsInfo::Current() : nullptr)
+                    label->SetTarget(catacombs);
+            }
+            return gates->GetTransform().Position();
+        }
+    }
+    if (MapShop* shop = object->GetComponentInParent<MapShop>()) {
+        _lastDestinationTarget2 = shop;
+        return object->GetTransform().Position();
     }
     if (MapGoldMine* mine = object->GetComponentInParent<MapGoldMine>()) {
         _lastDestinationTarget2 = mine;
@@ -262,7 +304,13 @@ void DrawPath::UpdatePath(bool setLastDest) {
     NavAgent* agent = Agent.Get();
     _lastPoint = GetTransform().Position() + WORLD_FORWARD * FIRST_POINT_OFFSET;
     ClearMapPath();
-    // The squad info label follows a neutral squad target once those exist.
+    if (auto* squad = dynamic_cast<MapUnite*>(_lastDestinationTarget2.Get()); setLastDest && squad) {
+        if (MapSquadInfoController* label = MapSquadInfoController::Current()) {
+            // The squad preview panel is initialised with the squad here once that screen exists.
+            label->SetTarget(squad);
+            label->Activate();
+        }
+    }
     if (setLastDest && agent) {
         if (SceneObject* target = _lastDestinationTarget.Get())
             agent->SetDestination(target->GetTransform().Position());
@@ -277,6 +325,8 @@ void DrawPath::WaitAndUpdatePath(bool setLastDest) {
 }
 
 void DrawPath::ClearMapPath() {
+    if (MapSquadInfoController* label = IsHumanOwned() ? MapSquadInfoController::Current() : nullptr)
+        label->Dectivate();
     World& world = GetWorld();
     for (auto& marker : _points)
         if (SceneObject* object = marker.Get()) world.Destroy(object);
@@ -404,12 +454,23 @@ const TemplateRef& DrawPath::GetFinishPointPrefab(bool& attack) {
         attack = true;
         return OrDefaultFinishPoint(MapUniteFinishPoint);
     }
-    // Neutral squads, map items, catacombs and shops choose their markers here once they exist.
+    if (auto* squad = dynamic_cast<MapUnite*>(target)) {
+        if (!squad->Object().ActiveInHierarchy()) return DefaultFinishPoint;
+        attack = true;
+        return OrDefaultFinishPoint(MapUniteFinishPoint);
+    }
+    if (auto* item = dynamic_cast<Item*>(target))
+        return item->Object().ActiveInHierarchy() ? OrDefaultFinishPoint(ItemFinishPoint) : DefaultFinishPoint;
     if (auto* castle = dynamic_cast<MapCastle*>(target)) {
         if (castle->IsMine()) return OrDefaultFinishPoint(MyCastleFinishPoint);
         attack = true;
         return OrDefaultFinishPoint(ForeignCastleFinishPoint);
     }
+    if (dynamic_cast<MapCatacombs*>(target)) {
+        attack = true;
+        return OrDefaultFinishPoint(CatacombsFinishPoint);
+    }
+    if (dynamic_cast<MapShop*>(target)) return OrDefaultFinishPoint(ShopFinishPoint);
     if (auto* mine = dynamic_cast<MapGoldMine*>(target)) {
         if (mine->IsMine()) return DefaultFinishPoint;
         attack = true;
@@ -457,6 +518,25 @@ bool DrawPath::ReachToPosition(const glm::vec3& point) const {
 
 bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     return DistanceTo(drawPath, &Object()) < REACH_HERO_DISTANCE;
+}
+
+void DrawPath::HeroToGarrison(MapCastle* castle) {
+    if (!castle) return;
+    LastCastle = castle;
+    SceneObject* point = castle->GarrisonPoint.Get();
+    glm::vec3 at = (point ? point->GetTransform().Position() : castle->GetTransform().Position()) + GARRISON_MARKER_OFFSET;
+    if (!CastleGarrison && CastleGarrisonPrefab.IsSet()) {
+        auto marker = GetWorld().Instantiate(CastleGarrisonPrefab.Path, at, NO_ROTATION);
+        if (marker)
+            CastleGarrison = *marker;
+        else if (_reported.insert("garrison").second)
+            Log::Warning("hero \"" + Object().Name + "\": garrison marker: " + marker.Error());
+    }
+    if (UniteSquad* squad = CurrentUniteSquad()) {
+        castle->HeroUniteSquad = squad;
+        squad->InCastle = true;
+    }
+    SwitchHeroMeshesEnabled(false);
 }
 
 void DrawPath::SwitchHeroMeshesEnabled(bool enabled) {

@@ -32,6 +32,7 @@ public:
     static constexpr double RUN_DELAY = 0.01;                 // seconds from an immediate destination to the run
     static constexpr double UPDATE_PATH_DELAY = 0.1;          // seconds from a selection to the path rebuild
     static constexpr unsigned MAP_RAY_LAYER_MASK = 1u;        // taps hit layer 0 only
+    static constexpr glm::vec3 GARRISON_MARKER_OFFSET{0.0f, 1.5f, -1.0f};  // from the garrison point
 
     std::string PrefabPath;  // resource path of the hero's template
     Ref<NavAgent> Agent;     // the agent on the hero when the scene leaves it empty
@@ -107,6 +108,10 @@ public:
     const TemplateRef& GetFinishPointPrefab(bool& attack);
     // Spacing rule: farther than Distance from the corner tested before; remembers the point.
     bool IsDistance(const glm::vec3& point);
+    // Puts the hero into the castle: its squad becomes the castle's garrisoned hero squad (in the
+    // castle), the model hides and a garrison marker from CastleGarrisonPrefab stands
+    // GARRISON_MARKER_OFFSET from the garrison point instead. Run() leaves the castle again.
+    void HeroToGarrison(MapCastle* castle);
 
     // Another hero reaches this one within REACH_HERO_DISTANCE; it then stops.
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;

@@ -1,17 +1,56 @@
 #include "map/MapCastle.h"
 
 #include "map/DrawPath.h"
+#include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
 
 #include <algorithm>
 
+namespace {
+// Builds templates under an inactive holder, so that their records can be read without waking
+// them; the holder and everything under it go at the end of the frame.
+class TemplatePeek {
+public:
+    explicit TemplatePeek(World& world) : _world(world), _holder(world.CreateObject("Template peek")) {
+        _holder->SetActive(false);
+    }
+    ~TemplatePeek() { _world.Destroy(_holder); }
+    TemplatePeek(const TemplatePeek&) = delete;
+    TemplatePeek& operator=(const TemplatePeek&) = delete;
+
+    // The template's root object, or none (reported) when it cannot be built.
+    SceneObject* Build(const std::string& path) {
+        auto built = _world.Instantiate(path, _holder);
+        if (built) return *built;
+        Log::Warning("cannot read template \"" + path + "\": " + built.Error());
+        return nullptr;
+    }
+
+private:
+    World& _world;
+    SceneObject* _holder;
+};
+
+int DrawFrom(std::vector<int>& free) {
+    int index = Random::Range(0, static_cast<int>(free.size()));
+    int position = free[index];
+    free.erase(free.begin() + index);
+    return position;
+}
+}  // namespace
+
 void MapCastle::Awake() {
     Id = Guid::NewGuid();
     if (!CastleGarrisonUniteSquad) CastleGarrisonUniteSquad = UniteSquad::GetCurrentUniteSquad(&Object());
+    // The castle's store is looked up here once castles carry inventories.
 }
 
 bool MapCastle::IsMine() const {
@@ -21,20 +60,154 @@ bool MapCastle::IsMine() const {
                        [this](const Ref<MapCastle>& castle) { return castle.Get() == this; });
 }
 
+std::vector<std::string> MapCastle::AvailableUnitesPrefabsToHire() const {
+    PlayerController* owner = Owner.Get();
+    RaceOfUnites* race = owner ? owner->RaceOfUnites() : nullptr;
+    return race ? race->AvailableUnitesPrefabsToHire() : std::vector<std::string>{};
+}
+
+std::vector<std::string> MapCastle::AvailableHeroesSquadsPrefabsToHire() const {
+    PlayerController* owner = Owner.Get();
+    RaceOfUnites* race = owner ? owner->RaceOfUnites() : nullptr;
+    return race ? race->AvailableHeroesSquadsPrefabsToHire() : std::vector<std::string>{};
+}
+
 void MapCastle::SetNewOwner(PlayerController* player) {
     if (Owner.Get() != player) RemoveOldOwner();
     Owner = player;
-    ShowFlag(player ? std::optional<glm::vec4>(player->Color) : std::nullopt);
+    PlaceFlag(player, FlagPosition);
 }
 
 void MapCastle::RemoveOldOwner() {
     if (PlayerController* owner = Owner.Get()) owner->RemoveCastle(this);
-    ShowFlag(std::nullopt);
+    RemoveFlag();
+}
+
+bool MapCastle::TrySetCastleToWinner(PlayerController* player) {
+    if (!player) return false;
+    UniteSquad* hero = HeroUniteSquad.Get();
+    UniteSquad* garrison = CastleGarrisonUniteSquad.Get();
+    if ((hero && hero->IsAlive(true)) || (garrison && garrison->IsAlive(true))) return false;
+    player->AddNewMapCastle(this);
+    SetNewOwner(player);
+    if (hero) hero->Clear();
+    if (garrison) garrison->Clear();
+    return true;
 }
 
 bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     SceneObject* point = target ? target : GarrisonPoint.Get();
-    return DistanceTo(drawPath, point) < REACH_DISTANCE;
+    if (DistanceTo(drawPath, point) >= REACH_DISTANCE) return false;
+    PlayerController* player = drawPath->PlayerController.Get();
+    if (!player) return true;
+    if (Owner.Get() == player) {
+        if (!HeroUniteSquad) drawPath->HeroToGarrison(this);
+        // The castle screen is initialised again here when it is open on this castle.
+        if (!player->IsMine) player->WaitAndExecute(OWN_CASTLE_EXECUTE_DELAY);
+        return true;
+    }
+    if (TrySetCastleToWinner(player)) {
+        if (AudioSource* click = GetComponent<AudioSource>()) click->Play();
+        drawPath->HeroToGarrison(this);
+        if (!player->IsMine) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
+        return true;
+    }
+    if (!drawPath->CurrentUniteSquad()) return true;
+    return StartAttack(drawPath);
+}
+
+bool MapCastle::StartAttack(DrawPath* attacker) {
+    // The castle battle against the garrisoned hero or the garrison starts here once map battles
+    // exist; until then the attacker stops at the gates.
+    Log::Info("\"" + attacker->Object().Name + "\" stops before the defended castle \"" + Name + "\"");
+    attacker->StopMove(false);
+    return false;
+}
+
+int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab, UniteSquad*& newUniteSquad) {
+    newUniteSquad = nullptr;
+    int price = 0;
+    {
+        TemplatePeek peek(GetWorld());
+        SceneObject* preview = peek.Build(uniteSquadPrefab);
+        UniteSquad* squad = UniteSquad::GetCurrentUniteSquad(preview);
+        const UniteProperties* hero = nullptr;
+        if (squad)
+            for (UniteProperties* unit : squad->Object().GetComponentsInChildren<UniteProperties>(true))
+                if (unit->IsHero) hero = unit;
+        if (!squad || !hero) {
+            Log::Warning("castle \"" + Name + "\": \"" + uniteSquadPrefab + "\" is no hero squad; nothing hired");
+            return money;
+        }
+        price = hero->MoneyCostToHireUnite;
+    }
+    if (money < price) return money;
+    SceneObject* point = GarrisonPoint.Get();
+    const Transform& at = point ? point->GetTransform() : GetTransform();
+    auto created = GetWorld().Instantiate(uniteSquadPrefab, at.Position(), at.Rotation());
+    if (!created) return money;
+    newUniteSquad = UniteSquad::GetCurrentUniteSquad(*created);
+    if (!newUniteSquad) return money;
+    newUniteSquad->Init();
+    return money - price;
+}
+
+MapCastle::HireKinds MapCastle::SortHireList() {
+    HireKinds kinds;
+    kinds.All = AvailableUnitesPrefabsToHire();
+    TemplatePeek peek(GetWorld());
+    for (std::size_t i = 0; i < kinds.All.size(); ++i) {
+        SceneObject* preview = peek.Build(kinds.All[i]);
+        UniteProperties* unit = preview ? preview->GetComponent<UniteProperties>() : nullptr;
+        if (!unit) continue;
+        if (i == 0) kinds.FirstIsGiant = unit->IsGiant;
+        (unit->IsGiant ? kinds.Giants : kinds.NonGiants).push_back(kinds.All[i]);
+    }
+    return kinds;
+}
+
+bool MapCastle::HireInto(UniteSquad& squad, const std::string& unitPrefab, int line, std::vector<int>& free) {
+    PlayerController* owner = Owner.Get();
+    if (!owner || free.empty()) return false;
+    UniteProperties* unit = nullptr;
+    owner->SetGold(squad.HireUniteForMoney(owner->Gold(), unitPrefab, unit));
+    if (!unit) return false;
+    unit->Line = line;
+    unit->Position = DrawFrom(free);
+    squad.Init();
+    return true;
+}
+
+bool MapCastle::HireRandomUnit(UniteSquad* uniteSquad) {
+    if (!uniteSquad || !Owner) return false;
+    HireKinds kinds = SortHireList();
+    if (kinds.All.empty()) return false;
+    // A giant heading the list needs a front position with the one behind it free.
+    std::vector<int> front = uniteSquad->GetFreePositionsInLine(0, kinds.FirstIsGiant);
+    if (!front.empty()) return HireInto(*uniteSquad, kinds.All.front(), 0, front);
+    std::vector<int> back = uniteSquad->GetFreePositionsInLine(1, false);
+    if (back.empty() || kinds.NonGiants.size() < 2) return false;
+    return HireInto(*uniteSquad, kinds.NonGiants[1], 1, back);
+}
+
+void MapCastle::HireRandomSquad(UniteSquad* uniteSquad) {
+    if (!uniteSquad || !Owner) return;
+    if (uniteSquad->GetMaxCountUnites() < uniteSquad->GetCountEmployedPositions() + MIN_FREE_PLACES_TO_FILL) return;
+    HireKinds kinds = SortHireList();
+    if (static_cast<int>(kinds.All.size()) < MIN_HIRE_LIST_TO_FILL) return;
+    std::vector<int> giantFront = uniteSquad->GetFreePositionsInLine(0, true);
+    if (!kinds.Giants.empty() && !giantFront.empty() && Random::Range(0, 2) == 0) {
+        HireInto(*uniteSquad, kinds.Giants.front(), 0, giantFront);
+    } else if (!kinds.NonGiants.empty()) {
+        // Two of the first soldier of the list: a giant heading the list never takes a soldier's
+        // place, where the cell behind it may be taken.
+        std::vector<int> front = uniteSquad->GetFreePositionsInLine(0, false);
+        for (int i = 0; i < 2; ++i) HireInto(*uniteSquad, kinds.NonGiants.front(), 0, front);
+    }
+    if (kinds.NonGiants.size() < 2) return;
+    std::vector<int> back = uniteSquad->GetFreePositionsInLine(1, false);
+    int index = Random::Range(1, static_cast<int>(kinds.NonGiants.size()));
+    HireInto(*uniteSquad, kinds.NonGiants[index], 1, back);
 }
 
 void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
@@ -44,6 +217,9 @@ void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
         .Field("SpritePath", &MapCastle::SpritePath)
         .Field("HeroUniteSquad", &MapCastle::HeroUniteSquad)
         .Field("CastleGarrisonUniteSquad", &MapCastle::CastleGarrisonUniteSquad)
+        .Field("FlagPosition", &MapCastle::FlagPosition)
+        .Field("GatesBattleScenePrefab", &MapCastle::GatesBattleScenePrefab)
+        .Field("CastleBattleScenePrefab", &MapCastle::CastleBattleScenePrefab)
         .Field("IsCapitalCity", &MapCastle::IsCapitalCity);
 }
 

@@ -2,6 +2,7 @@
 
 #include "map/DrawPath.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 
@@ -19,19 +20,42 @@ bool MapGoldMine::IsMine() const {
 void MapGoldMine::SetNewOwner(PlayerController* player) {
     RemoveOldOwner();
     _owner = player;
-    ShowFlag(player ? std::optional<glm::vec4>(player->Color) : std::nullopt);
+    PlaceFlag(player, FlagPosition);
 }
 
 void MapGoldMine::RemoveOldOwner() {
     if (PlayerController* owner = _owner.Get()) owner->RemoveMine(this);
     _owner.Reset();
-    ShowFlag(std::nullopt);
+    RemoveFlag();
 }
 
 bool MapGoldMine::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
-    return DistanceTo(drawPath, &Object()) < REACH_DISTANCE;
+    if (DistanceTo(drawPath, &Object()) >= REACH_DISTANCE) return false;
+    PlayerController* player = drawPath->PlayerController.Get();
+    if (!player) return true;
+    bool paid = false;
+    if (PlayerController* owner = _owner.Get(); owner && owner != player) {
+        if (player->TryGetGold(PlayerController::MINE_GOLD_COST)) {
+            Log::Info("Рудник теперь ничей");
+            RemoveOldOwner();
+            paid = true;
+        }
+    } else if (!owner) {
+        paid = player->GetNewMine(this);
+    }
+    if (paid) {
+        drawPath->CurrentStrokeRange = 0.0f;
+        drawPath->SetUiSteps();
+    }
+    // One arrival is one visit, also for a hero that stays standing at the mine.
+    drawPath->ResetTarget();
+    if (!player->IsMine) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
+    return true;
 }
 
-void MapGoldMine::DescribeFields(FieldTable<MapGoldMine>& table) { MapItem::DescribeFields(table); }
+void MapGoldMine::DescribeFields(FieldTable<MapGoldMine>& table) {
+    MapItem::DescribeFields(table);
+    table.Field("FlagPosition", &MapGoldMine::FlagPosition);
+}
 
 BANNERET_COMPONENT(MapGoldMine);

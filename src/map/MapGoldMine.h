@@ -23,7 +23,12 @@ public:
     // The owner drops the mine from its list; the mine is ownerless and shows no flag.
     void RemoveOldOwner();
 
-    // Reached within REACH_DISTANCE of the mine; the hero then stops.
+    glm::vec3 FlagPosition{0.0f};  // where a race flag stands, relative to the mine
+
+    // Reached within REACH_DISTANCE of the mine. Another player's mine is neutralised for
+    // MINE_GOLD_COST (it becomes ownerless; taking it needs another visit), an ownerless one
+    // taken for the same price; either spends the hero's allowance for the day. With too little
+    // gold, or at the hero's own mine, nothing changes. The hero then stops.
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
 
     void Awake() override;

@@ -11,6 +11,7 @@
 #include <string>
 
 class DrawPath;
+class PlayerController;
 class SceneObject;
 
 // The base of every map object a hero can go to: heroes, castles, mines and the other sites.
@@ -43,7 +44,18 @@ public:
     }
 
 protected:
+    // Shows the owner's flag, replacing the one shown before: a flag from the owner's race flag
+    // template (RaceOfUnites::FlagPrefab) at the object's position plus flagPosition, its "Flag"
+    // part in the owner's colour, while the object's own "Flag" child hides; without a race flag
+    // template the object's own "Flag" child in the owner's colour. No owner: no flag at all.
+    void PlaceFlag(PlayerController* owner, const glm::vec3& flagPosition);
+    // Destroys the placed flag and hides the object's own one.
+    void RemoveFlag();
+
     // Straight distance in world units from the hero to the target object (or to this object when
     // there is no target); infinity without a hero.
     float DistanceTo(const DrawPath* drawPath, const SceneObject* target) const;
+
+private:
+    Ref<SceneObject> _flag;  // the flag placed from a race flag template, or none
 };

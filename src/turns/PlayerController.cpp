@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "screens/ResourcesPanelController.h"
 #include "turns/MainController.h"
+#include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
 
 #include <algorithm>
@@ -124,6 +125,11 @@ MapCastle* PlayerController::CapitalCityCastle() const {
     for (const auto& castle : MapCastles)
         if (castle && castle->IsCapitalCity) return castle.Get();
     return nullptr;
+}
+
+::RaceOfUnites* PlayerController::RaceOfUnites() {
+    if (!_raceOfUnites) _raceOfUnites = GetComponentInChildren<::RaceOfUnites>();
+    return _raceOfUnites.Get();
 }
 
 bool PlayerController::TryGetGold(int cost) {

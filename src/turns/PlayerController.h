@@ -13,6 +13,7 @@ class CameraMove1;
 class DrawPath;
 class MapCastle;
 class MapGoldMine;
+class RaceOfUnites;
 class SceneObject;
 
 // One player of a mission game, human (IsMine) or computer: its heroes, castles and gold mines,
@@ -58,6 +59,8 @@ public:
     std::vector<MapGoldMine*> ForeignMapGoldMines() const;
     // The first owned castle that is a capital city, or none.
     MapCastle* CapitalCityCastle() const;
+    // The first race record on the player object or below; looked up on first use, none without.
+    ::RaceOfUnites* RaceOfUnites();
 
     // Pays the cost when there is enough gold.
     bool TryGetGold(int cost);
@@ -111,4 +114,5 @@ private:
     Ref<DrawPath> _lastTargetMapHero;  // the last hero selected while its squad was alive
     int _gold = 500;
     std::vector<Ref<SceneObject>> _aiExceptions;  // union of the four exception lists
+    Ref<::RaceOfUnites> _raceOfUnites;
 };

@@ -1,0 +1,39 @@
+#include "map/MapSquadInfoController.h"
+
+#include "map/MapUnite.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+
+MapSquadInfoController* MapSquadInfoController::Current() {
+    World* world = World::Current();
+    return world ? world->FindFirst<MapSquadInfoController>(true) : nullptr;
+}
+
+void MapSquadInfoController::SetTarget(MapUnite* target) {
+    _target = target;
+    if (!target) Dectivate();
+}
+
+void MapSquadInfoController::Activate() {
+    MapUnite* target = _target.Get();
+    if (target && target->Object().ActiveInHierarchy()) SetShown(true);
+}
+
+void MapSquadInfoController::Dectivate() { SetShown(false); }
+
+void MapSquadInfoController::GetInfo() {
+    // The squad preview panel shows the target's squad here, with its sound, once that screen exists.
+    Dectivate();
+}
+
+void MapSquadInfoController::LateTick(float /*dt*/) {
+    MapUnite* target = _target.Get();
+    if (target && target->Object().ActiveInHierarchy()) PlaceAbove(target->Object(), LABEL_HEIGHT);
+}
+
+void MapSquadInfoController::DescribeFields(FieldTable<MapSquadInfoController>& table) {
+    table.Action("GetInfo", &MapSquadInfoController::GetInfo);
+}
+
+BANNERET_COMPONENT(MapSquadInfoController);

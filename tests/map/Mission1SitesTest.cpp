@@ -1,0 +1,112 @@
+#include "support/TestWorld.h"
+
+#include "map/MapCastle.h"
+#include "map/MapCatacombs.h"
+#include "map/MapGoldMine.h"
+#include "map/MapShop.h"
+#include "map/MapUnite.h"
+#include "platform/Collider.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
+#include "platform/SceneObject.h"
+#include "turns/PlayerController.h"
+#include "units/RaceOfUnites.h"
+#include "units/UniteSquad.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+// The first mission, loaded once: baking its navigation mesh is the slow part.
+class Mission1Sites : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = std::make_unique<TestWorld>();
+        loaded = static_cast<bool>((*world)->LoadScene("Mission1"));
+        world->Frames(2);
+    }
+    static void TearDownTestSuite() { world.reset(); }
+    void SetUp() override { ASSERT_TRUE(loaded); }
+
+    static World& W() { return world->Get(); }
+    static PlayerController* Player(const std::string& name) {
+        SceneObject* object = W().Find(name);
+        return object ? object->GetComponent<PlayerController>() : nullptr;
+    }
+    static glm::vec3 HumanGate() {
+        return W().Find("CastleHuman")->GetComponent<MapCastle>()->GarrisonPoint->GetTransform().Position();
+    }
+    // Whether a hero leaving the human capital's gate can come within `reach` of the point.
+    static void ExpectReachable(const std::string& label, const glm::vec3& point, float reach) {
+        auto path = W().GetNavigation().Mesh()->FindPath(HumanGate(), point);
+        ASSERT_TRUE(path) << label << ": " << path.Error();
+        EXPECT_LT(glm::distance(path->back(), point), reach) << label << " cannot be reached";
+    }
+
+    static inline std::unique_ptr<TestWorld> world;
+    static inline bool loaded = false;
+};
+}  // namespace
+
+TEST_F(Mission1Sites, EveryKindOfSiteIsThereTwiceAndAHeroCanReachEachOne) {
+    auto castles = W().FindAll<MapCastle>();
+    auto mines = W().FindAll<MapGoldMine>();
+    auto catacombs = W().FindAll<MapCatacombs>();
+    auto shops = W().FindAll<MapShop>();
+    auto squads = W().FindAll<MapUnite>();
+    EXPECT_GE(castles.size(), 2u);
+    EXPECT_GE(mines.size(), 2u);
+    EXPECT_GE(catacombs.size(), 2u);
+    EXPECT_GE(shops.size(), 2u);
+    EXPECT_GE(squads.size(), 2u);
+    for (MapCastle* castle : castles) {
+        ASSERT_NE(castle->GarrisonPoint.Get(), nullptr) << castle->Name;
+        ExpectReachable(castle->Name, castle->GarrisonPoint->GetTransform().Position(), MapCastle::REACH_DISTANCE);
+    }
+    for (MapGoldMine* mine : mines)
+        ExpectReachable(mine->Name, mine->GetTransform().Position(), MapGoldMine::REACH_DISTANCE);
+    for (MapCatacombs* site : catacombs) {
+        ASSERT_NE(site->GatesPoint.Get(), nullptr) << site->Name;
+        ExpectReachable(site->Name, site->GatesPoint->GetTransform().Position(), MapCatacombs::REACH_DISTANCE);
+        EXPECT_TRUE(site->IsGuarded()) << site->Name << " starts guarded";
+    }
+    for (MapShop* shop : shops) ExpectReachable(shop->Name, shop->GetTransform().Position(), MapShop::REACH_DISTANCE);
+    for (MapUnite* squad : squads) {
+        SphereCollider* volume = squad->GetComponent<SphereCollider>();
+        ASSERT_NE(volume, nullptr) << squad->Name << " has no trigger volume";
+        EXPECT_TRUE(volume->IsTrigger);
+        ExpectReachable(squad->Name, squad->GetTransform().Position(), volume->WorldRadius());
+        ASSERT_NE(squad->CurrentUniteSquad(), nullptr) << squad->Name;
+        EXPECT_TRUE(squad->CurrentUniteSquad()->IsAlive(true)) << squad->Name;
+    }
+}
+
+TEST_F(Mission1Sites, CapitalsAreGarrisonedMinesStartOwnedAndOwnerlessAndRacesHire) {
+    PlayerController* human = Player("HumanPlayer");
+    PlayerController* computer = Player("ComputerPlayer");
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(computer, nullptr);
+    for (PlayerController* player : {human, computer}) {
+        MapCastle* capital = player->CapitalCityCastle();
+        ASSERT_NE(capital, nullptr) << player->Name;
+        EXPECT_EQ(capital->Owner.Get(), player);
+        ASSERT_NE(capital->CastleGarrisonUniteSquad.Get(), nullptr) << capital->Name;
+        EXPECT_TRUE(capital->CastleGarrisonUniteSquad->IsAlive(true)) << capital->Name << " is defended";
+        ASSERT_NE(player->RaceOfUnites(), nullptr) << player->Name;
+        EXPECT_GE(player->RaceOfUnites()->AvailableUnitesPrefabsToHire().size(), 2u) << player->Name;
+        for (const std::string& path : capital->AvailableUnitesPrefabsToHire())
+            EXPECT_TRUE(W().GetContent().Template(path)) << path;
+        EXPECT_FALSE(player->PlayerGoldMines.empty()) << player->Name << " starts with a mine";
+        for (const auto& mine : player->PlayerGoldMines) EXPECT_EQ(mine->GetOwner(), player);
+    }
+    int ownerless = 0;
+    for (MapGoldMine* mine : W().FindAll<MapGoldMine>()) ownerless += mine->IsEmpty() ? 1 : 0;
+    EXPECT_GE(ownerless, 2);
+    bool undefendedCastle = false;
+    for (MapCastle* castle : W().FindAll<MapCastle>()) {
+        UniteSquad* garrison = castle->CastleGarrisonUniteSquad.Get();
+        if (!castle->Owner && !(garrison && garrison->IsAlive(true))) undefendedCastle = true;
+    }
+    EXPECT_TRUE(undefendedCastle) << "an ownerless castle waits to be taken";
+}

@@ -7,6 +7,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -15,8 +16,17 @@
 #include "units/UniteSquad.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
+constexpr const char* GRID_SETTING = "NeedsGrid";  // settings store key; "True" or "False"
+
+bool StoredGridSetting() {
+    std::string value = Settings::GetString(GRID_SETTING, "false");
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    return value == "true";
+}
+
 bool IsHumanHero(UniteSquad* squad) {
     DrawPath* hero = squad ? squad->DrawPath() : nullptr;
     PlayerController* player = hero ? hero->PlayerController.Get() : nullptr;
@@ -180,7 +190,10 @@ void BattleController::StartBattle(MapItem* mapItem) {
     }
     _hasPlayer = HasPlayer();
     _shown = _presenter && _hasPlayer;
-    if (MainController* game = MainController::CurrentMainController.Get()) NeedsGrid = game->NeedsGrid;
+    if (MainController* game = MainController::CurrentMainController.Get())
+        NeedsGrid = game->NeedsGrid;
+    else
+        NeedsGrid = StoredGridSetting();
 
     for (const auto& unit : SequenceOrder) unit->LastBattlePosition.Reset();
     CollectCells();
@@ -308,6 +321,7 @@ void BattleController::SetAutoBattle() {
 void BattleController::ActivateGrid() {
     NeedsGrid = !NeedsGrid;
     if (MainController* game = MainController::CurrentMainController.Get()) game->NeedsGrid = NeedsGrid;
+    Settings::SetString(GRID_SETTING, NeedsGrid ? "True" : "False");
     if (_shown) _presenter->GridChanged(NeedsGrid);
 }
 

@@ -73,7 +73,8 @@ public:
     std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
     Ref<SceneObject> LastBattleScene;  // set by the map side; destroyed with the battle objects
     std::vector<Ref<SceneObject>> BattleVisualObjects;  // everything made for this battle
-    bool NeedsGrid = false;  // grid squares shown (the map game's setting when there is one)
+    // Grid squares shown: the map game's setting, else the stored "NeedsGrid" setting.
+    bool NeedsGrid = false;
 
     // Begins a battle between Team1 and Team2; refused while a battle runs.
     void StartBattle(MapItem* mapItem);
@@ -132,6 +133,7 @@ public:
     void AutoBattle();
     void SetAutoBattle();
     bool GetAutoBattleState() const { return _autoBattle; }
+    // Toggles the grid squares and stores the setting.
     void ActivateGrid();
 
     // End of the battle: winner, experience, effects cleared, result.

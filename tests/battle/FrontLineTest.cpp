@@ -83,3 +83,18 @@ TEST(BattleWaits, ATapOnAUnitThatIsNoTargetIsIgnored) {
     EXPECT_TRUE(battle.Battle->IsWaitingForPlayer());
     EXPECT_FALSE(battle.Battle->MouseDowned);
 }
+
+TEST(BattleGrid, TheGridButtonTogglesTheSquaresAndTheStoredSettingSurvivesTheBattle) {
+    BattleWorld battle(Squad("a", {Unit("hero", "Initiative=\"90\"")}), Squad("b", {Unit("orc", "Initiative=\"10\"")}));
+    battle.Start();
+    EXPECT_FALSE(battle.Battle->NeedsGrid);
+    battle.Battle->ActivateGrid();
+    EXPECT_TRUE(battle.Battle->NeedsGrid);
+    EXPECT_EQ(Settings::GetString("NeedsGrid"), "True");
+    battle.Battle->NeedsGrid = false;
+    battle.Battle->RunPendingSteps();
+    battle.Start();
+    EXPECT_TRUE(battle.Battle->NeedsGrid) << "read back at the next battle";
+    battle.Battle->ActivateGrid();
+    EXPECT_EQ(Settings::GetString("NeedsGrid"), "False");
+}

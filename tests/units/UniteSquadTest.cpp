@@ -152,3 +152,23 @@ TEST(UniteSquad, HiringNeedsTheFullPriceAndAHeroSetsTheLimit) {
     squad->Hero->IsHero = false;
     EXPECT_EQ(squad->GetMaxCountUnites(), 0);
 }
+
+TEST(UniteSquad, RemovedAndClearedUnitsLeaveTheIndexOnceTheyAreGone) {
+    TestWorld world;
+    auto loaded = world->LoadSceneFromText(R"(<Scene name="s"><Object name="squad"><UniteSquad/>
+        <Object name="a"><UniteProperties Position="0"/></Object>
+        <Object name="b"><UniteProperties Position="1"/></Object>
+        <Object name="c"><UniteProperties Position="2"/></Object></Object></Scene>)");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    auto* squad = world->Find("squad")->GetComponent<UniteSquad>();
+    squad->RemoveUnite(world->Find("b")->GetComponent<UniteProperties>());
+    EXPECT_EQ(squad->Unites.size(), 3u) << "the index changes only after the frame";
+    world.Frames(2);
+    EXPECT_EQ(squad->Unites.size(), 2u);
+    EXPECT_EQ(squad->Lines[0][1].Get(), nullptr);
+    squad->Clear();
+    world.Advance(0.2);
+    EXPECT_TRUE(squad->Unites.empty());
+    EXPECT_TRUE(squad->HasFullHp()) << "an empty squad is at full health";
+    EXPECT_EQ(squad->GetCountEmployedPositions(), 0);
+}

@@ -137,8 +137,8 @@ void BattleController::StartBattle(MapItem* mapItem) {
     }
     UniteSquad* team1 = Team1.Get();
     UniteSquad* team2 = Team2.Get();
-    if (!team1 || !team2) {
-        Log::Warning("a battle needs two squads (Team1 and Team2); it is not started");
+    if (!team1 || !team2 || team1 == team2) {
+        Log::Warning("a battle needs two different squads (Team1 and Team2); it is not started");
         return;
     }
     _lastPoints.clear();

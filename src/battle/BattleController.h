@@ -37,6 +37,10 @@ class UniteSquad;
 // other then died of a lasting effect), the side whose units still have hit points wins; when
 // neither has any, the defender (Team2) does.
 //
+// Automatic combat asked for while another unit acts is switched on when that unit's attack step
+// ends; the unit then finishes its turn as usual (a second attack only for a double attack) and
+// the next unit of the human player's squad chooses by itself.
+//
 // Usage by the map (or a test): set Team1 and Team2, then StartBattle(mapItem). Without cells in
 // the battle scene (BattlePosition components found in the world), the controller makes twelve
 // cells of its own under its object.

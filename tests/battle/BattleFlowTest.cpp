@@ -285,3 +285,37 @@ TEST(BattleFlow, ARetreatingUnitKilledByALastingEffectSimplyDies) {
     EXPECT_TRUE(presenter.Has("Died runner"));
     EXPECT_FALSE(presenter.Has("Left runner"));
 }
+
+TEST(BattleFlow, BattlesWithMissingOrEmptySquadsEndOrAreRefusedWithAMessage) {
+    {
+        BattleWorld battle(Squad("a", {Unit("a1", "")}), Squad("b", {}));
+        battle.Fight();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+        EXPECT_EQ(battle.Battle->LastResult().Winner, battle.A);
+    }
+    {
+        BattleWorld battle(Squad("a", {}), Squad("b", {}));
+        battle.Fight();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+    }
+    {
+        BattleWorld battle(Squad("a", {Unit("a1", "")}), Squad("b", {Unit("b1", "")}));
+        LogRecorder log;
+        battle.Battle->Team2 = battle.A;
+        battle.Fight();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::Start);
+        battle.Battle->Team2.Reset();
+        battle.Fight();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::Start);
+        EXPECT_EQ(log.Count("two different squads"), 2);
+    }
+    {
+        BattleWorld battle(Squad("a", {Unit("a1", "")}), Squad("b", {Unit("b1", "")}));
+        battle.Start();
+        LogRecorder log;
+        battle.Start();
+        EXPECT_TRUE(log.Contains("already running"));
+        battle.Battle->RunPendingSteps();
+        EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+    }
+}

@@ -62,6 +62,7 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
             continue;
         }
         attack->SetTarget(target);
+        const bool wasAlive = target->IsAlive(false);  // a mass blessing also touches the dead
         Attack* copy = _instantCopy.get();
         if (Attack::IsInstant(attack->EffectType))
             copy->CopyFrom(*attack);
@@ -73,6 +74,7 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
         }
         if (_shown) ShowOutcome(*_presenter, *target, *attack, outcome);
         if (!target->IsAlive(false)) {
+            if (!wasAlive) continue;
             SetUniteDeath(target);
             died = true;
             break;

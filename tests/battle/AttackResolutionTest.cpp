@@ -4,6 +4,7 @@
 #include "units/Attack.h"
 
 using battle_fixture::BattleWorld;
+using battle_fixture::RecordingPresenter;
 using battle_fixture::Squad;
 using battle_fixture::Unit;
 
@@ -185,4 +186,21 @@ TEST(AttackResolution, ASecondParalysisInOneTurnKeepsTheStateToReturnTo) {
     duel.battle.Battle->RemoveGettedAttacks(duel.Def());
     EXPECT_EQ(duel.Def()->BattleUniteState, UniteProperties::BattleUniteStates::Wait);
     EXPECT_EQ(duel.Def()->WaitBufUniteState, UniteProperties::BattleUniteStates::Defense);
+}
+
+TEST(AttackResolution, AMassBlessingOverTheDeadDoesNotKillThemAgain) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("priest", "Initiative=\"90\" Accuracy=\"95\" TargetType=\"MyOwn\" TargetCount=\"All\"",
+                                        {"Damage=\"10\" EffectType=\"Healing\""}),
+                                   Unit("fallen", "Hp=\"0\" Position=\"1\""), Unit("hurt", "Hp=\"50\" Position=\"2\"")}),
+                       Squad("b", {Unit("orc", "Initiative=\"10\"")}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    Random::Force({0, 0, 0});
+    battle.Battle->SetBattlePositionForAction(battle.Unit("hurt"));
+    battle.RunUntilWaiting();
+    EXPECT_EQ(battle.Unit("hurt")->Hp, 60);
+    EXPECT_EQ(battle.Unit("fallen")->Hp, 0);
+    EXPECT_FALSE(presenter.Has("Died fallen"));
 }

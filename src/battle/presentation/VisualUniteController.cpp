@@ -43,15 +43,16 @@ void VisualUniteController::LungeTo(const glm::vec3& point) {
 }
 
 void VisualUniteController::Attack() {
-    if (_lunging) {
-        // The strike itself comes when the lunge arrives.
-        GetWorld().After(*this, AllAttackTime * LUNGE_OUT, [this] {
+    // A lunging figure strikes when it arrives; the swing and its trail wait for that.
+    float strike = _lunging ? AllAttackTime * LUNGE_OUT : 0.0f;
+    if (strike > 0.0f) {
+        GetWorld().After(*this, strike, [this] {
             if (auto* animator = GetAnimator()) animator->Play("Attack");
         });
     } else if (auto* animator = GetAnimator()) {
         animator->Play("Attack");
     }
-    if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, TrailStartTime, TrailEndTime);
+    if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, strike + TrailStartTime, TrailEndTime);
     if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
     if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
         GetWorld().After(*this, MageEffectStartTime, [this] { StartSpell(); });

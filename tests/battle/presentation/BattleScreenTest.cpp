@@ -154,7 +154,7 @@ TEST_F(BattleScreenFixture, TappingATargetsIndicationAttacksIt) {
     EXPECT_FALSE(battle->IsWaitingForPlayer());
     EXPECT_EQ(battle->CurrentTarget(), target);
     EXPECT_FALSE(Shown(canvas->ButtonsPanel));
-    world.Frames(2);  // the attack step runs on the next frame
+    world.Advance(0.7);  // the attack step runs on the next frame; a close fighter strikes on arrival
     EXPECT_EQ(acting->VisualUniteController->Object().GetComponentInChildren<Animator>(true)->State(), "Attack");
 }
 

@@ -55,6 +55,17 @@ bool BattleController::HasPlayer() {
     return castle && castle->IsMine();
 }
 
+void BattleController::SetPresenter(BattlePresenter* presenter) {
+    _presenter = presenter;
+    if (BattleState != BattleStates::Battle) return;
+    _shown = _presenter && _hasPlayer;
+    if (!_shown && _waitingForPlayer) {
+        _waitingForPlayer = false;
+        _currentUniteStepState = UniteStepStates::GetAvailableTargets;
+        ExecuteBattleState(0.0);
+    }
+}
+
 UniteProperties* BattleController::CurrentUnite() const { return _currentUnite.Get(); }
 void BattleController::SetCurrentUnite(UniteProperties* unit) { _currentUnite = unit; }
 UniteProperties* BattleController::CurrentTarget() const { return _curretTarget.Get(); }

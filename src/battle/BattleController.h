@@ -87,7 +87,9 @@ public:
     bool HasPlayer();
     // Shown: HasPlayer() and a presenter attached.
     bool IsShown() { return _presenter && HasPlayer(); }
-    void SetPresenter(BattlePresenter* presenter) { _presenter = presenter; }
+    // Attaches or detaches (none) the presenter, also in the middle of a battle: a battle that loses
+    // its presenter goes on unshown, and a unit waiting for the human player then chooses by itself.
+    void SetPresenter(BattlePresenter* presenter);
     BattlePresenter* Presenter() const { return _presenter; }
 
     // Runs the current step after `delay` seconds (0: the next frame) while the battle runs.

@@ -319,3 +319,17 @@ TEST(BattleFlow, BattlesWithMissingOrEmptySquadsEndOrAreRefusedWithAMessage) {
         EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
     }
 }
+
+TEST(BattleFlow, ABattleWhosePresenterGoesAwayFinishesUnshown) {
+    auto presenter = std::make_unique<RecordingPresenter>();
+    BattleWorld battle(Squad("a", {Unit("hero", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"30\""})}),
+                       Squad("b", {Unit("orc", "Initiative=\"10\" Accuracy=\"95\"")}));
+    battle.WatchAsPlayer(*presenter);
+    battle.Start();
+    ASSERT_TRUE(battle.RunUntilWaiting());
+    battle.Battle->SetPresenter(nullptr);
+    presenter.reset();
+    battle.world.Frames(3);
+    EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_FALSE(battle.Battle->IsWaitingForPlayer());
+}

@@ -1,6 +1,7 @@
 #include "map/DrawPath.h"
 
 #include "map/CameraMove1.h"
+#include "map/FogOfWar.h"
 #include "map/Item.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
@@ -212,7 +213,7 @@ void DrawPath::Run() {
     }
     if (Animator* animator = _animator.Get()) animator->SetBool("Run", true);
     ClearMapPath();
-    // The fog of war follows a running hero once it exists.
+    FogOfWar::SetUpdateFlagToInstance(true);
 }
 
 void DrawPath::StopMove(bool updatePath) {
@@ -224,6 +225,7 @@ void DrawPath::StopMove(bool updatePath) {
     if (!updatePath) _lastDestinationTarget.Reset();
     if (Animator* animator = _animator.Get()) animator->SetBool("Run", false);
     if (updatePath && IsHumanOwned()) UpdatePath(false);
+    FogOfWar::SetUpdateFlagToInstance(false);
 }
 
 glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {

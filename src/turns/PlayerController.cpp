@@ -2,6 +2,8 @@
 
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
+#include "map/FogOfWar.h"
+#include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "platform/Camera.h"
@@ -81,7 +83,10 @@ void PlayerController::Init() {
     MainCameraMove = camera ? camera->GetComponentInParent<CameraMove1>() : nullptr;
     SetTargetMapCastle(TargetMapCastle.Get());
     SetTargetMapHero(TargetMapHero.Get());
-    // The fog of war is set up here for the human player once it exists.
+    if (!IsMine) return;
+    FogOfWar* fog = FogOfWar::Instance.Get();
+    if (!fog) fog = GetWorld().FindFirst<FogOfWar>();
+    if (fog) fog->Init();
 }
 
 void PlayerController::Tick(float /*dt*/) {
@@ -161,7 +166,8 @@ void PlayerController::AddNewMapCastle(MapCastle* castle) {
     MapCastles.emplace_back(castle);
     if (!IsMine) return;
     if (SceneObject* effect = castle->TargetEffect.Get()) effect->SetActive(false);
-    // The castle's fog light joins the fog of war here once it exists.
+    if (FogOfWar* fog = FogOfWar::Instance.Get())
+        if (FogOfWarObject* light = castle->GetComponentInChildren<FogOfWarObject>()) fog->AddNewLight(light);
 }
 
 void PlayerController::RemoveCastle(MapCastle* castle) {
@@ -169,7 +175,8 @@ void PlayerController::RemoveCastle(MapCastle* castle) {
     std::erase_if(MapCastles, [castle](const Ref<MapCastle>& entry) { return entry.Get() == castle; });
     if (!IsMine) return;
     if (SceneObject* effect = castle->TargetEffect.Get(); effect && castle->ForAction) effect->SetActive(true);
-    // The castle's fog light leaves the fog of war here once it exists.
+    if (FogOfWar* fog = FogOfWar::Instance.Get())
+        if (FogOfWarObject* light = castle->GetComponentInChildren<FogOfWarObject>()) fog->RemoveLight(light);
 }
 
 bool PlayerController::IsAIException(const SceneObject* object) const {

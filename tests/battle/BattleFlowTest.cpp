@@ -333,3 +333,17 @@ TEST(BattleFlow, ABattleWhosePresenterGoesAwayFinishesUnshown) {
     EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
     EXPECT_FALSE(battle.Battle->IsWaitingForPlayer());
 }
+
+TEST(BattleFlow, ADoubleAttackerLeftWithoutASecondTargetEndsItsTurn) {
+    BattleWorld battle(Squad("a", {Unit("front", "Position=\"2\" Initiative=\"10\" Accuracy=\"0\""),
+                                   Unit("twin", "Line=\"1\" Position=\"2\" Initiative=\"90\" Accuracy=\"95\"",
+                                        {"Damage=\"10\" EffectType=\"DoubleAttack\""})}),
+                       Squad("b", {Unit("victim", "Position=\"1\" Hp=\"1\" Initiative=\"50\""),
+                                   Unit("archer", "Position=\"0\" DamageAreaType=\"All\" Initiative=\"50\"")}));
+    battle.Start();
+    Random::Force({0, 99});
+    battle.Battle->RunPendingSteps();
+    EXPECT_EQ(battle.Unit("victim")->Hp, 0);
+    EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End)
+        << "the turn ended (the archer is never within the twin's side reach) and the battle went on to its end";
+}

@@ -1,0 +1,438 @@
+#include "map/FogOfWar.h"
+
+#include "map/DrawPath.h"
+#include "map/FogOfWarObject.h"
+#include "map/MapCastle.h"
+#include "map/MapUnite.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/MeshBuilder.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Terrain.h"
+#include "platform/World.h"
+#include "turns/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+Ref<FogOfWar> FogOfWar::Instance;
+
+namespace {
+
+// Whether a light clears fog for the human player: the nearest hero above it is the human
+// player's, or else the nearest castle above it is one of the human player's castles, or else it
+// belongs to a neutral squad.
+bool ClearsForHumanPlayer(const FogOfWarObject& light) {
+    SceneObject* parent = light.Object().Parent();
+    if (!parent) return false;
+    if (DrawPath* hero = parent->GetComponentInParent<DrawPath>()) {
+        PlayerController* owner = hero->PlayerController.Get();
+        return owner && owner->IsMine;
+    }
+    if (MapCastle* castle = parent->GetComponentInParent<MapCastle>()) return castle->IsMine();
+    return parent->GetComponentInParent<MapUnite>() != nullptr;
+}
+
+// Each point takes the largest (max) or the mean value within `reach` points along one axis.
+void FilterAlong(std::vector<float>& values, int columns, int rows, int reach, bool alongColumns, bool takeMax) {
+    const std::vector<float> source = values;
+    const int lines = alongColumns ? rows + 1 : columns + 1;
+    const int length = alongColumns ? columns + 1 : rows + 1;
+    auto index = [&](int line, int at) {
+        return static_cast<std::size_t>(alongColumns ? line * (columns + 1) + at : at * (columns + 1) + line);
+    };
+    for (int line = 0; line < lines; ++line) {
+        for (int at = 0; at < length; ++at) {
+            const int from = std::max(0, at - reach), to = std::min(length - 1, at + reach);
+            float result = takeMax ? -std::numeric_limits<float>::infinity() : 0.0f;
+            for (int other = from; other <= to; ++other) {
+                float value = source[index(line, other)];
+                result = takeMax ? std::max(result, value) : result + value;
+            }
+            values[index(line, at)] = takeMax ? result : result / static_cast<float>(to - from + 1);
+        }
+    }
+}
+
+// World-space box around a mesh drawn with the given matrix.
+Bounds MeshBounds(const MeshData& mesh, const glm::mat4& toWorld) {
+    glm::vec3 low = mesh.Vertices.front().Position, high = low;
+    for (const MeshVertex& vertex : mesh.Vertices) {
+        low = glm::min(low, vertex.Position);
+        high = glm::max(high, vertex.Position);
+    }
+    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 local((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
+        bounds.Min = glm::min(bounds.Min, world);
+        bounds.Max = glm::max(bounds.Max, world);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+int FogOfWar::Columns() const {
+    return CellSize > 0 && std::isfinite(Size.x / CellSize) ? std::clamp(static_cast<int>(std::ceil(Size.x / CellSize)), 1, 4096) : 1;
+}
+
+int FogOfWar::Rows() const {
+    return CellSize > 0 && std::isfinite(Size.y / CellSize) ? std::clamp(static_cast<int>(std::ceil(Size.y / CellSize)), 1, 4096) : 1;
+}
+
+void FogOfWar::Awake() {
+    if (!Instance) Instance = this;
+    Initialize();
+}
+
+void FogOfWar::Start() {
+    if (!Instance) Instance = this;
+    Initialize();
+}
+
+void FogOfWar::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void FogOfWar::Tick(float /*dt*/) {
+    if (IsUpdate) SetLight();
+}
+
+std::vector<float> FogOfWar::DrapeHeights() const {
+    const glm::vec3 origin = GetTransform().Position();
+    const Terrain* ground = GetWorld().FindFirst<Terrain>();
+    std::vector<float> heights(static_cast<std::size_t>((_columns + 1) * (_rows + 1)));
+    for (int row = 0; row <= _rows; ++row)
+        for (int column = 0; column <= _columns; ++column)
+            heights[static_cast<std::size_t>(row * (_columns + 1) + column)] =
+                ground ? ground->HeightAt(origin.x + column * _step, origin.z + row * _step) : origin.y;
+    for (MeshRenderer* renderer : GetWorld().FindAll<MeshRenderer>()) {
+        if (!renderer->Enabled() || &renderer->Object() == &Object() || renderer->GetComponent<Terrain>()) continue;
+        auto mesh = renderer->Mesh();
+        if (!mesh || mesh->Vertices.empty()) continue;
+        Bounds bounds = MeshBounds(*mesh, renderer->GetTransform().LocalToWorldMatrix());
+        if (!std::isfinite(bounds.Max.y)) continue;
+        const float firstColumn = std::ceil((bounds.Min.x - origin.x) / _step);
+        const float lastColumn = std::floor((bounds.Max.x - origin.x) / _step);
+        const float firstRow = std::ceil((bounds.Min.z - origin.z) / _step);
+        const float lastRow = std::floor((bounds.Max.z - origin.z) / _step);
+        if (!(firstColumn <= lastColumn && firstRow <= lastRow)) continue;
+        const int c0 = static_cast<int>(std::clamp(firstColumn, 0.0f, static_cast<float>(_columns)));
+        const int c1 = static_cast<int>(std::clamp(lastColumn, 0.0f, static_cast<float>(_columns)));
+        const int r0 = static_cast<int>(std::clamp(firstRow, 0.0f, static_cast<float>(_rows)));
+        const int r1 = static_cast<int>(std::clamp(lastRow, 0.0f, static_cast<float>(_rows)));
+        if (lastColumn < 0 || lastRow < 0 || firstColumn > _columns || firstRow > _rows) continue;
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column) {
+                float& height = heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+                height = std::max(height, bounds.Max.y);
+            }
+    }
+    FilterAlong(heights, _columns, _rows, DRAPE_SPREAD_CELLS, true, true);
+    FilterAlong(heights, _columns, _rows, DRAPE_SPREAD_CELLS, false, true);
+    FilterAlong(heights, _columns, _rows, DRAPE_SPREAD_CELLS, true, false);
+    FilterAlong(heights, _columns, _rows, DRAPE_SPREAD_CELLS, false, false);
+    return heights;
+}
+
+void FogOfWar::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    _columns = Columns();
+    _rows = Rows();
+    _step = CellSize > 0 && std::isfinite(CellSize) ? CellSize : 1.0f;
+    const float originY = GetTransform().Position().y;
+    std::vector<float> heights = DrapeHeights();
+    _vertices.clear();
+    _vertices.reserve(heights.size());
+    for (int row = 0; row <= _rows; ++row)
+        for (int column = 0; column <= _columns; ++column) {
+            float& height = heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+            height += HeightAboveGround - originY;
+            _vertices.emplace_back(column * _step, height, row * _step);
+        }
+    _lowest = _highest = _vertices.front().y;
+    for (const glm::vec3& vertex : _vertices) {
+        _lowest = std::min(_lowest, vertex.y);
+        _highest = std::max(_highest, vertex.y);
+    }
+    _colors.assign(_vertices.size(), FOG_COLOR);
+    _grid = MeshBuilder::HeightField(_columns, _rows, _step, heights, _colors);
+    // Shaded smooth, like a blanket: each corner takes the normal of the sheet at its grid point.
+    auto heightAt = [&](int column, int row) {
+        column = std::clamp(column, 0, _columns);
+        row = std::clamp(row, 0, _rows);
+        return heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+    };
+    for (MeshVertex& vertex : _grid.Vertices) {
+        const int column = static_cast<int>(std::lround(vertex.Position.x / _step));
+        const int row = static_cast<int>(std::lround(vertex.Position.z / _step));
+        const float slopeX = (heightAt(column + 1, row) - heightAt(column - 1, row)) / (2.0f * _step);
+        const float slopeZ = (heightAt(column, row + 1) - heightAt(column, row - 1)) / (2.0f * _step);
+        vertex.Normal = glm::normalize(glm::vec3(-slopeX, 1.0f, -slopeZ));
+    }
+    _denseMesh = std::make_shared<MeshData>();
+    _thinMesh = std::make_shared<MeshData>();
+    MeshRenderer* dense = GetComponent<MeshRenderer>();
+    if (!dense) dense = Object().AddComponent<MeshRenderer>();
+    dense->SetCustomMesh(_denseMesh);
+    MeshRenderer* thin = Object().CreateChild("FogEdge")->AddComponent<MeshRenderer>();
+    thin->SetMaterial(dense->SharedMaterial);
+    thin->SetCustomMesh(_thinMesh);
+    UpdateColor();
+}
+
+void FogOfWar::Init() {
+    if (!Instance) Instance = this;
+    Initialize();
+    LightObjects.clear();
+    for (FogOfWarObject* light : GetWorld().FindAll<FogOfWarObject>())
+        if (ClearsForHumanPlayer(*light)) LightObjects.emplace_back(light);
+    SetLight();
+}
+
+std::optional<glm::vec3> FogOfWar::LightHitPoint(const FogOfWarObject& light) const {
+    SceneObject* parent = light.Object().Parent();
+    if (!parent) return std::nullopt;
+    const glm::vec3 from = light.GetTransform().Position();
+    const glm::vec3 towards = parent->GetTransform().Position() - from;
+    const float length = glm::length(towards);
+    if (!(length > 1e-6f) || !std::isfinite(length)) return std::nullopt;
+    auto hit = GetWorld().GetPhysics().Raycast(Ray{from, towards / length}, static_cast<unsigned>(FogLayer),
+                                                LIGHT_RAY_LENGTH);
+    if (!hit) return std::nullopt;
+    return hit->Point;
+}
+
+void FogOfWar::PlaceVertices() {
+    const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    if (toWorld == _placedWith && _worldVertices.size() == _vertices.size()) return;
+    _placedWith = toWorld;
+    _worldVertices.resize(_vertices.size());
+    for (std::size_t vertex = 0; vertex < _vertices.size(); ++vertex)
+        _worldVertices[vertex] = glm::vec3(toWorld * glm::vec4(_vertices[vertex], 1.0f));
+    _clearedSpots.clear();
+}
+
+bool FogOfWar::ClearVertex(std::size_t vertex, const glm::vec3& hit, float radiusSqr) {
+    const glm::vec3 offset = _worldVertices[vertex] - hit;
+    const float distanceSqr = glm::dot(offset, offset);
+    if (!(radiusSqr > distanceSqr)) return false;
+    const float alpha = std::max(distanceSqr / radiusSqr - 0.5f, 0.0f);
+    if (!(alpha < _colors[vertex].a)) return false;
+    _colors[vertex].a = alpha;
+    return true;
+}
+
+bool FogOfWar::ClearAroundEveryVertex(const glm::vec3& hit, float radiusSqr) {
+    bool changed = false;
+    for (std::size_t vertex = 0; vertex < _vertices.size(); ++vertex) changed = ClearVertex(vertex, hit, radiusSqr) || changed;
+    return changed;
+}
+
+bool FogOfWar::ClearAround(const glm::vec3& hit, float radiusSqr) {
+    if (!(radiusSqr > 0.0f)) return false;  // reaches no vertex
+    // A vertex whose local x (or z) lies more than radius * |row of the inverse| from the hit's is
+    // farther than the radius in the world; one more cell each side keeps rounding out of it.
+    const glm::mat4 toLocal = glm::inverse(_placedWith);
+    const glm::vec3 local(toLocal * glm::vec4(hit, 1.0f));
+    const float radius = std::sqrt(radiusSqr);
+    const float reachX = radius * glm::length(glm::vec3(toLocal[0][0], toLocal[1][0], toLocal[2][0]));
+    const float reachZ = radius * glm::length(glm::vec3(toLocal[0][2], toLocal[1][2], toLocal[2][2]));
+    if (!std::isfinite(local.x) || !std::isfinite(local.z) || !std::isfinite(reachX) || !std::isfinite(reachZ))
+        return ClearAroundEveryVertex(hit, radiusSqr);
+    auto first = [&](float from, int last) {
+        return static_cast<int>(std::clamp(std::floor(from / _step) - 1.0f, 0.0f, static_cast<float>(last)));
+    };
+    auto after = [&](float to, int last) {
+        return static_cast<int>(std::clamp(std::ceil(to / _step) + 1.0f, 0.0f, static_cast<float>(last)));
+    };
+    const int c0 = first(local.x - reachX, _columns), c1 = after(local.x + reachX, _columns);
+    const int r0 = first(local.z - reachZ, _rows), r1 = after(local.z + reachZ, _rows);
+    bool changed = false;
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            changed = ClearVertex(static_cast<std::size_t>(row * (_columns + 1) + column), hit, radiusSqr) || changed;
+    return changed;
+}
+
+void FogOfWar::SetLightWith(bool everyVertex) {
+    Initialize();
+    PlaceVertices();
+    bool changed = false;
+    for (const Ref<FogOfWarObject>& entry : std::vector<Ref<FogOfWarObject>>(LightObjects)) {
+        FogOfWarObject* light = entry.Get();
+        if (!light) continue;
+        const SceneObject* parent = light->Object().Parent();
+        const ClearedSpot spot{light->GetTransform().Position(),
+                               parent ? parent->GetTransform().Position() : glm::vec3(0.0f), light->RadiusSqr()};
+        const Handle handle = light->GetHandle();
+        const std::uint64_t key = (static_cast<std::uint64_t>(handle.Slot) << 32) | handle.Generation;
+        if (!everyVertex) {
+            auto known = _clearedSpots.find(key);
+            if (known != _clearedSpots.end() && known->second == spot) continue;
+        }
+        if (!everyVertex) _clearedSpots[key] = spot;
+        auto hit = LightHitPoint(*light);
+        if (!hit) {
+            Log::Warning("FogOfWar: the light on " + light->Object().Name + " finds no fog below it");
+            continue;
+        }
+        changed = (everyVertex ? ClearAroundEveryVertex(*hit, spot.RadiusSqr) : ClearAround(*hit, spot.RadiusSqr)) ||
+                  changed;
+    }
+    std::erase_if(LightObjects, [](const Ref<FogOfWarObject>& entry) { return !entry; });
+    if (changed) UpdateColor();
+}
+
+void FogOfWar::SetLight() { SetLightWith(false); }
+
+void FogOfWar::SetLightEveryVertex() { SetLightWith(true); }
+
+void FogOfWar::AddNewLight(FogOfWarObject* light) {
+    if (!light) return;
+    if (std::find(LightObjects.begin(), LightObjects.end(), light) == LightObjects.end()) LightObjects.emplace_back(light);
+    SetLight();
+}
+
+void FogOfWar::RemoveLight(FogOfWarObject* light) {
+    if (!light) return;
+    std::erase_if(LightObjects, [light](const Ref<FogOfWarObject>& entry) { return entry.Get() == light; });
+    SetLight();
+}
+
+void FogOfWar::SetUpdateFlagToInstance(bool isUpdate) {
+    if (FogOfWar* fog = Instance.Get()) fog->SetUpdateFlag(isUpdate);
+}
+
+void FogOfWar::UpdateColor() {
+    if (!_denseMesh) return;
+    std::vector<float> alphas(_colors.size());
+    for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) alphas[vertex] = _colors[vertex].a;
+    FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, true, false);
+    FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, false, false);
+    _shownColors = _colors;
+    for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) _shownColors[vertex].a = alphas[vertex];
+    if (!MeshBuilder::SetHeightFieldColors(_grid, _columns, _rows, _shownColors)) return;
+    _denseMesh->Vertices.clear();
+    _thinMesh->Vertices.clear();
+    auto alphaAt = [&](int column, int row) { return alphas[static_cast<std::size_t>(row * (_columns + 1) + column)]; };
+    for (int row = 0; row < _rows; ++row)
+        for (int column = 0; column < _columns; ++column) {
+            const float corners[4] = {alphaAt(column, row), alphaAt(column + 1, row), alphaAt(column, row + 1),
+                                      alphaAt(column + 1, row + 1)};
+            const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
+            const bool clear = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; });
+            if (clear) continue;
+            std::vector<MeshVertex>& into = dense ? _denseMesh->Vertices : _thinMesh->Vertices;
+            const auto first = _grid.Vertices.begin() + static_cast<std::ptrdiff_t>((row * _columns + column) * 6);
+            into.insert(into.end(), first, first + 6);
+        }
+    ++_denseMesh->Version;
+    ++_thinMesh->Version;
+}
+
+void FogOfWar::Load(const std::vector<float>& colorsAlpha) {
+    Init();
+    const std::size_t count = std::min(colorsAlpha.size(), _colors.size());
+    // A damaged save cannot make the fog see-through or brighter than dense: no value means hidden.
+    for (std::size_t vertex = 0; vertex < count; ++vertex)
+        _colors[vertex].a = std::isnan(colorsAlpha[vertex]) ? 1.0f : std::clamp(colorsAlpha[vertex], 0.0f, 1.0f);
+    _clearedSpots.clear();  // the lights clear again on the next pass
+    UpdateColor();
+}
+
+void FogOfWar::WaitAndLoad(std::vector<float> colorsAlpha) {
+    GetWorld().After(*this, LOAD_DELAY, [this, alphas = std::move(colorsAlpha)] { Load(alphas); });
+}
+
+float FogOfWar::LocalHeightAt(float x, float z) const {
+    const float gx = std::clamp(x / _step, 0.0f, static_cast<float>(_columns));
+    const float gz = std::clamp(z / _step, 0.0f, static_cast<float>(_rows));
+    const int c = std::min(static_cast<int>(gx), _columns - 1);
+    const int r = std::min(static_cast<int>(gz), _rows - 1);
+    const float fx = gx - c, fz = gz - r;
+    auto at = [&](int cc, int rr) { return _vertices[static_cast<std::size_t>(rr * (_columns + 1) + cc)].y; };
+    // The same split as the drawn triangles: (c,r) (c,r+1) (c+1,r) and (c+1,r) (c,r+1) (c+1,r+1).
+    if (fx + fz <= 1.0f) return at(c, r) + (at(c + 1, r) - at(c, r)) * fx + (at(c, r + 1) - at(c, r)) * fz;
+    return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1.0f - fx) +
+           (at(c + 1, r) - at(c + 1, r + 1)) * (1.0f - fz);
+}
+
+std::optional<float> FogOfWar::Raycast(const Ray& ray, float maxDistance) const {
+    if (_vertices.empty()) return std::nullopt;
+    const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
+    const glm::vec3 origin(toLocal * glm::vec4(ray.Origin, 1.0f));
+    const glm::vec3 direction(toLocal * glm::vec4(ray.Direction, 0.0f));
+    const Bounds box = WorldBounds();
+    float limit = glm::distance(ray.Origin, (box.Min + box.Max) * 0.5f) + glm::distance(box.Min, box.Max) * 0.5f;
+    if (std::isfinite(maxDistance)) limit = std::min(limit, maxDistance);
+    const float width = _columns * _step, depth = _rows * _step;
+    auto inside = [&](const glm::vec3& p) { return p.x >= 0 && p.z >= 0 && p.x <= width && p.z <= depth; };
+    auto above = [&](float t) {
+        glm::vec3 p = origin + direction * t;
+        return p.y - LocalHeightAt(p.x, p.z);
+    };
+    // March along the ray in half cells, then narrow down the crossing of the fog's sheet.
+    const float step = _step * 0.5f;
+    float previous = 0.0f;
+    float previousAbove = above(0.0f);
+    if (previousAbove == 0.0f && inside(origin)) return 0.0f;
+    for (float t = step; t <= limit + step; t += step) {
+        const float at = std::min(t, limit);
+        const float now = above(at);
+        if ((now <= 0.0f) != (previousAbove <= 0.0f) && inside(origin + direction * at) &&
+            inside(origin + direction * previous)) {
+            float low = previous, high = at;
+            for (int i = 0; i < 24; ++i) {
+                const float middle = (low + high) * 0.5f;
+                ((above(middle) <= 0.0f) == (previousAbove <= 0.0f) ? low : high) = middle;
+            }
+            return high;
+        }
+        previous = at;
+        previousAbove = now;
+        if (at >= limit) break;
+    }
+    return std::nullopt;
+}
+
+Bounds FogOfWar::WorldBounds() const {
+    const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    if (_vertices.empty()) {
+        const glm::vec3 origin(toWorld[3]);
+        return {origin, origin};
+    }
+    const float low = _lowest, high = _highest;
+    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec3 local((corner & 1) ? _columns * _step : 0.0f, (corner & 2) ? high : low, (corner & 4) ? _rows * _step : 0.0f);
+        glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
+        bounds.Min = glm::min(bounds.Min, world);
+        bounds.Max = glm::max(bounds.Max, world);
+    }
+    return bounds;
+}
+
+glm::vec3 FogOfWar::ClosestPoint(const glm::vec3& point) const {
+    if (_vertices.empty()) return glm::vec3(GetTransform().LocalToWorldMatrix()[3]);
+    const glm::mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    glm::vec3 local(glm::inverse(toWorld) * glm::vec4(point, 1.0f));
+    local.x = std::clamp(local.x, 0.0f, _columns * _step);
+    local.z = std::clamp(local.z, 0.0f, _rows * _step);
+    local.y = LocalHeightAt(local.x, local.z);
+    return glm::vec3(toWorld * glm::vec4(local, 1.0f));
+}
+
+void FogOfWar::DescribeFields(FieldTable<FogOfWar>& table) {
+    table.Field("FogLayer", &FogOfWar::FogLayer)
+        .Field("Size", &FogOfWar::Size)
+        .Field("CellSize", &FogOfWar::CellSize)
+        .Field("HeightAboveGround", &FogOfWar::HeightAboveGround);
+}
+
+BANNERET_COMPONENT(FogOfWar);

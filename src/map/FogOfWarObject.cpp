@@ -1,0 +1,15 @@
+#include "map/FogOfWarObject.h"
+
+#include "platform/ComponentRegistry.h"
+
+float FogOfWarObject::RadiusSqr() {
+    if (_radiusSqr < 0.0f || _radiusOfSqr != Radius) {
+        _radiusSqr = Radius > 0.0f ? Radius * Radius : 0.0f;
+        _radiusOfSqr = Radius;
+    }
+    return _radiusSqr;
+}
+
+void FogOfWarObject::DescribeFields(FieldTable<FogOfWarObject>& table) { table.Field("Radius", &FogOfWarObject::Radius); }
+
+BANNERET_COMPONENT(FogOfWarObject);

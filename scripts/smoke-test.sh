@@ -33,4 +33,14 @@ xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/path.png" --frames 90 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
+echo "== window: a battle from the command line, a tap on a target, then automatic combat to the result"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/HordeSquad --seed 5 --data-dir "$out/data" \
+  --screenshot "$out/battle.png" --frames 200 --input tests/smoke/battle-tap.input
+python3 scripts/check-screenshot.py "$out/battle.png" 300
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/NeutralBandits --seed 2 --data-dir "$out/data" \
+  --battle-scene Prefabs/BattleScenes/CatacombsBattleScene1 \
+  --screenshot "$out/battle-result.png" --frames 2400 --input tests/smoke/battle-auto.input
+python3 scripts/check-screenshot.py "$out/battle-result.png" 300
 echo "smoke test passed"

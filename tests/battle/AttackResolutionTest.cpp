@@ -204,3 +204,36 @@ TEST(AttackResolution, AMassBlessingOverTheDeadDoesNotKillThemAgain) {
     EXPECT_EQ(battle.Unit("fallen")->Hp, 0);
     EXPECT_FALSE(presenter.Has("Died fallen"));
 }
+
+TEST(AttackResolution, WhatTheHitsShow) {
+    RecordingPresenter presenter;
+    BattleWorld battle(Squad("a", {Unit("atk", "Accuracy=\"50\" Hp=\"50\"",
+                                        {"Damage=\"10\" EffectType=\"LifeDraining\""})}),
+                       Squad("b", {Unit("def", "Block=\"50\" Evasiveness=\"20\"")}));
+    battle.WatchAsPlayer(presenter);
+    battle.Start();
+    battle.Battle->SetCurrentUnite(battle.Unit("atk"));
+    struct Case {
+        std::initializer_list<int> Draws;
+        const char* Shown;
+    } cases[] = {
+        {{51}, "Fail atk 0"},
+        {{0, 20}, "Missing def 0"},
+        {{0, 21, 50}, "BlockedDamage def 5"},
+        {{0, 21, 51}, "Damage def 10"},
+        {{0, 21, 51}, "Healing atk 2"},
+    };
+    for (const auto& c : cases) {
+        presenter.Calls.clear();
+        Random::Force(c.Draws);
+        battle.Battle->ExecuteAttack(battle.Unit("def"));
+        EXPECT_TRUE(presenter.Has(c.Shown)) << c.Shown;
+    }
+    presenter.Calls.clear();
+    battle.Unit("def")->Defense = 100;
+    battle.Unit("def")->Block = 0;
+    Random::Force({0, 99});
+    battle.Battle->ExecuteAttack(battle.Unit("def"));
+    for (const auto& call : presenter.Calls) EXPECT_EQ(call.find("Damage"), std::string::npos) << "0 lost shows nothing";
+    Random::ClearForced();
+}

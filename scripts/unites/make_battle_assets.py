@@ -59,20 +59,21 @@ def markers():
 
 def projectiles():
     arrow = ['    <Arrow Speed="18"/>',
-             '    <Object name="Shaft" layer="2"><MeshRenderer Shape="Box" Size="0.04 0.04 0.8" Material="#8a6a3a"/></Object>',
+             '    <Object name="Shaft" layer="2"><MeshRenderer Shape="Box" Size="0.04 0.04 0.8" Material="#d8b070"/></Object>',
              '    <Object name="Head" position="0 0 0.45" rotation="90 0 0" layer="2"><MeshRenderer Shape="Cone" Size="0.1 0.16 0" Segments="4" Material="#c4ccd4"/></Object>',
              '    <Object name="Fletching" position="0 0 -0.36" layer="2"><MeshRenderer Shape="Box" Size="0.14 0.02 0.16" Material="#f4f1e8"/></Object>']
-    write("Prefabs/Effects/Projectiles/Arrow.xml", template("Arrow", "An arrow in flight, pointing along +z.", arrow))
+    big = ' scale="1.8 1.8 1.8"'  # read from the battle camera's distance
+    write("Prefabs/Effects/Projectiles/Arrow.xml", template("Arrow", "An arrow in flight, pointing along +z.", arrow, big))
     jav = ['    <Arrow Speed="14"/>',
            '    <Object name="Shaft" layer="2"><MeshRenderer Shape="Box" Size="0.05 0.05 1.2" Material="#8a6a3a"/></Object>',
            '    <Object name="Head" position="0 0 0.66" rotation="90 0 0" layer="2"><MeshRenderer Shape="Cone" Size="0.12 0.22 0" Segments="4" Material="#c4ccd4"/></Object>']
-    write("Prefabs/Effects/Projectiles/Javelin.xml", template("Javelin", "A javelin in flight.", jav))
+    write("Prefabs/Effects/Projectiles/Javelin.xml", template("Javelin", "A javelin in flight.", jav, big))
     for name, core, glow in (("FireBolt", "#fff0a0", "#ff7a20c0"), ("WaterBolt", "#e8fbff", "#3aa8ffc0")):
         bolt = ['    <Arrow Speed="12"/>',
                 '    <Object name="Glow" layer="2"><MeshRenderer Shape="Sphere" Size="0.6 0.6 0.6" Segments="10" Material="%s"/></Object>' % glow,
                 '    <Object name="Core" layer="2"><MeshRenderer Shape="Sphere" Size="0.3 0.3 0.3" Segments="8" Material="%s"/></Object>' % core,
                 '    <Object name="Tail" position="0 0 -0.4" rotation="-90 0 0" layer="2"><MeshRenderer Shape="Cone" Size="0.4 0.7 0" Segments="8" Material="%s"/></Object>' % glow]
-        write("Prefabs/Effects/Projectiles/%s.xml" % name, template(name, "A magic bolt in flight.", bolt))
+        write("Prefabs/Effects/Projectiles/%s.xml" % name, template(name, "A magic bolt in flight.", bolt, big))
 
 
 def spells():

@@ -57,10 +57,12 @@ public:
     // (mirrored for Team2), hide the map screen, information mode off, grid picture per gridOn,
     // automatic-combat button hidden.
     virtual void BattleStarted(BattleController& /*battle*/, bool /*gridOn*/) {}
-    // A unit stepped into another cell (front-line advance or resurrection): its figure runs
-    // there, its markers move. `from` is none when it had no cell.
+    // A unit stepped into another cell (the front-line advance): its figure runs there, its
+    // markers move. `from` is none when it had no cell.
     virtual void UnitMoved(UniteProperties& /*unit*/, BattlePosition* /*from*/, BattlePosition& /*to*/) {}
-    // A cell became visible or hidden.
+    // A death hid a cell, or a resurrector's choice showed a dead unit's cell again. Cells also
+    // show and hide through their objects' active state (BattlePosition::IsShown) at the start
+    // and in the advance.
     virtual void CellShown(BattlePosition& /*cell*/, bool /*shown*/) {}
     // A unit's turn began: remove every frame, frame the acting unit, show its turn marker and
     // hide those of its squad-mates.

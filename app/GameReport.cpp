@@ -59,6 +59,30 @@ std::string GameReport::Build(World& world) {
         }
     }
     json.EndArray();
+    // Every castle and gold mine with its owner's player index, -1 for none.
+    auto ownerIndex = [](const PlayerController* owner) { return owner ? owner->MainControllerIndex : -1; };
+    json.Key("castles");
+    json.BeginArray();
+    for (MapCastle* castle : world.FindAll<MapCastle>()) {
+        json.BeginObject();
+        json.Key("name");
+        json.Value(castle->Name.empty() ? castle->Object().Name : castle->Name);
+        json.Key("owner");
+        json.Value(ownerIndex(castle->Owner.Get()));
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("mines");
+    json.BeginArray();
+    for (MapGoldMine* mine : world.FindAll<MapGoldMine>()) {
+        json.BeginObject();
+        json.Key("name");
+        json.Value(mine->Name.empty() ? mine->Object().Name : mine->Name);
+        json.Key("owner");
+        json.Value(ownerIndex(mine->GetOwner()));
+        json.EndObject();
+    }
+    json.EndArray();
     // Where every hero stands and what is left of its allowance today.
     json.Key("heroPositions");
     json.BeginArray();

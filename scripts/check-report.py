@@ -22,6 +22,13 @@ def main():
         for key in ("index", "isMine", "gold", "goldPerDay", "heroes", "castles", "mines"):
             if key not in player:
                 sys.exit("%s: a player has no key %r" % (path, key))
+    for kind in ("castles", "mines"):
+        if kind not in report:
+            sys.exit("%s: no key %r" % (path, kind))
+        for site in report[kind]:
+            owners = [p["index"] for p in report["players"] if site["name"] in p[kind]]
+            if owners != ([site["owner"]] if site["owner"] >= 0 else []):
+                sys.exit("%s: %s %r is owned by %s but listed by players %s" % (path, kind, site["name"], site["owner"], owners))
     checks = dict(arg.split("=", 1) for arg in sys.argv[2:])
     if "day" in checks and report["day"] != int(checks["day"]):
         sys.exit("%s: day is %s, expected %s" % (path, report["day"], checks["day"]))

@@ -1,5 +1,6 @@
 #include "map/DrawPath.h"
 
+#include "items/Inventory.h"
 #include "map/CameraMove1.h"
 #include "map/FogOfWar.h"
 #include "map/Item.h"
@@ -87,8 +88,18 @@ void DrawPath::Tick(float /*dt*/) {
     if (agent && agent->Corners().size() <= 1 && _cornersPositions.size() > 1 && human) UpdatePath(false);
     SpendAllowance();
     if (PlayerController.Get() != owner || owner->TargetMapHero.Get() != this) return;
+    PickUpTarget(owner);
     bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
     if (ReachTo() || (human && noPath)) StopMove(false);
+}
+
+void DrawPath::PickUpTarget(::PlayerController* owner) {
+    Item* item = _curentTarget.Get();
+    Inventory* inventory = item ? GetComponent<Inventory>() : nullptr;
+    if (!inventory || !inventory->TryGetItem(item)) return;
+    StopMove(false);
+    if (!owner->IsMine) owner->Execute(true);
+    _curentTarget.Reset();
 }
 
 void DrawPath::HandlePointerPress() {
@@ -116,6 +127,7 @@ void DrawPath::HandlePointerPress() {
     } else {
         destination = GetHitPoint(hit->Object);
     }
+    _curentTarget = hit->Object->GetComponentInParent<Item>();
     SetDestination(destination, false);
 }
 

@@ -12,6 +12,7 @@
 
 class Animator;
 class AudioSource;
+class Item;
 class MapCastle;
 class NavAgent;
 class PlayerController;
@@ -132,6 +133,8 @@ private:
     void HandlePointerPress();
     void CheckPathChange();
     void SpendAllowance();
+    // Takes the targeted map item once within reach, then stops.
+    void PickUpTarget(::PlayerController* owner);
     // Whether the template is set and can be loaded; a missing one is reported once.
     bool IsUsable(const TemplateRef& marker);
     const TemplateRef& OrDefaultFinishPoint(const TemplateRef& marker);
@@ -152,6 +155,7 @@ private:
     Ref<Animator> _animator;
     Ref<SceneObject> _lastDestinationTarget;  // the object the hero is heading for, or none
     Ref<MapItem> _lastDestinationTarget2;     // the site or hero behind it; chooses the finish marker
+    Ref<Item> _curentTarget;                  // the map item tapped last, taken on arrival; or none
     Ref<UniteSquad> _currentUniteSquad;
     std::string _lastNavigationError;
     bool _hasAgentPoint = false;  // _agentPoint is forgotten while the agent has no path

@@ -1,20 +1,28 @@
 #include "map/MapShop.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "platform/ComponentRegistry.h"
+#include "screens/ShopPanelController.h"
+#include "units/UniteSquad.h"
 
 void MapShop::Awake() {
     Id = Guid::NewGuid();
-    // The goods' inventory is looked up here once sites carry inventories.
+    if (!Inventory) Inventory = GetComponent<::Inventory>();
 }
 
 bool MapShop::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     if (DistanceTo(drawPath, &Object()) >= REACH_DISTANCE) return false;
-    // The shop screen opens here on the hero's and the shop's inventories, for the human
-    // player's squads, once heroes carry inventories.
+    UniteSquad* squad = drawPath->CurrentUniteSquad();
+    ::Inventory* heroInventory = drawPath->GetComponent<::Inventory>();
+    ShopPanelController* screen = ShopPanelController::Current();
+    if (squad && squad->IsMine() && heroInventory && Inventory && screen) screen->Init(heroInventory, Inventory.Get());
     return true;
 }
 
-void MapShop::DescribeFields(FieldTable<MapShop>& table) { MapItem::DescribeFields(table); }
+void MapShop::DescribeFields(FieldTable<MapShop>& table) {
+    MapItem::DescribeFields(table);
+    table.Field("Inventory", &MapShop::Inventory);
+}
 
 BANNERET_COMPONENT(MapShop);

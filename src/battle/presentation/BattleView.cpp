@@ -247,8 +247,19 @@ void BattleView::HitText(UniteProperties& unit, HitTexts kind, int value) {
         case HitTexts::Resurrection: indication->SetHealing(value > 0 ? value : 1); break;
         case HitTexts::EffectApplied: break;  // the effect icon tells it
         case HitTexts::Experience: indication->SetExperiance(value); break;
-        case HitTexts::LevelUp: indication->SetExperiance(0); break;
+        case HitTexts::LevelUp:
+            indication->SetExperiance(0);
+            ShowLevelUp(unit);
+            break;
     }
+}
+
+void BattleView::ShowLevelUp(UniteProperties& unit) {
+    SceneObject* cell = CellObject(unit);
+    if (!cell) return;
+    Transform& place = cell->GetTransform();
+    if (SceneObject* effect = MakeVisual(UniteProperties::NewLevelEffectPath, place.Position(), place.Rotation()))
+        GetWorld().Destroy(effect, LEVEL_UP_EFFECT_TIME);
 }
 
 void BattleView::HpChanged(UniteProperties& unit) {

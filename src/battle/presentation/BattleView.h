@@ -22,6 +22,7 @@ class BattleView : public Component, public BattlePresenter {
 public:
     static constexpr const char* TYPE_NAME = "BattleView";
     static constexpr float MARKER_HEIGHT = 0.15f;  // world units above the cell
+    static constexpr double LEVEL_UP_EFFECT_TIME = 2.5;  // seconds the level-up column shows
     static constexpr float GIANT_SETBACK = 1.5f;   // world units a giant stands behind its front cell
 
     Ref<BattleCanvasController> Canvas;
@@ -66,6 +67,7 @@ private:
     SceneObject* MakeVisual(const std::string& path, const glm::vec3& position, const glm::quat& rotation);
     SceneObject* CellObject(UniteProperties& unit) const;
     void ShowSquares(bool on);
+    void ShowLevelUp(UniteProperties& unit);
     void TapInScene();
     void UpdateTurnText(UniteProperties* unit);
 

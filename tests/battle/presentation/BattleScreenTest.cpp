@@ -317,3 +317,28 @@ TEST_F(BattleScreenFixture, TappingAFigureInTheSceneChoosesItsUnit) {
     EXPECT_FALSE(battle->IsWaitingForPlayer());
     EXPECT_EQ(battle->CurrentTarget(), target);
 }
+
+TEST_F(BattleScreenFixture, LootIsListedAfterTheResultAndItsOkClosesTheBattle) {
+    Open(HUMANS, HORDE);
+    canvas->ShowResult("Victory!", true, {"Sword", "Bow"});
+    EXPECT_TRUE(Shown(canvas->OkPanel));
+    canvas->ResultOk();
+    EXPECT_FALSE(Shown(canvas->OkPanel));
+    ASSERT_TRUE(Shown(canvas->LootPanel));
+    EXPECT_EQ(canvas->LootText->Value, "Sword\nBow\n");
+    EXPECT_FALSE(world->QuitRequested());
+    canvas->LootOk();
+    EXPECT_FALSE(Shown(canvas->LootPanel));
+}
+
+TEST_F(BattleScreenFixture, ALevelUpShowsTheLevelTextAndItsColumn) {
+    Open(HUMANS, HORDE);
+    UniteProperties* unit = battle->Team1->Unites.front().Get();
+    BattleView* view = world->FindFirst<BattleView>(true);
+    ASSERT_NE(view, nullptr);
+    view->HitText(*unit, BattlePresenter::HitTexts::LevelUp, 0);
+    EXPECT_EQ(IndicationOf(unit)->ShownHitText(), "Level");
+    EXPECT_NE(world->Find("NewLvlEffect2"), nullptr);
+    world.Advance(BattleView::LEVEL_UP_EFFECT_TIME + 0.1);
+    EXPECT_EQ(world->Find("NewLvlEffect2"), nullptr);
+}

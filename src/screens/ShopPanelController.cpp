@@ -1,0 +1,75 @@
+#include "screens/ShopPanelController.h"
+
+#include "items/Inventory.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "screens/InventoryPanelController.h"
+#include "screens/ItemPanelController.h"
+#include "screens/ResourcesPanelController.h"
+
+ShopPanelController* ShopPanelController::Current() {
+    World* world = World::Current();
+    return world ? world->FindFirst<ShopPanelController>(true) : nullptr;
+}
+
+void ShopPanelController::Init(Inventory* heroInventory, Inventory* shopInventory) {
+    if (Activated) return;
+    HeroInventory = heroInventory;
+    ShopInventory = shopInventory;
+    Activated = true;
+    Object().SetActive(true);
+    Reload();
+}
+
+void ShopPanelController::Reload() {
+    if (InventoryPanelController* hero = HeroInventoryPanelController.Get()) hero->Init(HeroInventory.Get());
+    if (InventoryPanelController* shop = ShopInventoryPanelController.Get()) shop->Init(ShopInventory.Get());
+    if (::ResourcesPanelController* resources = ResourcesPanelController.Get()) resources->Reload();
+}
+
+void ShopPanelController::SellFromHero() {
+    InventoryPanelController* hero = HeroInventoryPanelController.Get();
+    if (hero && hero->SellSelectedItem(ShopInventory.Get())) Reload();
+}
+
+void ShopPanelController::BuyToHero() {
+    InventoryPanelController* shop = ShopInventoryPanelController.Get();
+    if (shop && shop->BuySelectedItem(HeroInventory.Get())) Reload();
+}
+
+void ShopPanelController::GetSelectedItemInfo() {
+    ItemPanelController* panel = ItemPanel.Get();
+    if (!panel) return;
+    ItemInventory* selected = nullptr;
+    for (const Ref<InventoryPanelController>& display : {HeroInventoryPanelController, ShopInventoryPanelController}) {
+        if (display && display->GetSelectedItemInventory()) selected = display->GetSelectedItemInventory();
+    }
+    if (!selected) return;
+    panel->ActionSoundPlay();
+    panel->Init(selected);
+}
+
+void ShopPanelController::Close() {
+    Activated = false;
+    if (InventoryPanelController* hero = HeroInventoryPanelController.Get()) hero->Clear();
+    if (InventoryPanelController* shop = ShopInventoryPanelController.Get()) shop->Clear();
+    if (ItemPanelController* panel = ItemPanel.Get()) panel->Close();
+    Object().SetActive(false);
+}
+
+void ShopPanelController::DescribeFields(FieldTable<ShopPanelController>& table) {
+    table.Field("HeroInventoryPanelController", &ShopPanelController::HeroInventoryPanelController)
+        .Field("ShopInventoryPanelController", &ShopPanelController::ShopInventoryPanelController)
+        .Field("HeroInventory", &ShopPanelController::HeroInventory)
+        .Field("ShopInventory", &ShopPanelController::ShopInventory)
+        .Field("ResourcesPanelController", &ShopPanelController::ResourcesPanelController)
+        .Field("ItemPanel", &ShopPanelController::ItemPanel)
+        .Field("Activated", &ShopPanelController::Activated)
+        .Action("SellFromHero", &ShopPanelController::SellFromHero)
+        .Action("BuyToHero", &ShopPanelController::BuyToHero)
+        .Action("GetSelectedItemInfo", &ShopPanelController::GetSelectedItemInfo)
+        .Action("Close", &ShopPanelController::Close);
+}
+
+BANNERET_COMPONENT(ShopPanelController);

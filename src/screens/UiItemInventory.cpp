@@ -1,0 +1,62 @@
+#include "screens/UiItemInventory.h"
+
+#include "items/ItemInventory.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "screens/CellInventory.h"
+#include "screens/InventoryPanelController.h"
+#include "screens/SimpleInventoryPanelController.h"
+
+UiItemInventory* UiItemInventory::Create(const std::string& iconTemplate, ::ItemInventory* item, CellInventory& cell) {
+    auto created = cell.GetWorld().Instantiate(iconTemplate, &cell.Object());
+    if (!created) {
+        Log::Warning("item icon: " + created.Error());
+        return nullptr;
+    }
+    UiItemInventory* icon = (*created)->GetComponent<UiItemInventory>();
+    if (!icon) {
+        Log::Warning("item icon template \"" + iconTemplate + "\" has no UiItemInventory");
+        cell.GetWorld().Destroy(*created);
+        return nullptr;
+    }
+    icon->ItemInventory = item;
+    if (Image* picture = (*created)->GetComponentInChildren<Image>(true)) picture->Sprite = item->IconSprite();
+    icon->SetHighlighted(false);
+    return icon;
+}
+
+void UiItemInventory::Awake() {
+    if (Button* button = GetComponent<Button>()) {
+        Ref<UiItemInventory> self = this;
+        button->OnClick = [self] {
+            if (UiItemInventory* icon = self.Get()) icon->Tap();
+        };
+    }
+}
+
+void UiItemInventory::Tap() {
+    if (!ItemInventory) return;
+    if (SimpleInventoryPanelController* list = GetComponentInParent<SimpleInventoryPanelController>()) {
+        list->ShowItemInfo(ItemInventory.Get());
+        return;
+    }
+    if (InventoryPanelController* display = GetComponentInParent<InventoryPanelController>()) display->IconTapped(this);
+}
+
+void UiItemInventory::SetHighlighted(bool highlighted) {
+    if (SceneObject* highlight = Object().FindChild(HIGHLIGHT_NAME)) highlight->SetActive(highlighted);
+}
+
+bool UiItemInventory::IsHighlighted() const {
+    SceneObject* highlight = Object().FindChild(HIGHLIGHT_NAME);
+    return highlight && highlight->ActiveSelf();
+}
+
+void UiItemInventory::DescribeFields(FieldTable<UiItemInventory>& table) {
+    table.Field("ItemInventory", &UiItemInventory::ItemInventory);
+}
+
+BANNERET_COMPONENT(UiItemInventory);

@@ -49,9 +49,10 @@ bool BattleController::HasPlayer() {
     UniteSquad* team2 = Team2.Get();
     if (UniteSquad* player = PlayerSquad.Get(); player && (player == team1 || player == team2)) return true;
     if (IsHumanHero(team1) || IsHumanHero(team2)) return true;
-    UniteSquad* garrison = team1 ? team1 : team2;
-    if (!garrison) return false;
-    MapCastle* castle = garrison->GetComponentInParent<MapCastle>();
+    // A castle garrison: Team1's castle, else Team2's (a computer hero attacking the human
+    // player's castle is watched).
+    MapCastle* castle = team1 ? team1->GetComponentInParent<MapCastle>() : nullptr;
+    if (!castle && team2) castle = team2->GetComponentInParent<MapCastle>();
     return castle && castle->IsMine();
 }
 

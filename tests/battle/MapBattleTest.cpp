@@ -18,11 +18,13 @@ class MapBattle : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string body = std::string(MAIN_CONTROLLER) + SCREEN +
-                           R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1"/></Object>)"
+                           R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1" MapCastles="#keep"/></Object>)"
                            R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" +
                            Hero("h1", "10 0 10") + Hero("h2", "20 0 10") +
                            R"(<Object name="wolves"><UniteSquad/><Object name="wolf"><UniteProperties Hp="1"/></Object></Object>)"
-                           R"(<Object name="battle"><BattleController/></Object>)";
+                           R"(<Object name="battle"><BattleController/></Object>)"
+                           R"(<Object name="keep" id="keep" position="40 0 40"><MapCastle/>)"
+                           R"(<Object name="garrison"><UniteSquad InCastle="true"/><Object name="guard"><UniteProperties/></Object></Object></Object>)";
         auto loaded = world->LoadSceneFromText(Scene(body));
         ASSERT_TRUE(loaded) << loaded.Error();
         world.Frames(1);
@@ -90,4 +92,22 @@ TEST_F(MapBattle, TheHumanPlayersHeroInABattleNobodyWatchesChoosesByItself) {
     battle->StartBattle(nullptr);
     world.Frames(2);
     EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End) << "no presenter: no waiting for a tap";
+}
+
+TEST_F(MapBattle, AComputerHeroAttackingTheHumanPlayersCastleIsWatchedWithoutAResultPanel) {
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h2");
+    battle->Team2 = world->Find("garrison")->GetComponent<UniteSquad>();
+    EXPECT_TRUE(battle->HasPlayer());
+    Arm("h2-leader", 500);
+    battle->StartBattle(nullptr);
+    for (int i = 0; i < 200 && battle->BattleState == BattleController::BattleStates::Battle; ++i) {
+        if (battle->IsWaitingForPlayer()) battle->Pass();
+        world.Frames(1);
+    }
+    EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_TRUE(presenter.Has("BattleStarted"));
+    EXPECT_FALSE(presenter.Has("Result Victory!"));
+    EXPECT_FALSE(presenter.Has("Result Fiasco!")) << "a garrison has no hero of the human player";
 }

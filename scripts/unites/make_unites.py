@@ -418,6 +418,14 @@ SPELL_EFFECTS = {  # spell -> (template, TypeTarget)
 BOLTS = {"FireBolt": "Prefabs/Effects/Projectiles/FireBolt", "WaterBolt": "Prefabs/Effects/Projectiles/WaterBolt"}
 
 
+def attack_sound(L):
+    if L["effect"] == "arrow":
+        return "Sounds/Battle/Bow"
+    if L["effect"] in ("spell", "bolt"):
+        return "Sounds/Battle/Heal" if L["spell"] in ("Heal", "DarkHeal", "Resurrection", "Buff") else "Sounds/Battle/Spell"
+    return "Sounds/Battle/Club" if L["right"] in ("club", "fist", "mace") else "Sounds/Battle/Sword"
+
+
 def figure(u):
     L = u["look"]
     s = L["scale"]
@@ -447,6 +455,7 @@ def figure(u):
         vis.update(MageEffectPrefab=prefab, TypeTarget=tt, MageEffectStartTime=0.35, MageEffectEndTime=1.4)
         if "staff" in L["right"] or L["right"] in ("crozier", "totem"):
             vis.update(MageHandEffect="#hand", MageHandEffectStartTime=0.05, MageHandEffectEndTime=0.6)
+    vis["AttackSound"] = attack_sound(L)
     f.lines.append("    <Animator/>")
     f.lines.append("    <VisualUniteController %s/>" % " ".join('%s="%s"' % (k, fmt(v)) for k, v in vis.items()))
     f.lines.append('    <BoxCollider Center="0 1.1 0" Size="%s"/>' % vec(1.0 * b, 2.2, 1.0 * b))

@@ -82,6 +82,8 @@ TEST(UnitesContent, EveryUnitTemplateIsAPlayableUnitWithFigureAndPortrait) {
         auto* visual = (*figure)->GetComponent<VisualUniteController>();
         ASSERT_NE(visual, nullptr);
         EXPECT_GT(visual->AllAttackTime, 0.0f);
+        for (const std::string* sound : {&visual->AttackSound, &visual->HitSound, &visual->DeathSound})
+            EXPECT_FALSE(world->GetContent().Resolve(*sound, {".wav", ".ogg"}).empty()) << "no sound " << *sound;
         for (const char* part : PARTS) EXPECT_NE((*figure)->FindChild(part), nullptr) << part;
         // Ranged units show a projectile or a spell; close fighters a weapon trail.
         if (unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget) {

@@ -1,6 +1,7 @@
 #include "battle/presentation/VisualUniteController.h"
 
 #include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr float LUNGE_OUT = 0.4f;
 constexpr float LUNGE_BACK = 0.7f;
 constexpr float LUNGE_HOME = 0.95f;
+constexpr float SOUND_VOLUME = 0.6f;
 }  // namespace
 
 void VisualUniteController::LungeTo(const glm::vec3& point) {
@@ -53,6 +55,8 @@ void VisualUniteController::Attack() {
         animator->Play("Attack");
     }
     if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, strike + TrailStartTime, TrailEndTime);
+    if (!AttackSound.empty())
+        GetWorld().After(*this, strike + AttackSoundTime, [this] { AudioDevice::PlayOnce(AttackSound, SOUND_VOLUME); });
     if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
     if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
         GetWorld().After(*this, MageEffectStartTime, [this] { StartSpell(); });
@@ -110,10 +114,12 @@ void VisualUniteController::StartArrow() {
 
 void VisualUniteController::GetDamage() {
     if (auto* animator = GetAnimator()) animator->Play("GetDamage");
+    if (!HitSound.empty()) AudioDevice::PlayOnce(HitSound, SOUND_VOLUME);
 }
 
 void VisualUniteController::Death() {
     if (auto* animator = GetAnimator()) animator->Play("Death");
+    if (!DeathSound.empty()) AudioDevice::PlayOnce(DeathSound, SOUND_VOLUME);
     _lunging = false;
     _dying = true;
     _deathTime = 0.0f;
@@ -210,6 +216,9 @@ void VisualUniteController::DescribeFields(FieldTable<VisualUniteController>& ta
         .Field("TrailStartTime", &VisualUniteController::TrailStartTime)
         .Field("TrailEndTime", &VisualUniteController::TrailEndTime)
         .Field("AttackSoundTime", &VisualUniteController::AttackSoundTime)
+        .Field("AttackSound", &VisualUniteController::AttackSound)
+        .Field("HitSound", &VisualUniteController::HitSound)
+        .Field("DeathSound", &VisualUniteController::DeathSound)
         .Field("MageEffectPrefab", &VisualUniteController::MageEffectPrefab)
         .Enum("TypeTarget", &VisualUniteController::TypeTarget,
               {{"One", TypeTargets::One}, {"Center", TypeTargets::Center}, {"ForEachAlive", TypeTargets::ForEachAlive}})

@@ -5,6 +5,7 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
+#include <string>
 #include <vector>
 
 class Animator;
@@ -28,6 +29,9 @@ public:
     float TrailStartTime = 0.1f;
     float TrailEndTime = 0.2f;  // seconds the trail stays shown
     float AttackSoundTime = 0.2f;
+    std::string AttackSound;                         // resource path of the clip; empty: silent
+    std::string HitSound = "Sounds/Battle/Hit";      // played by GetDamage
+    std::string DeathSound = "Sounds/Battle/Death";  // played by Death
     TemplateRef MageEffectPrefab;
     TypeTargets TypeTarget = TypeTargets::Center;
     // Where the spell lands or the projectile flies: the chosen target's cell. For ForEachAlive the

@@ -2,7 +2,9 @@
 // the map.
 #include "battle/BattleController.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "map/MapItem.h"
 #include "platform/SceneObject.h"
 #include "turns/MainController.h"
@@ -25,6 +27,33 @@ bool IsComputersTurn() {
 }
 void SetInBattle(UniteSquad* squad, bool inBattle) {
     if (DrawPath* hero = squad ? squad->DrawPath() : nullptr) hero->InBattle = inBattle;
+}
+
+// Everything the beaten squad's map object carries, bag first, then what it wore, goes into the
+// winner's bag. A castle garrison keeps the castle's items; a winner without an inventory takes
+// nothing.
+std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
+    std::vector<Ref<SceneObject>> loot;
+    if (!winner || !looser) return loot;
+    if (dynamic_cast<MapCastle*>(looser->GetComponentInParent<MapItem>())) return loot;
+    Inventory* from = looser->GetComponentInParent<Inventory>();
+    Inventory* to = winner->GetComponentInParent<Inventory>();
+    if (!from || !to || from == to) return loot;
+    for (auto* list : {&from->Items, &from->EquipedItems}) {
+        for (const auto& ref : *list) {
+            ItemInventory* item = ref.Get();
+            if (!item) continue;
+            item->Object().SetParent(&to->Object());
+            to->Items.emplace_back(item);
+            loot.emplace_back(&item->Object());
+        }
+    }
+    from->Items.clear();
+    from->EquipedItems.clear();
+    for (auto slot : {Inventory::Slots::Flag, Inventory::Slots::Artifact1, Inventory::Slots::Artifact2,
+                      Inventory::Slots::Boots})
+        from->SlotRef(slot).Reset();
+    return loot;
 }
 }  // namespace
 
@@ -87,8 +116,10 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     _result.Winner = winner;
     _result.Looser = looser;
     _result.Stalemate = _stalemate;
-    // Loot and the map consequences (dead bodies, castles changing hands) belong to the map side,
-    // which learns of the end through its DeleteBattle.
+    // A squad of which something got away is not destroyed and keeps its items. The other map
+    // consequences (dead bodies, castles changing hands) belong to the map side, which learns of
+    // the end through its DeleteBattle.
+    if (looser && !looser->IsAlive(true)) _result.Loot = TakeLoot(winner, looser);
     bool humanWon = IsHumansHero(winner);
     bool humanLost = !humanWon && IsHumansHero(looser);
     if (humanWon || humanLost) {

@@ -3,6 +3,7 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -110,4 +111,51 @@ TEST_F(MapBattle, AComputerHeroAttackingTheHumanPlayersCastleIsWatchedWithoutARe
     EXPECT_TRUE(presenter.Has("BattleStarted"));
     EXPECT_FALSE(presenter.Has("Result Victory!"));
     EXPECT_FALSE(presenter.Has("Result Fiasco!")) << "a garrison has no hero of the human player";
+}
+
+TEST_F(MapBattle, TheWinnerTakesTheBeatenHerosBagAndWornItemsIntoItsBag) {
+    SceneObject* loser = world->Find("h2");
+    for (const char* name : {"ring", "potion"}) {
+        auto* item = loser->CreateChild(name)->AddComponent<ItemInventory>();
+        item->ItemType = std::string(name) == "ring" ? ItemInventory::ItemTypes::Artifact : ItemInventory::ItemTypes::Potion;
+    }
+    auto* loserBag = loser->AddComponent<Inventory>();
+    ASSERT_EQ(loserBag->Items.size(), 2u);
+    ASSERT_TRUE(loserBag->EquipItem(loserBag->Items.front().Get()));
+    auto* winnerBag = world->Find("h1")->AddComponent<Inventory>();
+
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h1");
+    battle->Team2 = SquadOf("h2");
+    Arm("h1-leader", 500);
+    battle->StartBattle(nullptr);
+    for (int i = 0; i < 20 && !battle->IsWaitingForPlayer(); ++i) world.Frames(1);
+    Random::Force({0, 99});
+    battle->SetBattlePositionForAction(world->Find("h2-leader")->GetComponent<UniteProperties>());
+    world.Frames(5);
+    ASSERT_TRUE(presenter.Has("Result Victory!"));
+    std::vector<std::string> loot;
+    for (const auto& item : battle->LastResult().Loot) loot.push_back(item->Name);
+    EXPECT_EQ(loot, (std::vector<std::string>{"potion", "ring"})) << "the bag first, then what was worn";
+    EXPECT_EQ(winnerBag->Items.size(), 2u);
+    EXPECT_EQ(world->Find("ring", true)->Parent(), &winnerBag->Object());
+    EXPECT_TRUE(loserBag->Items.empty());
+    EXPECT_TRUE(loserBag->EquipedItems.empty());
+    EXPECT_FALSE(loserBag->Artifact1) << "no slot still holds a given-up item";
+}
+
+TEST_F(MapBattle, ACastleGarrisonGivesUpNothing) {
+    SceneObject* keep = world->Find("keep");
+    keep->CreateChild("banner")->AddComponent<ItemInventory>();
+    auto* keepBag = keep->AddComponent<Inventory>();
+    world->Find("h2")->AddComponent<Inventory>();
+    battle->Team1 = SquadOf("h2");
+    battle->Team2 = world->Find("garrison")->GetComponent<UniteSquad>();
+    Arm("h2-leader", 500);
+    battle->StartBattle(nullptr);
+    for (int i = 0; i < 200 && battle->BattleState == BattleController::BattleStates::Battle; ++i) world.Frames(1);
+    ASSERT_EQ(battle->LastResult().Winner, SquadOf("h2"));
+    EXPECT_TRUE(battle->LastResult().Loot.empty());
+    EXPECT_EQ(keepBag->Items.size(), 1u);
 }

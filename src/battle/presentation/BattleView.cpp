@@ -388,7 +388,25 @@ void BattleView::BattleCleared(BattleController& battle) {
     if (QuitWhenCleared) GetWorld().Quit();
 }
 
-void BattleView::Tick(float /*dt*/) { TapInScene(); }
+void BattleView::Tick(float /*dt*/) {
+    TapInScene();
+    KeyCommands();
+}
+
+// Keys for the desktop: D Defence, R Retreat, P Pass, A automatic combat, G grid, I information.
+void BattleView::KeyCommands() {
+    BattleCanvasController* canvas = Canvas.Get();
+    BattleController* battle = _battle.Get();
+    if (!canvas || !battle || battle->BattleState != BattleController::BattleStates::Battle) return;
+    const InputState& input = GetWorld().Input();
+    if (input.KeysPressed.empty()) return;
+    if (input.KeyPressed("D")) canvas->Defence();
+    else if (input.KeyPressed("R")) canvas->Retreat();
+    else if (input.KeyPressed("P")) canvas->Pass();
+    else if (input.KeyPressed("A")) canvas->AutoBattle();
+    else if (input.KeyPressed("G")) canvas->ActivateGrid();
+    else if (input.KeyPressed("I")) canvas->InfoOnOff();
+}
 
 void BattleView::TapInScene() {
     BattleController* battle = _battle.Get();

@@ -17,7 +17,8 @@ class VisualUniteController;
 // markers, the grid squares, and the battle screen (indications, frames, hit texts, icons,
 // commands and the result). It sits on the battle screen and attaches itself to the scene's
 // battle when the world has a screen; a world without one never shows a battle.
-// Taps on a figure (or its cell) in the battle scene choose that unit as the target.
+// Taps on a figure (or its cell) in the battle scene choose that unit as the target; keys D, R,
+// P, A, G and I stand for the Defence, Retreat, Pass, automatic-combat, grid and information buttons.
 class BattleView : public Component, public BattlePresenter {
 public:
     static constexpr const char* TYPE_NAME = "BattleView";
@@ -69,6 +70,7 @@ private:
     void ShowSquares(bool on);
     void ShowLevelUp(UniteProperties& unit);
     void TapInScene();
+    void KeyCommands();
     void UpdateTurnText(UniteProperties* unit);
 
     Ref<BattleController> _battle;

@@ -342,3 +342,18 @@ TEST_F(BattleScreenFixture, ALevelUpShowsTheLevelTextAndItsColumn) {
     world.Advance(BattleView::LEVEL_UP_EFFECT_TIME + 0.1);
     EXPECT_EQ(world->Find("NewLvlEffect2"), nullptr);
 }
+
+TEST_F(BattleScreenFixture, KeysStandForTheCommandButtons) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    UniteProperties* first = battle->CurrentUnite();
+    world->Input().KeysPressed = {"D"};
+    world.Frames(1);
+    world->Input().KeysPressed.clear();
+    EXPECT_TRUE(IndicationOf(first)->Panel()->HasBlockIcon());
+    EXPECT_EQ(first->BattleUniteState, UniteProperties::BattleUniteStates::Defense);
+    world->Input().KeysPressed = {"I"};
+    world.Frames(1);
+    world->Input().KeysPressed.clear();
+    EXPECT_TRUE(canvas->GetInfoState());
+}

@@ -95,14 +95,25 @@ static void BM_FogLightRays(benchmark::State& state) {
 }
 BENCHMARK(BM_FogLightRays)->Unit(benchmark::kMicrosecond);
 
-// What a pass that cleared something adds: the shown colours blended and written into the mesh.
-static void BM_FogUpdateColor(benchmark::State& state) {
+// One frame of a hero running into unexplored land, the case SetLight runs for every frame: the
+// hero's light steps a quarter unit east each pass (as at a running speed of 15 units a second),
+// the nine others rest. Each pass casts one ray, clears fresh fog and rebuilds the drawn tiles
+// whose look changed.
+static void BM_FogRunningHeroFrame(benchmark::State& state) {
     auto world = LoadMission1WithTenLights();
     FogOfWar* fog = world ? FogOfWar::Instance.Get() : nullptr;
     if (!fog) {
         state.SkipWithError("Mission1 has no fog of war");
         return;
     }
-    for (auto _ : state) fog->UpdateColor();
+    SceneObject* runner = Bearers(*world).front();
+    runner->GetTransform().LocalPosition = glm::vec3(10.0f, 0.0f, 160.0f);
+    fog->SetLight();
+    for (auto _ : state) {
+        glm::vec3& position = runner->GetTransform().LocalPosition;
+        position.x += 0.25f;
+        if (position.x > 310.0f) position = glm::vec3(10.0f, 0.0f, position.z + 60.0f);
+        fog->SetLight();
+    }
 }
-BENCHMARK(BM_FogUpdateColor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FogRunningHeroFrame)->Unit(benchmark::kMicrosecond);

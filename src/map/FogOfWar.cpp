@@ -168,21 +168,42 @@ void FogOfWar::Initialize() {
         row = std::clamp(row, 0, _rows);
         return heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
     };
-    for (MeshVertex& vertex : _grid.Vertices) {
+    _gridCorners.resize(_grid.Vertices.size());
+    for (std::size_t index = 0; index < _grid.Vertices.size(); ++index) {
+        MeshVertex& vertex = _grid.Vertices[index];
         const int column = static_cast<int>(std::lround(vertex.Position.x / _step));
         const int row = static_cast<int>(std::lround(vertex.Position.z / _step));
+        _gridCorners[index] = static_cast<std::uint32_t>(row * (_columns + 1) + column);
         const float slopeX = (heightAt(column + 1, row) - heightAt(column - 1, row)) / (2.0f * _step);
         const float slopeZ = (heightAt(column, row + 1) - heightAt(column, row - 1)) / (2.0f * _step);
         vertex.Normal = glm::normalize(glm::vec3(-slopeX, 1.0f, -slopeZ));
     }
-    _denseMesh = std::make_shared<MeshData>();
-    _thinMesh = std::make_shared<MeshData>();
-    MeshRenderer* dense = GetComponent<MeshRenderer>();
-    if (!dense) dense = Object().AddComponent<MeshRenderer>();
-    dense->SetCustomMesh(_denseMesh);
-    MeshRenderer* thin = Object().CreateChild("FogEdge")->AddComponent<MeshRenderer>();
-    thin->SetMaterial(dense->SharedMaterial);
-    thin->SetCustomMesh(_thinMesh);
+    // The content's renderer lends its material to the tiles and draws nothing itself.
+    MeshRenderer* renderer = GetComponent<MeshRenderer>();
+    if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
+    renderer->SetCustomMesh(std::make_shared<const MeshData>());
+    _tiles.clear();
+    for (int tileRow = 0; tileRow * TILE_CELLS < _rows; ++tileRow)
+        for (int tileColumn = 0; tileColumn * TILE_CELLS < _columns; ++tileColumn) {
+            Tile tile;
+            tile.FirstColumn = tileColumn * TILE_CELLS;
+            tile.FirstRow = tileRow * TILE_CELLS;
+            tile.Columns = std::min(TILE_CELLS, _columns - tile.FirstColumn);
+            tile.Rows = std::min(TILE_CELLS, _rows - tile.FirstRow);
+            // Each tile stands at its middle, so blended tiles are drawn far to near.
+            tile.Offset = glm::vec3((tile.FirstColumn + tile.Columns * 0.5f) * _step, 0.0f,
+                                    (tile.FirstRow + tile.Rows * 0.5f) * _step);
+            for (std::shared_ptr<MeshData>* mesh : {&tile.Dense, &tile.Thin}) {
+                *mesh = std::make_shared<MeshData>();
+                SceneObject* part = Object().CreateChild(mesh == &tile.Dense ? "FogDense" : "FogThin");
+                part->GetTransform().LocalPosition = tile.Offset;
+                MeshRenderer* drawn = part->AddComponent<MeshRenderer>();
+                drawn->SetMaterial(renderer->SharedMaterial);
+                drawn->SetCustomMesh(*mesh);
+            }
+            _tiles.push_back(std::move(tile));
+        }
+    _shownAlphas.clear();
     UpdateColor();
 }
 
@@ -310,30 +331,40 @@ void FogOfWar::SetUpdateFlagToInstance(bool isUpdate) {
 }
 
 void FogOfWar::UpdateColor() {
-    if (!_denseMesh) return;
+    if (_tiles.empty()) return;
     std::vector<float> alphas(_colors.size());
     for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) alphas[vertex] = _colors[vertex].a;
     FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, true, false);
     FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, false, false);
-    _shownColors = _colors;
-    for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) _shownColors[vertex].a = alphas[vertex];
-    if (!MeshBuilder::SetHeightFieldColors(_grid, _columns, _rows, _shownColors)) return;
-    _denseMesh->Vertices.clear();
-    _thinMesh->Vertices.clear();
-    auto alphaAt = [&](int column, int row) { return alphas[static_cast<std::size_t>(row * (_columns + 1) + column)]; };
-    for (int row = 0; row < _rows; ++row)
-        for (int column = 0; column < _columns; ++column) {
-            const float corners[4] = {alphaAt(column, row), alphaAt(column + 1, row), alphaAt(column, row + 1),
-                                      alphaAt(column + 1, row + 1)};
-            const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
-            const bool clear = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; });
-            if (clear) continue;
-            std::vector<MeshVertex>& into = dense ? _denseMesh->Vertices : _thinMesh->Vertices;
-            const auto first = _grid.Vertices.begin() + static_cast<std::ptrdiff_t>((row * _columns + column) * 6);
-            into.insert(into.end(), first, first + 6);
-        }
-    ++_denseMesh->Version;
-    ++_thinMesh->Version;
+    auto pointIndex = [&](int column, int row) { return static_cast<std::size_t>(row * (_columns + 1) + column); };
+    for (Tile& tile : _tiles) {
+        bool changed = _shownAlphas.size() != alphas.size();
+        for (int row = tile.FirstRow; row <= tile.FirstRow + tile.Rows && !changed; ++row)
+            for (int column = tile.FirstColumn; column <= tile.FirstColumn + tile.Columns && !changed; ++column)
+                changed = alphas[pointIndex(column, row)] != _shownAlphas[pointIndex(column, row)];
+        if (!changed) continue;
+        tile.Dense->Vertices.clear();
+        tile.Thin->Vertices.clear();
+        for (int row = tile.FirstRow; row < tile.FirstRow + tile.Rows; ++row)
+            for (int column = tile.FirstColumn; column < tile.FirstColumn + tile.Columns; ++column) {
+                const float corners[4] = {alphas[pointIndex(column, row)], alphas[pointIndex(column + 1, row)],
+                                          alphas[pointIndex(column, row + 1)], alphas[pointIndex(column + 1, row + 1)]};
+                if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
+                const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
+                std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
+                const std::size_t first = static_cast<std::size_t>((row * _columns + column) * 6);
+                for (std::size_t index = first; index < first + 6; ++index) {
+                    MeshVertex vertex = _grid.Vertices[index];
+                    vertex.Position -= tile.Offset;
+                    vertex.Color = _colors[_gridCorners[index]];
+                    vertex.Color.a = alphas[_gridCorners[index]];
+                    into.push_back(vertex);
+                }
+            }
+        ++tile.Dense->Version;
+        ++tile.Thin->Version;
+    }
+    _shownAlphas = std::move(alphas);
 }
 
 void FogOfWar::Load(const std::vector<float>& colorsAlpha) {

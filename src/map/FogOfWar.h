@@ -17,9 +17,10 @@ class FogOfWarObject;
 
 // The fog of war of a mission map, one per scene: a grid of points over the map, drawn as a
 // vertex-coloured mesh whose alphas hide what the human player has not explored, 1 hidden, 0 clear.
-// The MeshRenderer on the same object (whose material tints the fog) draws the fully dense cells,
-// which hide everything below them; a child object "FogEdge" with the same material draws the cells
-// the fog thins out in, blended; fully clear cells are not drawn. The lights of the human
+// It is drawn in tiles of TILE_CELLS x TILE_CELLS cells, each by two child objects with the material
+// of the MeshRenderer on the fog's object (which tints the fog): "FogDense" draws the fully dense
+// cells, which hide everything below them, "FogThin" the cells the fog thins out in, blended;
+// fully clear cells are not drawn. Only tiles whose look changed are built again. The lights of the human
 // player's heroes and castles (and of neutral squads that carry one) clear it around them, and
 // cleared fog never returns; only Load sets alphas back.
 // The grid starts at the object's position and spans Size along x and z. Its points drape over
@@ -34,6 +35,7 @@ public:
     static constexpr double LOAD_DELAY = 0.1;  // seconds from WaitAndLoad to Load
     static constexpr int DRAPE_SPREAD_CELLS = 2;  // the drape reaches this many cells past a model and smooths as far
     static constexpr int SHOWN_BLEND_CELLS = 1;   // the drawn fog blends each alpha with its neighbours this far
+    static constexpr int TILE_CELLS = 20;         // cells along each side of a drawn tile
     static inline const glm::vec4 FOG_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
     static Ref<FogOfWar> Instance;  // the scene's fog, or none
@@ -71,9 +73,9 @@ public:
     void SetUpdateFlag(bool isUpdate) { IsUpdate = isUpdate; }
     // On the scene's fog, when there is one.
     static void SetUpdateFlagToInstance(bool isUpdate);
-    // Writes the colours into the meshes' vertex colours, each alpha blended with its neighbours'
-    // within SHOWN_BLEND_CELLS so the edge of the cleared land looks soft, and sorts the cells
-    // into the dense and the thinning mesh.
+    // Writes the colours into the tiles' vertex colours, each alpha blended with its neighbours'
+    // within SHOWN_BLEND_CELLS so the edge of the cleared land looks soft, and sorts each changed
+    // tile's cells into its dense and its thin mesh.
     void UpdateColor();
     // Init(), then the saved alphas in vertex order; a shorter or longer list sets the vertices both
     // have. Values are kept within 0..1; one that is not a number reads as 1.
@@ -114,12 +116,23 @@ private:
     std::vector<float> DrapeHeights() const;
     float LocalHeightAt(float x, float z) const;  // bilinear over the grid, object space
 
-    MeshData _grid;                          // every cell, shaped once; recoloured by UpdateColor
-    std::shared_ptr<MeshData> _denseMesh;    // cells dense at all four corners
-    std::shared_ptr<MeshData> _thinMesh;     // the other cells but the fully clear ones
+    // A square of cells drawn by its own two meshes, in the tile's space (offset from the fog's).
+    struct Tile {
+        int FirstColumn = 0;
+        int FirstRow = 0;
+        int Columns = 0;
+        int Rows = 0;
+        glm::vec3 Offset{0.0f};
+        std::shared_ptr<MeshData> Dense;  // cells dense at all four corners
+        std::shared_ptr<MeshData> Thin;   // the other cells but the fully clear ones
+    };
+
+    MeshData _grid;                          // every cell, shaped once, six corners a cell
+    std::vector<std::uint32_t> _gridCorners;  // the grid point of each of _grid's corners
+    std::vector<Tile> _tiles;
     std::vector<glm::vec3> _vertices;
     std::vector<glm::vec4> _colors;
-    std::vector<glm::vec4> _shownColors;  // what the mesh shows
+    std::vector<float> _shownAlphas;  // what the tiles show
     std::vector<glm::vec3> _worldVertices;
     glm::mat4 _placedWith{0.0f};  // the object's matrix _worldVertices were computed with
     float _lowest = 0.0f;         // local height range of the vertices

@@ -84,7 +84,13 @@ protected:
         int row = static_cast<int>(std::lround(z / fog->CellSize));
         return fog->GetColors()[static_cast<std::size_t>(row * (fog->Columns() + 1) + column)].a;
     }
-    std::uint64_t MeshVersion() { return Fog()->GetComponent<MeshRenderer>()->Mesh()->Version; }
+    // Grows whenever a drawn part of the fog is built again.
+    std::uint64_t MeshVersion() {
+        std::uint64_t version = 0;
+        for (MeshRenderer* renderer : Fog()->Object().GetComponentsInChildren<MeshRenderer>(true))
+            version += renderer->Mesh()->Version;
+        return version;
+    }
 
     MapTestWorld world{MarkerTemplates()};
 };

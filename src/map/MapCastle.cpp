@@ -1,5 +1,6 @@
 #include "map/MapCastle.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
@@ -50,7 +51,7 @@ int DrawFrom(std::vector<int>& free) {
 void MapCastle::Awake() {
     Id = Guid::NewGuid();
     if (!CastleGarrisonUniteSquad) CastleGarrisonUniteSquad = UniteSquad::GetCurrentUniteSquad(&Object());
-    // The castle's store is looked up here once castles carry inventories.
+    if (!Inventory) Inventory = GetComponent<::Inventory>();
 }
 
 bool MapCastle::IsMine() const {
@@ -217,6 +218,7 @@ void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
         .Field("SpritePath", &MapCastle::SpritePath)
         .Field("HeroUniteSquad", &MapCastle::HeroUniteSquad)
         .Field("CastleGarrisonUniteSquad", &MapCastle::CastleGarrisonUniteSquad)
+        .Field("Inventory", &MapCastle::Inventory)
         .Field("FlagPosition", &MapCastle::FlagPosition)
         .Field("GatesBattleScenePrefab", &MapCastle::GatesBattleScenePrefab)
         .Field("CastleBattleScenePrefab", &MapCastle::CastleBattleScenePrefab)

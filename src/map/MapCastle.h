@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class Inventory;
 class PlayerController;
 class UniteSquad;
 
@@ -27,6 +28,7 @@ public:
     Ref<UniteSquad> HeroUniteSquad;  // squad of the hero garrisoned here, or none
     // The castle's own garrison; when the scene leaves it empty, the first squad on the castle or below.
     Ref<UniteSquad> CastleGarrisonUniteSquad;
+    Ref<::Inventory> Inventory;  // the castle's store; when the scene leaves it empty, the inventory on the castle
     Ref<PlayerController> Owner;
     glm::vec3 FlagPosition{0.0f};  // where a race flag stands, relative to the castle
     TemplateRef GatesBattleScenePrefab;   // battle scene when a garrisoned hero defends

@@ -1,5 +1,6 @@
 #include "map/MapCatacombs.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -9,7 +10,7 @@
 void MapCatacombs::Awake() {
     Id = Guid::NewGuid();
     if (!Squad) Squad = UniteSquad::GetCurrentUniteSquad(&Object());
-    // The loot's inventory is looked up here once sites carry inventories.
+    if (!Inventory) Inventory = GetComponent<::Inventory>();
 }
 
 bool MapCatacombs::IsGuarded() const {
@@ -36,6 +37,7 @@ void MapCatacombs::DescribeFields(FieldTable<MapCatacombs>& table) {
     MapItem::DescribeFields(table);
     table.Field("GatesPoint", &MapCatacombs::GatesPoint)
         .Field("Squad", &MapCatacombs::Squad)
+        .Field("Inventory", &MapCatacombs::Inventory)
         .Field("BattleScenePrefab", &MapCatacombs::BattleScenePrefab);
 }
 

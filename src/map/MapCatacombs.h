@@ -3,6 +3,7 @@
 #include "map/MapItem.h"
 #include "platform/ContentTypes.h"
 
+class Inventory;
 class UniteSquad;
 
 // Catacombs guarded by a squad and holding loot. Guarded while a guard lives; then explored for
@@ -14,6 +15,7 @@ public:
 
     Ref<SceneObject> GatesPoint;  // arrival point of heroes
     Ref<UniteSquad> Squad;        // the guards; when the scene leaves it empty, the first squad on the catacombs or below
+    Ref<::Inventory> Inventory;  // the loot; when the scene leaves it empty, the inventory on the catacombs
     TemplateRef BattleScenePrefab;
 
     // Some guard lives. Catacombs without guards count as explored.

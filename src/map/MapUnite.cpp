@@ -1,5 +1,6 @@
 #include "map/MapUnite.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapSquadInfoController.h"
 #include "map/PointIndicator.h"
@@ -15,6 +16,11 @@ void MapUnite::Awake() { Id = Guid::NewGuid(); }
 UniteSquad* MapUnite::CurrentUniteSquad() {
     if (!_currentUniteSquad) _currentUniteSquad = UniteSquad::GetCurrentUniteSquad(&Object());
     return _currentUniteSquad.Get();
+}
+
+::Inventory* MapUnite::Inventory() {
+    if (!_inventory) _inventory = GetComponent<::Inventory>();
+    return _inventory.Get();
 }
 
 void MapUnite::OnTriggerEnter(Collider& other) {

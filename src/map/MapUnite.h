@@ -6,6 +6,7 @@
 #include <string>
 
 class Collider;
+class Inventory;
 class UniteSquad;
 
 // A neutral squad on the map. It never moves and is hostile to every player: a running hero
@@ -20,6 +21,8 @@ public:
 
     // The first squad on the object or below, cached; none without.
     UniteSquad* CurrentUniteSquad();
+    // The loot of a won battle: the inventory on the object, cached; none without.
+    ::Inventory* Inventory();
     // The hero of the last contact, or none.
     DrawPath* LastDrawPath() const { return _drawPath.Get(); }
 
@@ -33,4 +36,5 @@ public:
 private:
     Ref<DrawPath> _drawPath;
     Ref<UniteSquad> _currentUniteSquad;
+    Ref<::Inventory> _inventory;
 };

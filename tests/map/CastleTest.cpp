@@ -1,6 +1,7 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/MeshRenderer.h"
@@ -244,6 +245,15 @@ TEST_F(Castles, ACastleTakenFromTheHumanPlayerShowsItsObjectiveMarkerAgain) {
     EXPECT_TRUE(world->Find("c-marker", true)->ActiveSelf());
     EXPECT_FALSE(Owns(Human(), castle));
     EXPECT_TRUE(Owns(Enemy(), castle));
+}
+
+TEST_F(Castles, TheStoreIsTheInventoryOnTheCastle) {
+    std::string stocked = CastleWithGarrison("stocked", "30 0 30", {});
+    stocked.insert(stocked.find("<BoxCollider"), "<Inventory/>");
+    Load(stocked + CastleWithGarrison("bare", "10 0 50", {}));
+    EXPECT_EQ(CastleNamed("stocked")->Inventory.Get(), world->Find("stocked")->GetComponent<Inventory>());
+    EXPECT_NE(CastleNamed("stocked")->Inventory.Get(), nullptr);
+    EXPECT_EQ(CastleNamed("bare")->Inventory.Get(), nullptr);
 }
 
 TEST_F(Castles, TheHireListIsTheOwnersCareerRootsInOrder) {

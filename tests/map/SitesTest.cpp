@@ -1,6 +1,7 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "map/MapCatacombs.h"
@@ -298,4 +299,18 @@ TEST_F(Sites, SitesDrawAnIdentityButMapItemsKeepTheEmptyOne) {
     EXPECT_TRUE(Site<Item>("item")->Id.IsEmpty());
     EXPECT_EQ(Site<MapCatacombs>("guarded")->Squad.Get(), world->Find("guarded-guards")->GetComponent<UniteSquad>())
         << "the guards are the squad inside the catacombs";
+}
+
+TEST_F(Sites, LootAndGoodsAreTheInventoryOnTheSite) {
+    auto withInventory = [](std::string site) { return site.insert(site.find("<BoxCollider"), "<Inventory/>"); };
+    Load(withInventory(Neutral("n", "45 0 45")) + withInventory(ItemOnGround("item", "15 0 40")) +
+         withInventory(Catacombs("guarded", "45 0 25", 20)) + Catacombs("empty", "15 0 25", 20));
+    auto inventoryOf = [&](const char* name) { return world->Find(name)->GetComponent<Inventory>(); };
+    ASSERT_NE(inventoryOf("n"), nullptr);
+    EXPECT_EQ(Site<MapUnite>("n")->Inventory(), inventoryOf("n"));
+    ASSERT_NE(inventoryOf("item"), nullptr);
+    EXPECT_EQ(Site<Item>("item")->Inventory.Get(), inventoryOf("item"));
+    ASSERT_NE(inventoryOf("guarded"), nullptr);
+    EXPECT_EQ(Site<MapCatacombs>("guarded")->Inventory.Get(), inventoryOf("guarded"));
+    EXPECT_EQ(Site<MapCatacombs>("empty")->Inventory.Get(), nullptr);
 }

@@ -347,3 +347,24 @@ TEST(BattleFlow, ADoubleAttackerLeftWithoutASecondTargetEndsItsTurn) {
     EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End)
         << "the turn ended (the archer is never within the twin's side reach) and the battle went on to its end";
 }
+
+TEST(BattleFlow, HitPointsSwingingFromRoundToRoundStillEndAtTheRoundLimit) {
+    BattleWorld battle(Squad("a", {Unit("knight", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}),
+                       Squad("b", {Unit("troll", "Initiative=\"90\" Hp=\"500\" MaxHp=\"500\" TargetType=\"MyOwn\" Accuracy=\"95\"",
+                                        {"Damage=\"10\" EffectType=\"Healing\""})}));
+    battle.Start();
+    // Each round the troll heals itself first; the knight hits in odd rounds and misses in even
+    // ones, so every round starts with other hit points than the one before.
+    for (int round = 1; round <= BattleController::MAX_ROUNDS + 1; ++round) {
+        if (round % 2 == 1)
+            Random::Force({0, 0, 99});
+        else
+            Random::Force({0, 99});
+    }
+    battle.Battle->RunPendingSteps();
+    Random::ClearForced();
+    EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+    EXPECT_TRUE(battle.Battle->WasStalemate());
+    EXPECT_EQ(battle.Battle->Rounds(), BattleController::MAX_ROUNDS);
+    EXPECT_EQ(battle.Unit("knight")->BattleUniteState, States::LiveBattle);
+}

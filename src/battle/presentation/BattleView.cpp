@@ -89,9 +89,9 @@ void BattleView::BattleStarted(BattleController& battle, bool gridOn) {
         UniteProperties* unit = cell->CurrentUnite.Get();
         if (!unit || unit->LastBattlePosition.Get() != cell) continue;
         Transform& place = cell->Object().GetTransform();
+        // A giant fills its cell and the one behind it: it stands between the two, its markers too.
+        glm::vec3 stand = place.Position() - place.Forward() * (unit->IsGiant ? GIANT_SETBACK : 0.0f);
         if (!unit->UnitePrefabPath.empty()) {
-            // A giant fills its cell and the one behind it: it stands between the two.
-            glm::vec3 stand = place.Position() - place.Forward() * (unit->IsGiant ? GIANT_SETBACK : 0.0f);
             if (SceneObject* figure = MakeVisual(unit->UnitePrefabPath, stand, place.Rotation())) {
                 auto* visual = figure->GetComponent<VisualUniteController>();
                 if (!visual) visual = figure->AddComponent<VisualUniteController>();
@@ -102,7 +102,7 @@ void BattleView::BattleStarted(BattleController& battle, bool gridOn) {
                 if (UiUniteIndication* indication = canvas->FindIndication(cell->Line, cell->Position, cell->Team))
                     indication->InitUnite(unit, cell->Team == Teams::Team2);
         }
-        glm::vec3 marker = place.Position() + UP * MARKER_HEIGHT;
+        glm::vec3 marker = stand + UP * MARKER_HEIGHT;
         if (SceneObject* aim = MakeVisual(UniteProperties::TargetEffectPrefabPath2, marker, place.Rotation())) {
             aim->SetActive(false);
             unit->TargetEffect2 = aim;
@@ -113,6 +113,9 @@ void BattleView::BattleStarted(BattleController& battle, bool gridOn) {
                 unit->TargetEffect1 = turn;
             }
         }
+        if (unit->IsGiant)
+            for (auto* ring : {unit->TargetEffect1.Get(), unit->TargetEffect2.Get()})
+                if (ring) ring->GetTransform().LocalScale *= GIANT_MARKER_SCALE;
     }
     ShowSquares(gridOn);
     UpdateTurnText(nullptr);

@@ -25,6 +25,7 @@ public:
     static constexpr float MARKER_HEIGHT = 0.15f;  // world units above the cell
     static constexpr double LEVEL_UP_EFFECT_TIME = 2.5;  // seconds the level-up column shows
     static constexpr float GIANT_SETBACK = 1.5f;   // world units a giant stands behind its front cell
+    static constexpr float GIANT_MARKER_SCALE = 1.7f;  // a giant's rings are this much wider
 
     Ref<BattleCanvasController> Canvas;
     Ref<SceneObject> MapScreen;  // hidden while a battle is shown; none outside a mission

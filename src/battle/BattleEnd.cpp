@@ -36,8 +36,8 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
     std::vector<Ref<SceneObject>> loot;
     if (!winner || !looser) return loot;
     if (dynamic_cast<MapCastle*>(looser->GetComponentInParent<MapItem>())) return loot;
-    Inventory* from = looser->GetComponentInParent<Inventory>();
-    Inventory* to = winner->GetComponentInParent<Inventory>();
+    Inventory* from = looser->Inventory();
+    Inventory* to = winner->Inventory();
     if (!from || !to || from == to) return loot;
     for (auto* list : {&from->Items, &from->EquipedItems}) {
         for (const auto& ref : *list) {

@@ -1,5 +1,6 @@
 #include "units/UniteSquad.h"
 
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/ComponentRegistry.h"
@@ -45,6 +46,11 @@ void UniteSquad::InitBonusEffects() {
 ::DrawPath* UniteSquad::DrawPath() {
     if (!_drawPath) _drawPath = GetComponentInParent<::DrawPath>();
     return _drawPath.Get();
+}
+
+::Inventory* UniteSquad::Inventory() {
+    if (!_inventory) _inventory = GetComponentInParent<::Inventory>();
+    return _inventory.Get();
 }
 
 bool UniteSquad::IsMine() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class DrawPath;
+class Inventory;
 class SceneObject;
 
 // A group of units that moves and fights together on a grid of 2 lines x 3 positions,
@@ -52,6 +53,8 @@ public:
 
     // The map hero above the squad (cached), or none.
     ::DrawPath* DrawPath();
+    // The nearest inventory above the squad (its hero's or its castle's; cached), or none.
+    ::Inventory* Inventory();
     // The human player's: through its map hero's player, else through the castle it stands in.
     bool IsMine();
 
@@ -107,4 +110,5 @@ public:
 private:
     bool IsGiantAt(int position) const;
     Ref<::DrawPath> _drawPath;
+    Ref<::Inventory> _inventory;
 };

@@ -6,6 +6,8 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/CellInventory.h"
+#include "screens/EquipHeroCell.h"
+#include "screens/HeroEquipmentPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/UiItemInventory.h"
 
@@ -22,6 +24,7 @@ void InventoryPanelController::ReloadPanel() {
     for (const Ref<ItemInventory>& item : inventory->Items) {
         if (item) AddInventoryPanel(item.Get());
     }
+    if (::HeroEquipmentPanelController* equipment = HeroEquipmentPanelController.Get()) equipment->Init();
 }
 
 void InventoryPanelController::AddInventoryPanel(ItemInventory* inventoryItem) {
@@ -42,7 +45,9 @@ void InventoryPanelController::Clear() {
 
 std::vector<CellInventory*> InventoryPanelController::Cells() const {
     std::vector<CellInventory*> cells = Object().GetComponentsInChildren<CellInventory>(true);
-    std::erase_if(cells, [this](CellInventory* cell) { return &cell->Object() == &Object(); });
+    std::erase_if(cells, [this](CellInventory* cell) {
+        return &cell->Object() == &Object() || dynamic_cast<EquipHeroCell*>(cell) != nullptr;
+    });
     return cells;
 }
 
@@ -56,6 +61,7 @@ void InventoryPanelController::IconTapped(UiItemInventory* icon) {
     if (!icon) return;
     bool wasSelected = SelectedUiItemInventory == icon;
     ResetSelectedItemInventory();
+    if (::HeroEquipmentPanelController* equipment = HeroEquipmentPanelController.Get()) equipment->ResetSelected();
     if (wasSelected) return;
     SelectedUiItemInventory = icon;
     _selectedItemInventory = icon->ItemInventory;
@@ -94,6 +100,7 @@ void InventoryPanelController::ActionSoundPlay() { AudioDevice::PlayOnce(ACTION_
 void InventoryPanelController::DescribeFields(FieldTable<InventoryPanelController>& table) {
     table.Field("ImagePrefab", &InventoryPanelController::ImagePrefab)
         .Field("Inventory", &InventoryPanelController::Inventory)
+        .Field("HeroEquipmentPanelController", &InventoryPanelController::HeroEquipmentPanelController)
         .Field("ItemPanel", &InventoryPanelController::ItemPanel)
         .Action("GetSelectedItemInfo", &InventoryPanelController::GetSelectedItemInfo)
         .Action("EquipSelectedItem", &InventoryPanelController::EquipSelectedItem);

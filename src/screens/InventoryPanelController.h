@@ -8,6 +8,7 @@
 #include <vector>
 
 class CellInventory;
+class HeroEquipmentPanelController;
 class Inventory;
 class ItemInventory;
 class ItemPanelController;
@@ -23,22 +24,24 @@ public:
 
     TemplateRef ImagePrefab;  // the item icon template
     Ref<::Inventory> Inventory;
+    Ref<::HeroEquipmentPanelController> HeroEquipmentPanelController;  // the equipment cells of this bag, or none
     Ref<ItemPanelController> ItemPanel;  // the information panel of the enclosing screen
     Ref<UiItemInventory> SelectedUiItemInventory;
 
     void Init(::Inventory* inventory);
-    // Shows the bag again from scratch; the selection is cleared.
+    // Shows the bag (and the equipment cells) again from scratch; the selection is cleared.
     void ReloadPanel();
     // The item's icon in the first free cell; nothing when every cell is full.
     void AddInventoryPanel(ItemInventory* inventoryItem);
     // Destroys every icon of the display.
     void Clear();
+    // The bag cells inside the display, in scene order (equipment cells are not bag cells).
     std::vector<CellInventory*> Cells() const;
 
     void SelectNewItemInventory(ItemInventory* item) { _selectedItemInventory = item; }
     void ResetSelectedItemInventory();
     ItemInventory* GetSelectedItemInventory() const { return _selectedItemInventory.Get(); }
-    // A tap on one of this display's icons: toggles it as the selection.
+    // A tap on one of this display's icons: toggles it as the selection of the bag and its equipment.
     void IconTapped(UiItemInventory* icon);
 
     // The information panel shows the selected item; nothing without one.

@@ -7,6 +7,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/CellInventory.h"
+#include "screens/HeroEquipmentPanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 
@@ -41,6 +42,10 @@ void UiItemInventory::Tap() {
     if (!ItemInventory) return;
     if (SimpleInventoryPanelController* list = GetComponentInParent<SimpleInventoryPanelController>()) {
         list->ShowItemInfo(ItemInventory.Get());
+        return;
+    }
+    if (HeroEquipmentPanelController* equipment = GetComponentInParent<HeroEquipmentPanelController>()) {
+        equipment->IconTapped(this);
         return;
     }
     if (InventoryPanelController* display = GetComponentInParent<InventoryPanelController>()) display->IconTapped(this);

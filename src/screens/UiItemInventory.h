@@ -23,7 +23,8 @@ public:
     // missing or has no UiItemInventory (reported to the diagnostic log).
     static UiItemInventory* Create(const std::string& iconTemplate, ::ItemInventory* item, CellInventory& cell);
 
-    // A tap: a read-only list shows the item's information, a bag display toggles the selection.
+    // A tap: a read-only list shows the item's information; a bag display or equipment cells toggle
+    // the selection.
     void Tap();
     void SetHighlighted(bool highlighted);
     bool IsHighlighted() const;

@@ -46,9 +46,14 @@ void BattleView::Attach(BattleController* battle) {
     if (!Canvas) Canvas = GetComponentInChildren<BattleCanvasController>(true);
 }
 
+// The battle keeps a plain pointer to its presenter: let go of it however the view goes (a view
+// that never woke gets no OnDestroy).
+BattleView::~BattleView() { OnDestroy(); }
+
 void BattleView::OnDestroy() {
     if (auto* battle = _battle.Get())
         if (battle->Presenter() == this) battle->SetPresenter(nullptr);
+    _battle.Reset();
 }
 
 SceneObject* BattleView::MakeVisual(const std::string& path, const glm::vec3& position, const glm::quat& rotation) {

@@ -36,6 +36,7 @@ public:
     void Attach(BattleController* battle);
     BattleController* Battle() const { return _battle.Get(); }
 
+    ~BattleView() override;
     void Start() override;
     void Tick(float dt) override;
     void OnDestroy() override;

@@ -357,3 +357,20 @@ TEST_F(BattleScreenFixture, KeysStandForTheCommandButtons) {
     world->Input().KeysPressed.clear();
     EXPECT_TRUE(canvas->GetInfoState());
 }
+
+TEST(BattleViewAttachment, AWorldWithoutAScreenNeverShowsItsBattles) {
+    TestWorld world;  // headless: no screen
+    SceneObject* holder = world->CreateObject("BattleController");
+    auto* battle = holder->AddComponent<BattleController>();
+    auto screen = world->Instantiate(BattleLauncher::BATTLE_SCREEN_PATH, nullptr);
+    ASSERT_TRUE(screen) << screen.Error();
+    world.Frames(2);
+    EXPECT_EQ(battle->Presenter(), nullptr);
+    // Attached on purpose (as the launcher does), it shows the battle.
+    BattleView* view = (*screen)->GetComponentInChildren<BattleView>(true);
+    view->Attach(battle);
+    EXPECT_EQ(battle->Presenter(), view);
+    world->Destroy(*screen);
+    world.Frames(1);
+    EXPECT_EQ(battle->Presenter(), nullptr);  // a destroyed view lets go of the battle
+}

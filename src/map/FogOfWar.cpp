@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 Ref<FogOfWar> FogOfWar::Instance;
 
@@ -77,11 +78,11 @@ Bounds MeshBounds(const MeshData& mesh, const glm::mat4& toWorld) {
 }  // namespace
 
 int FogOfWar::Columns() const {
-    return CellSize > 0 && std::isfinite(Size.x / CellSize) ? std::clamp(static_cast<int>(std::ceil(Size.x / CellSize)), 1, 4096) : 1;
+    return CellSize > 0 && std::isfinite(Size.x / CellSize) ? std::clamp(static_cast<int>(std::min(std::ceil(Size.x / CellSize), 1e6f)), 1, MAX_CELLS_PER_SIDE) : 1;
 }
 
 int FogOfWar::Rows() const {
-    return CellSize > 0 && std::isfinite(Size.y / CellSize) ? std::clamp(static_cast<int>(std::ceil(Size.y / CellSize)), 1, 4096) : 1;
+    return CellSize > 0 && std::isfinite(Size.y / CellSize) ? std::clamp(static_cast<int>(std::min(std::ceil(Size.y / CellSize), 1e6f)), 1, MAX_CELLS_PER_SIDE) : 1;
 }
 
 void FogOfWar::Awake() {
@@ -144,6 +145,9 @@ void FogOfWar::Initialize() {
     _initialized = true;
     _columns = Columns();
     _rows = Rows();
+    if (CellSize > 0 && (std::ceil(Size.x / CellSize) > MAX_CELLS_PER_SIDE || std::ceil(Size.y / CellSize) > MAX_CELLS_PER_SIDE))
+        Log::Warning("FogOfWar on " + Object().Name + ": more than " + std::to_string(MAX_CELLS_PER_SIDE) +
+                     " cells a side; the fog covers only the first of them");
     _step = CellSize > 0 && std::isfinite(CellSize) ? CellSize : 1.0f;
     const float originY = GetTransform().Position().y;
     std::vector<float> heights = DrapeHeights();

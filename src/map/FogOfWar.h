@@ -36,6 +36,7 @@ public:
     static constexpr int DRAPE_SPREAD_CELLS = 2;  // the drape reaches this many cells past a model and smooths as far
     static constexpr int SHOWN_BLEND_CELLS = 1;   // the drawn fog blends each alpha with its neighbours this far
     static constexpr int TILE_CELLS = 20;         // cells along each side of a drawn tile
+    static constexpr int MAX_CELLS_PER_SIDE = 1024;  // a larger Size / CellSize is cut to this
     static inline const glm::vec4 FOG_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
     static Ref<FogOfWar> Instance;  // the scene's fog, or none

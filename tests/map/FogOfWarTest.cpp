@@ -6,6 +6,7 @@
 #include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
 #include "map/MapUnite.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
 #include "platform/Terrain.h"
@@ -329,6 +330,22 @@ TEST_F(FogField, SceneWithoutFogTakesCastlesAndRunsHeroesAsBefore) {
     hero->SetDestination({20, 0, 10}, false);
     EXPECT_TRUE(hero->IsRunnig());
     EXPECT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
+}
+
+TEST_F(FogField, GridSizesOutOfReasonAreCutOrFallBackWithoutFailing) {
+    std::vector<std::string> warnings;
+    const int listener = Log::AddListener([&](Log::Levels level, const std::string& line) {
+        if (level == Log::Levels::Warning && line.find("FogOfWar") != std::string::npos) warnings.push_back(line);
+    });
+    Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10), R"(CellSize="2" Size="100000 60")");
+    EXPECT_EQ(Fog()->Columns(), FogOfWar::MAX_CELLS_PER_SIDE);
+    EXPECT_EQ(Fog()->Rows(), 30);
+    EXPECT_EQ(AlphaAt(15, 15), 0.0f);
+    EXPECT_EQ(warnings.size(), 1u);
+    Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10), R"(CellSize="0")");
+    EXPECT_EQ(Fog()->Columns(), 1);
+    EXPECT_EQ(Fog()->GetColors().size(), 4u);
+    Log::RemoveListener(listener);
 }
 
 TEST(FogOfWarMission1, CoversTheMapAndHidesEveryModelUnderIt) {

@@ -101,6 +101,8 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     if (DistanceTo(drawPath, point) >= REACH_DISTANCE) return false;
     PlayerController* player = drawPath->PlayerController.Get();
     if (!player) return true;
+    // One arrival is one visit, also for a hero that stays standing at the gate.
+    drawPath->ResetTarget();
     if (Owner.Get() == player) {
         if (!HeroUniteSquad) drawPath->HeroToGarrison(this);
         // The castle screen is initialised again here when it is open on this castle.

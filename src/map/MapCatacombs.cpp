@@ -30,6 +30,7 @@ bool MapCatacombs::StartAttack(DrawPath* attacker) {
     // stops at the gates.
     Log::Info("\"" + attacker->Object().Name + "\" stops before the guarded catacombs \"" + Name + "\"");
     attacker->StopMove(false);
+    attacker->ResetTarget();
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
+#include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
 #include "turns/MainController.h"
@@ -169,6 +170,27 @@ TEST_F(Castles, ADefendedCastleKeepsItsOwnerAndStopsTheHeroAtTheGates) {
     EXPECT_TRUE(MeshesShown(hero));
     EXPECT_LT(glm::distance(hero->GetTransform().Position(), glm::vec3(30, 0, 27)), MapCastle::REACH_DISTANCE);
     EXPECT_EQ(SquadNamed("c-garrison")->Unites.size(), 2u);
+}
+
+TEST_F(Castles, AHeroStandingAtTheGatesVisitsOnceForEveryTimeItIsSentThere) {
+    Load(CastleWithGarrison("c", "30 0 30", {R"(Hp="30")"}), "", R"(MapCastles="#c")");
+    int visits = 0;
+    int listener = Log::AddListener([&](Log::Levels, const std::string& line) {
+        if (line.find("defended castle") != std::string::npos) ++visits;
+    });
+    DrawPath* hero = HeroNamed("h1");
+    WalkTo(hero, "c");
+    world.Frames(30);
+    EXPECT_EQ(visits, 1);
+    // A path shown elsewhere, then the castle again: a new destination, so the hero does not run.
+    hero->SetDestination({10, 0, 10}, false);
+    world.Frames(2);
+    hero->SetDestination(hero->GetHitPoint(world->Find("c")), false);
+    ASSERT_FALSE(hero->IsRunnig());
+    world.Frames(30);
+    Log::RemoveListener(listener);
+    EXPECT_EQ(visits, 2) << "sent again from where it stands: one more visit, not one a frame";
+    EXPECT_EQ(hero->LastDestinationTarget(), nullptr);
 }
 
 TEST_F(Castles, AnOwnCastleHoldsOneHeroTheNextStaysOutside) {

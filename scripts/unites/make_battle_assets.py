@@ -46,6 +46,9 @@ def markers():
     ]
     write("Prefabs/Effects/TargetEffect1/TargetEffect2.xml",
           template("TargetEffect2", "Turn marker: a golden ring under the human player's acting unit.", turn))
+    acting = ring("Ring", 0.8, 18, "#e8eef8c0") + ['    <Rotation YSpeed="-40"/>']
+    write("Prefabs/Effects/TargetEffect1/ActingEffect.xml",
+          template("ActingEffect", "Under a computer-controlled unit while it acts: a turning silver ring.", acting))
     sq = []
     for i, (x, z, sx, sz) in enumerate(((0, 1.1, 2.3, 0.06), (0, -1.1, 2.3, 0.06), (1.1, 0, 0.06, 2.3), (-1.1, 0, 0.06, 2.3))):
         sq.append('    <Object name="Edge%d" position="%.2f 0 %.2f" layer="2"><MeshRenderer Shape="Box" Size="%.2f 0.02 %.2f" Material="#f4f1e8b0"/></Object>' % (i + 1, x, z, sx, sz))

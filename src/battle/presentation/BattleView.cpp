@@ -161,7 +161,22 @@ void BattleView::UnitTurnStarted(UniteProperties& unit) {
         for (UniteProperties* mate : squad->GetAllAliveUnites())
             if (auto* marker = mate->TargetEffect1.Get()) marker->SetActive(false);
     if (auto* marker = unit.TargetEffect1.Get()) marker->SetActive(true);
+    ShowActingRing(unit.TargetEffect1 ? nullptr : &unit);
     UpdateTurnText(&unit);
+}
+
+void BattleView::ShowActingRing(UniteProperties* unit) {
+    SceneObject* figure = unit && unit->VisualUniteController ? &unit->VisualUniteController->Object() : nullptr;
+    if (!figure) {
+        if (auto* ring = _actingRing.Get()) ring->SetActive(false);
+        return;
+    }
+    if (!_actingRing) _actingRing = MakeVisual(ACTING_EFFECT_PATH, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    SceneObject* ring = _actingRing.Get();
+    if (!ring) return;
+    ring->GetTransform().SetPosition(figure->GetTransform().Position() + UP * MARKER_HEIGHT);
+    ring->GetTransform().LocalScale = glm::vec3(unit->IsGiant ? GIANT_MARKER_SCALE : 1.0f);
+    ring->SetActive(true);
 }
 
 void BattleView::UpdateTurnText(UniteProperties* unit) {
@@ -189,6 +204,7 @@ void BattleView::TargetsShown(UniteProperties& /*unit*/, const std::vector<Unite
 }
 
 void BattleView::TargetMarkersCleared(UniteProperties* unit, const std::vector<UniteProperties*>& targets) {
+    ShowActingRing(nullptr);
     if (unit)
         if (auto* marker = unit->TargetEffect1.Get()) marker->SetActive(false);
     for (UniteProperties* target : targets)
@@ -387,6 +403,8 @@ void BattleView::BattleCleared(BattleController& battle) {
     for (auto& square : _squares)
         if (auto* object = square.Get()) GetWorld().Destroy(object);
     _squares.clear();
+    if (auto* ring = _actingRing.Get()) GetWorld().Destroy(ring);
+    _actingRing.Reset();
     if (BattleCanvasController* canvas = Canvas.Get()) {
         canvas->DestroyAllBorders();
         for (UiUniteIndication* indication : canvas->Indications()) indication->Clear();

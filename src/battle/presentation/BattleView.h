@@ -22,6 +22,8 @@ class VisualUniteController;
 class BattleView : public Component, public BattlePresenter {
 public:
     static constexpr const char* TYPE_NAME = "BattleView";
+    // Under the acting unit when it has no turn marker of its own (units the human player does not steer).
+    static constexpr const char* ACTING_EFFECT_PATH = "Prefabs/Effects/TargetEffect1/ActingEffect";
     static constexpr float MARKER_HEIGHT = 0.15f;  // world units above the cell
     static constexpr double LEVEL_UP_EFFECT_TIME = 2.5;  // seconds the level-up column shows
     static constexpr float GIANT_SETBACK = 1.5f;   // world units a giant stands behind its front cell
@@ -71,10 +73,13 @@ private:
     SceneObject* CellObject(UniteProperties& unit) const;
     void ShowSquares(bool on);
     void ShowLevelUp(UniteProperties& unit);
+    // The silver ring under an acting unit without a turn marker; none hides it.
+    void ShowActingRing(UniteProperties* unit);
     void TapInScene();
     void KeyCommands();
     void UpdateTurnText(UniteProperties* unit);
 
     Ref<BattleController> _battle;
     std::vector<Ref<SceneObject>> _squares;
+    Ref<SceneObject> _actingRing;
 };

@@ -15,6 +15,9 @@ namespace {
 const glm::vec4 DAMAGE_COLOR{0.85f, 0.08f, 0.06f, 0.5f};
 const glm::vec4 HEALING_COLOR{0.10f, 0.30f, 0.95f, 0.5f};
 const glm::vec4 NOTICE_COLOR{0.95f, 0.85f, 0.10f, 0.5f};
+constexpr std::size_t LONG_HIT_TEXT = 6;  // characters (bytes) above which a hit text is a word
+constexpr float NUMBER_FONT_SIZE = 28.0f;
+constexpr float WORD_FONT_SIZE = 22.0f;
 
 // Mirrors a widget tree left to right: anchors, offsets and text alignment.
 void MirrorLayout(SceneObject& root) {
@@ -108,7 +111,11 @@ void UiUniteIndication::ShowPlate(const glm::vec4& color, const std::string& tex
         plate->Color = color;
         plate->Object().SetActive(true);
     }
-    if (auto* label = panel->DamageText.Get()) label->Value = text;
+    if (auto* label = panel->DamageText.Get()) {
+        label->Value = text;
+        // Numbers read large; words ("Immunity") are set smaller to stay inside the plate.
+        label->FontSize = text.size() > LONG_HIT_TEXT ? WORD_FONT_SIZE : NUMBER_FONT_SIZE;
+    }
     int serial = ++_plateSerial;
     if (IsVisible() && plate) {
         Ref<UiUniteIndication> self = this;

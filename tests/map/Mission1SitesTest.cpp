@@ -110,3 +110,29 @@ TEST_F(Mission1Sites, CapitalsAreGarrisonedMinesStartOwnedAndOwnerlessAndRacesHi
     }
     EXPECT_TRUE(undefendedCastle) << "an ownerless castle waits to be taken";
 }
+
+TEST(Mission1Hiring, AnOwnedCastleFillsAnEmptyGarrisonFromItsOwnersRace) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(2);
+    PlayerController* human = world->Find("HumanPlayer")->GetComponent<PlayerController>();
+    MapCastle* castle = world->Find("CastleEastwatch")->GetComponent<MapCastle>();
+    UniteSquad* garrison = castle->CastleGarrisonUniteSquad.Get();
+    ASSERT_NE(garrison, nullptr);
+    ASSERT_TRUE(garrison->Unites.empty());
+    ASSERT_TRUE(castle->TrySetCastleToWinner(human));
+    human->SetGold(1000);
+    castle->HireRandomSquad(garrison);
+    ASSERT_EQ(garrison->Unites.size(), 3u);
+    int spent = 0, front = 0;
+    for (const auto& unit : garrison->Unites) {
+        spent += unit->MoneyCostToHireUnite;
+        EXPECT_EQ(garrison->Lines[unit->Line][unit->Position].Get(), unit.Get());
+        if (unit->Line != 0) continue;
+        ++front;
+        EXPECT_EQ(unit->MainUnitePrefabPath, castle->AvailableUnitesPrefabsToHire().front()) << "the first of the list in front";
+    }
+    EXPECT_EQ(front, 2);
+    EXPECT_GT(spent, 0);
+    EXPECT_EQ(human->Gold(), 1000 - spent);
+}

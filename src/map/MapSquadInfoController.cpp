@@ -3,7 +3,9 @@
 #include "map/MapUnite.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
+#include "platform/Widget.h"
 #include "platform/World.h"
+#include "turns/MainController.h"
 
 MapSquadInfoController* MapSquadInfoController::Current() {
     World* world = World::Current();
@@ -12,7 +14,11 @@ MapSquadInfoController* MapSquadInfoController::Current() {
 
 void MapSquadInfoController::SetTarget(MapUnite* target) {
     _target = target;
-    if (!target) Dectivate();
+    if (!target) {
+        Dectivate();
+        return;
+    }
+    if (Text* name = NameText.Get()) name->Value = MainController::LocalString(target->Name);
 }
 
 void MapSquadInfoController::Activate() {
@@ -33,7 +39,7 @@ void MapSquadInfoController::LateTick(float /*dt*/) {
 }
 
 void MapSquadInfoController::DescribeFields(FieldTable<MapSquadInfoController>& table) {
-    table.Action("GetInfo", &MapSquadInfoController::GetInfo);
+    table.Field("NameText", &MapSquadInfoController::NameText).Action("GetInfo", &MapSquadInfoController::GetInfo);
 }
 
 BANNERET_COMPONENT(MapSquadInfoController);

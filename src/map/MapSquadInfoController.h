@@ -5,13 +5,16 @@
 #include "platform/Ref.h"
 
 class MapUnite;
+class Text;
 
 // The label floating over the neutral squad the human player targets, LABEL_HEIGHT pixels above
-// it; its button opens the squad preview.
+// it, naming the squad; its button opens the squad preview.
 class MapSquadInfoController : public MapScreenLabel {
 public:
     static constexpr const char* TYPE_NAME = "MapSquadInfoController";
     static constexpr float LABEL_HEIGHT = 165.0f;  // pixels at the reference height of 720
+
+    Ref<Text> NameText;  // shows the target's name in the player's language; none shows no name
 
     // The label of the running scene (shown or hidden), or none.
     static MapSquadInfoController* Current();

@@ -66,7 +66,8 @@ std::string ItemOnGround(const std::string& id, const std::string& position) {
 // The two floating labels, 100 x 30 pixels each, hidden.
 const char* LABELS = R"(
   <Object name="squadLabel" id="squadLabel" active="false">
-    <Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="0 0" OffsetMax="100 30"/><MapSquadInfoController/></Object>
+    <Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="0 0" OffsetMax="100 30"/><MapSquadInfoController NameText="#squadName"/>
+    <Object name="squadName" id="squadName"><Text/></Object></Object>
   <Object name="catacombsLabel" id="catacombsLabel" active="false">
     <Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="0 0" OffsetMax="100 30"/><MapCatacomsInfo/></Object>)";
 
@@ -243,6 +244,7 @@ TEST_F(Sites, TargetingANeutralSquadPutsItsLabelOverIt) {
     MapSquadInfoController* label = Site<MapSquadInfoController>("squadLabel");
     Hero()->SetDestination(Hero()->GetHitPoint(world->Find("n")), false);
     EXPECT_EQ(label->Target(), Site<MapUnite>("n"));
+    EXPECT_EQ(world->Find("squadName", true)->GetComponent<Text>()->Value, "n") << "the label names the squad";
     world.Frames(2);
     EXPECT_TRUE(Shown("squadLabel")) << "the label shows once the new path is drawn";
     world.Frames(1);

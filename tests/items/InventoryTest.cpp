@@ -159,6 +159,21 @@ TEST_F(HeroWithBag, AHeroSentToAPileWalksThereTakesItAndStops) {
     EXPECT_GT(distance, Inventory::PICK_UP_DISTANCE - 0.5f) << "stops as soon as the pile is within reach";
 }
 
+TEST_F(HeroWithBag, AHeroSentPastAPileLeavesItLying) {
+    Load(Pile("sack", "20 0 10", {"items/Heal"}));
+    world.ClickAt({20, 0.5f, 10});  // the sack is targeted, then the ground beyond it instead
+    world.Frames(1);
+    world.ClickAt({26, 0, 10});
+    world.Frames(1);
+    world.ClickAt({26, 0, 10});
+    DrawPath* hero = world->Find("hero", true)->GetComponent<DrawPath>();
+    ASSERT_TRUE(hero->IsRunnig());
+    ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
+    EXPECT_LT(glm::distance(hero->GetTransform().Position(), glm::vec3(26, 0, 10)), 2.0f);
+    EXPECT_TRUE(Bag()->Items.empty());
+    EXPECT_TRUE(PileAt("sack")->Object().ActiveSelf());
+}
+
 TEST_F(HeroWithBag, ArtefactsFillBothSlotsThenReplaceTheFirst) {
     Load();
     ItemInventory* ring = Give("items/Ring");

@@ -5,10 +5,18 @@
 
 #include <algorithm>
 
+const std::vector<Collider*>& Physics::AllColliders() const {
+    if (_collidersVersion != _world.TreeVersion()) {
+        _colliders = _world.FindAll<Collider>(true);
+        _collidersVersion = _world.TreeVersion();
+    }
+    return _colliders;
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, unsigned layerMask, float maxDistance) const {
     std::optional<RaycastHit> best;
-    for (Collider* collider : _world.FindAll<Collider>()) {
-        if (collider->IsTrigger || !collider->Enabled()) continue;
+    for (Collider* collider : AllColliders()) {
+        if (collider->IsTrigger || !collider->IsActiveAndEnabled()) continue;
         if (!(layerMask & (1u << collider->Object().Layer))) continue;
         auto distance = collider->Raycast(ray, best ? best->Distance : maxDistance);
         if (!distance) continue;
@@ -26,8 +34,8 @@ std::uint64_t Physics::Key(const Collider& a, const Collider& b) {
 
 void Physics::UpdateContacts() {
     std::vector<Collider*> colliders;
-    for (Collider* collider : _world.FindAll<Collider>())
-        if (collider->Enabled()) colliders.push_back(collider);
+    for (Collider* collider : AllColliders())
+        if (collider->IsActiveAndEnabled()) colliders.push_back(collider);
 
     std::vector<Collider*> triggers;
     for (Collider* collider : colliders)

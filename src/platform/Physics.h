@@ -34,6 +34,8 @@ public:
     std::size_t ContactCount() const { return _contacts.size(); }
 
 private:
+    // Every collider of the world, hidden ones included, kept until the tree changes.
+    const std::vector<Collider*>& AllColliders() const;
     struct Contact {
         Ref<Collider> A;
         Ref<Collider> B;
@@ -41,4 +43,6 @@ private:
     static std::uint64_t Key(const Collider& a, const Collider& b);
     World& _world;
     std::map<std::uint64_t, Contact> _contacts;
+    mutable std::vector<Collider*> _colliders;
+    mutable std::uint64_t _collidersVersion = ~0ull;
 };

@@ -100,6 +100,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         }
     }
     if (!owned) return;
+    _world.TreeChanged();
     if (parent) {
         owned->_parent = parent;
         parent->_children.push_back(std::move(owned));
@@ -113,6 +114,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component, const std::string& typeName) {
+    _world.TreeChanged();
     Component* added = component.get();
     added->_object = this;
     added->_typeName = typeName;

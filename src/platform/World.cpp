@@ -65,6 +65,7 @@ SceneObject* World::Find(const std::string& name, bool includeInactive) const {
 }
 
 SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
+    TreeChanged();
     auto object = std::make_unique<SceneObject>(name, *this);
     SceneObject* created = object.get();
     if (parent) {
@@ -152,6 +153,7 @@ void World::Destroy(SceneObject* object, double delay) {
 
 void World::DestroyComponent(Component* component) {
     if (!component || component->_destroyed) return;
+    TreeChanged();
     component->_destroyed = true;
     component->OnDestroy();
     SceneObject& object = component->Object();
@@ -178,6 +180,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 }
 
 void World::DestroyNow(SceneObject* object) {
+    TreeChanged();
     // Every component below learns of it first, in scene order; then the tree goes.
     object->Visit([](SceneObject& item) {
         item._destroying = true;

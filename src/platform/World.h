@@ -68,6 +68,10 @@ public:
     double Time() const { return _time; }
     float DeltaTime() const { return _deltaTime; }
     std::uint64_t FrameCount() const { return _frame; }
+    // Grows whenever objects or components are created, destroyed or moved to another parent,
+    // so services can keep lists of components until the tree changes.
+    std::uint64_t TreeVersion() const { return _treeVersion; }
+    void TreeChanged() { ++_treeVersion; }
 
     // Scenes.
     Result<void> LoadScene(const std::string& sceneName);
@@ -147,6 +151,7 @@ private:
     double _time = 0.0;
     float _deltaTime = 0.0f;
     std::uint64_t _frame = 1;
+    std::uint64_t _treeVersion = 0;
     bool _quitRequested = false;
     World* _previous = nullptr;
 };

@@ -434,9 +434,14 @@ void BattleView::KeyCommands() {
     else if (input.KeyPressed("I")) canvas->InfoOnOff();
 }
 
+// A tap on a figure (or its cell): in information mode it opens the unit's sheet; otherwise,
+// while the battle waits for the human player, it chooses the unit.
 void BattleView::TapInScene() {
     BattleController* battle = _battle.Get();
-    if (!battle || !battle->IsWaitingForPlayer() || battle->GetAutoBattleState()) return;
+    BattleCanvasController* canvas = Canvas.Get();
+    if (!battle || battle->BattleState != BattleController::BattleStates::Battle) return;
+    bool info = canvas && canvas->GetInfoState();
+    if (!info && (!battle->IsWaitingForPlayer() || battle->GetAutoBattleState())) return;
     InputState& input = GetWorld().Input();
     if (input.PointerOverWidget) return;
     std::optional<glm::vec2> point;
@@ -444,8 +449,6 @@ void BattleView::TapInScene() {
         if (touch.Phase == Touch::Phases::Began) point = touch.Position;
     if (!point && input.MousePressed) point = input.MousePosition;
     if (!point) return;
-    if (auto* canvas = Canvas.Get())
-        if (canvas->GetInfoState()) return;
     Camera* camera = GetWorld().MainCamera();
     if (!camera) return;
     auto hit = GetWorld().GetPhysics().Raycast(camera->ScreenPointToRay(*point));
@@ -460,7 +463,9 @@ void BattleView::TapInScene() {
                         if (member && member->VisualUniteController.Get() == visual) chosen = member.Get();
         }
     }
-    if (chosen) battle->SetBattlePositionForAction(chosen);
+    if (!chosen) return;
+    if (info) canvas->ShowUnitePanel(*chosen);
+    else battle->SetBattlePositionForAction(chosen);
 }
 
 void BattleView::DescribeFields(FieldTable<BattleView>& table) {

@@ -374,3 +374,19 @@ TEST(BattleViewAttachment, AWorldWithoutAScreenNeverShowsItsBattles) {
     world.Frames(1);
     EXPECT_EQ(battle->Presenter(), nullptr);  // a destroyed view lets go of the battle
 }
+
+TEST_F(BattleScreenFixture, InInformationModeATapOnAFigureOpensItsSheet) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    canvas->SetInfoOnOff(true);
+    UniteProperties* target = battle->CurrentAvailableTargets.back();  // nearest the camera, unhidden
+    glm::vec3 chest = target->VisualUniteController->GetTransform().Position() + glm::vec3(0, 1.2f, 0);
+    glm::vec3 screen = world->MainCamera()->WorldToScreen(chest);
+    world->Input().MousePosition = glm::vec2(screen.x, screen.y);
+    world->Input().MousePressed = true;
+    world.Frames(1);
+    world->Input().MousePressed = false;
+    EXPECT_TRUE(battle->IsWaitingForPlayer());
+    EXPECT_TRUE(Shown(canvas->UnitePanel));
+    EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
+}

@@ -6,6 +6,7 @@
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "map/MapShop.h"
+#include "platform/Log.h"
 #include "platform/Widget.h"
 #include "screens/CellInventory.h"
 #include "screens/FoundItemsController.h"
@@ -190,4 +191,23 @@ TEST_F(ShopScreen, TappingAFoundItemShowsItsInformation) {
     list->Close();
     EXPECT_FALSE(list->Object().ActiveSelf());
     EXPECT_FALSE(panels->ItemPanelController->Object().ActiveSelf());
+}
+
+TEST_F(ShopScreen, ABagDisplayWithABrokenIconTemplateShowsNothingAndSaysWhy) {
+    Load({"items/Ring", "items/Heal"}, 500,
+         R"(<Object name="missingIcons"><InventoryPanelController ImagePrefab="items/NoSuchIcon"/>
+              <Object name="cell1"><CellInventory/><Widget/></Object></Object>
+            <Object name="notAnIcon"><InventoryPanelController ImagePrefab="items/Orb"/>
+              <Object name="cell2"><CellInventory/><Widget/></Object></Object>)");
+    for (const char* name : {"missingIcons", "notAnIcon"}) {
+        SCOPED_TRACE(name);
+        LogRecorder log;
+        auto* display = world->Find(name, true)->GetComponent<InventoryPanelController>();
+        display->Init(Goods());
+        world.Frames(1);
+        EXPECT_TRUE(Icons(display).empty());
+        EXPECT_TRUE(display->Cells().front()->Object().Children().empty()) << "nothing is left in the cell";
+        EXPECT_TRUE(log.Contains("item icon")) << "the reason reaches the diagnostic log";
+    }
+    EXPECT_EQ(Goods()->Items.size(), 2u);
 }

@@ -208,6 +208,22 @@ void VisualUniteController::Tick(float dt) {
     }
     StopRunning();
     if (SceneObject* look = _targetToLookAt.Get()) FacePoint(look->GetTransform().Position());
+    Breathe(dt);
+}
+
+// A standing figure breathes: its upper body rises and sinks a little. The Animator has set the
+// parts' poses earlier in this frame (it comes first on the figure), so this adds to them.
+void VisualUniteController::Breathe(float dt) {
+    Animator* animator = GetAnimator();
+    if (!animator || animator->State() != "Idle") return;
+    if (!_body) _body = Object().FindChild("Body");
+    if (!_head) _head = Object().FindChild("Head");
+    // Each figure breathes in its own rhythm.
+    if (_breath == 0.0f) _breath = static_cast<float>(GetHandle().Slot % 17) * 0.37f + 0.01f;
+    _breath += dt * BREATH_RATE;
+    float rise = (std::sin(_breath) + 1.0f) * 0.5f * BREATH_HEIGHT;
+    for (auto* part : {_body.Get(), _head.Get()})
+        if (part && part != &Object()) part->GetTransform().LocalPosition.y += rise;
 }
 
 void VisualUniteController::DescribeFields(FieldTable<VisualUniteController>& table) {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* TYPE_NAME = "VisualUniteController";
     enum class TypeTargets { One = 0, Center = 1, ForEachAlive = 2 };
     static constexpr float RUN_SPEED = 3.0f;  // world units per second
+    static constexpr float BREATH_HEIGHT = 0.025f;  // world units the upper body rises while idle
+    static constexpr float BREATH_RATE = 2.2f;      // radians per second
     static constexpr float DEATH_SINK_DELAY = 1.0f;  // seconds the fallen figure lies before it sinks
     static constexpr float DEATH_SINK_TIME = 1.2f;   // seconds it takes to sink out of sight
     static constexpr float DEATH_SINK_DEPTH = 2.5f;  // world units it sinks
@@ -79,6 +81,10 @@ private:
     Ref<SceneObject> _targetToRun;
     bool _run = false;
     Ref<SceneObject> _targetToLookAt;
+    void Breathe(float dt);
+    float _breath = 0.0f;  // phase of the idle breathing
+    Ref<SceneObject> _body;
+    Ref<SceneObject> _head;
     bool _dying = false;
     float _deathTime = 0.0f;
     glm::vec3 _deathPlace{0.0f};

@@ -2,6 +2,8 @@
 
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
+#include "localization/AudioManager.h"
+#include "localization/Singleton.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -56,7 +58,7 @@ void VisualUniteController::Attack() {
     }
     if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, strike + TrailStartTime, TrailEndTime);
     if (!AttackSound.empty())
-        GetWorld().After(*this, strike + AttackSoundTime, [this] { AudioDevice::PlayOnce(AttackSound, SOUND_VOLUME); });
+        GetWorld().After(*this, strike + AttackSoundTime, [this] { PlaySound(AttackSound); });
     if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
     if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
         GetWorld().After(*this, MageEffectStartTime, [this] { StartSpell(); });
@@ -112,14 +114,23 @@ void VisualUniteController::StartArrow() {
     world.Destroy(*made, MageEffectEndTime);
 }
 
+// Sounds follow the player's sound setting.
+void VisualUniteController::PlaySound(const std::string& clip) {
+    if (clip.empty() || !AudioDevice::Current()) return;
+    AudioManager* audio = Singleton<AudioManager>::Instance();
+    if (audio && !audio->Initialized) audio->InitializeManager();
+    if (audio && !audio->IsSoundsOn) return;
+    AudioDevice::PlayOnce(clip, SOUND_VOLUME);
+}
+
 void VisualUniteController::GetDamage() {
     if (auto* animator = GetAnimator()) animator->Play("GetDamage");
-    if (!HitSound.empty()) AudioDevice::PlayOnce(HitSound, SOUND_VOLUME);
+    PlaySound(HitSound);
 }
 
 void VisualUniteController::Death() {
     if (auto* animator = GetAnimator()) animator->Play("Death");
-    if (!DeathSound.empty()) AudioDevice::PlayOnce(DeathSound, SOUND_VOLUME);
+    PlaySound(DeathSound);
     _lunging = false;
     _dying = true;
     _deathTime = 0.0f;

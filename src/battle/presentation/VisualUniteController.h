@@ -82,6 +82,7 @@ private:
     bool _run = false;
     Ref<SceneObject> _targetToLookAt;
     void Breathe(float dt);
+    void PlaySound(const std::string& clip);
     float _breath = 0.0f;  // phase of the idle breathing
     Ref<SceneObject> _body;
     Ref<SceneObject> _head;

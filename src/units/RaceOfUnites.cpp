@@ -43,13 +43,7 @@ const std::vector<std::string>& RaceOfUnites::AvailableHeroesSquadsPrefabsToHire
 
 void RaceOfUnites::DescribeFields(FieldTable<RaceOfUnites>& table) {
     table.Enum("Race", &RaceOfUnites::Race,
-               {{"Neutrals", Races::Neutrals},
-                {"Human", Races::Human},
-                {"Horde", Races::Horde},
-                {"Evil", Races::Evil},
-                {"Dwarfs", Races::Dwarfs},
-                {"Elfs", Races::Elfs},
-                {"Unholy", Races::Unholy}})
+               RaceNames())
         .Field("FlagPrefab", &RaceOfUnites::FlagPrefab);
 }
 

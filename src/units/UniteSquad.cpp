@@ -238,13 +238,7 @@ UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
 void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
     table.Field("InCastle", &UniteSquad::InCastle)
         .Enum("Race", &UniteSquad::Race,
-              {{"Neutrals", Races::Neutrals},
-               {"Human", Races::Human},
-               {"Horde", Races::Horde},
-               {"Evil", Races::Evil},
-               {"Dwarfs", Races::Dwarfs},
-               {"Elfs", Races::Elfs},
-               {"Unholy", Races::Unholy}})
+              RaceNames())
         .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
 }
 

@@ -26,6 +26,7 @@ public:
     std::set<std::string> KeysHeld;     // key names: "A".."Z", "Space", "Escape", "Return", "F12"
     std::set<std::string> KeysPressed;  // went down this frame
     bool PointerOverWidget = false;     // set by the widget pass before game ticks run
+    bool ModalOpen = false;             // a modal screen shows (set by the widget pass)
     std::string TextEntered;
 
     bool KeyHeld(const std::string& key) const { return KeysHeld.count(key) != 0; }

@@ -24,6 +24,7 @@ public:
     float Rounding = 0.0f;
     glm::vec4 FrameColor{0.0f};  // outline; alpha 0 draws none
     bool BlocksPointer = true;   // the map does not see taps on this widget while it shows a background
+    bool Modal = false;          // while shown, the map's keys (End turn on Space) wait
 
     // The rectangle in window pixels, from the current window size.
     UiRect ScreenRect() const;
@@ -49,7 +50,8 @@ public:
             .Field("Color", &T::Color)
             .Field("Rounding", &T::Rounding)
             .Field("FrameColor", &T::FrameColor)
-            .Field("BlocksPointer", &T::BlocksPointer);
+            .Field("BlocksPointer", &T::BlocksPointer)
+            .Field("Modal", &T::Modal);
     }
 };
 

@@ -32,6 +32,9 @@ void WidgetSystem::BeforeTicks(World& world) {
         held = input.MouseHeld;
     }
     input.PointerOverWidget = WidgetAt(point) != nullptr;
+    input.ModalOpen = false;
+    for (Widget* widget : _world.FindAll<Widget>())
+        if (widget->Modal && widget->Enabled()) input.ModalOpen = true;
 
     if (down) {
         _pressed.Reset();

@@ -1,5 +1,7 @@
 #include "turns/PlayerController.h"
 
+#include "platform/Input.h"
+
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
@@ -90,7 +92,9 @@ void PlayerController::Init() {
 }
 
 void PlayerController::Tick(float /*dt*/) {
-    if (!IsMine || !GetWorld().Input().KeyPressed("Space")) return;
+    // A modal screen (shop, hero) keeps Space from ending the turn behind it.
+    const InputState& input = GetWorld().Input();
+    if (!IsMine || !input.KeyPressed("Space") || input.ModalOpen) return;
     MainController* main = MainController::CurrentMainController.Get();
     if (main && main->TargetPlayerController.Get() == this) NextPlayerController();
 }

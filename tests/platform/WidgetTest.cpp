@@ -136,3 +136,20 @@ TEST(Widgets, AButtonWithoutTargetRunsTheFirstComponentOfItsTypeAndAKeyTogglesAP
     world.Frames(1);
     EXPECT_FALSE(world->Find("log", true)->ActiveSelf());
 }
+
+TEST(Widgets, AShownModalScreenIsReportedToTheGame) {
+    TestWorld world;
+    WidgetSystem widgets(*world);
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="s">
+        <Object name="shop" active="false"><Widget Modal="true" Color="0 0 0 0.5"/></Object>
+        <Object name="hud"><Widget Color="0 0 0 0"/></Object>
+      </Scene>)"));
+    world.Frames(1);
+    EXPECT_FALSE(world->Input().ModalOpen);
+    world->Find("shop", true)->SetActive(true);
+    world.Frames(1);
+    EXPECT_TRUE(world->Input().ModalOpen);
+    world->Find("shop")->SetActive(false);
+    world.Frames(1);
+    EXPECT_FALSE(world->Input().ModalOpen);
+}

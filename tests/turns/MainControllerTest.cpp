@@ -154,6 +154,16 @@ TEST_F(Turns, SpaceEndsTheHumanTurn) {
     ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 1.0));
 }
 
+TEST_F(Turns, SpaceWaitsWhileAModalScreenShows) {
+    Load();
+    world->Input().ModalOpen = true;  // a shop or hero screen is open
+    world.PressKey("Space");
+    EXPECT_EQ(Main()->TargetPlayerController.Get(), Player("human"));
+    world->Input().ModalOpen = false;
+    world.PressKey("Space");
+    EXPECT_NE(Main()->TargetPlayerController.Get(), Player("human"));
+}
+
 TEST_F(Turns, EndingTheTurnStopsTheEndTurnButtonsPulse) {
     Load();
     auto* pulse = world->Find("nextStep")->GetComponent<ButtonMeasure>();

@@ -6,6 +6,7 @@
 
 #include "platform/JsonWriter.h"
 #include "platform/World.h"
+#include "battle/BattleController.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
@@ -98,6 +99,24 @@ std::string GameReport::Build(World& world) {
         json.Key("steps");
         json.Value(static_cast<double>(hero->CurrentStrokeRange));
         json.EndObject();
+    }
+    json.EndArray();
+    // Every battle fought so far: the day, both sides and the winner, by name.
+    json.Key("battles");
+    json.BeginArray();
+    if (BattleController* battle = world.FindFirst<BattleController>(true)) {
+        for (const auto& record : battle->BattleRecords) {
+            json.BeginObject();
+            json.Key("day");
+            json.Value(record.Day);
+            json.Key("attacker");
+            json.Value(record.Attacker);
+            json.Key("defender");
+            json.Value(record.Defender);
+            json.Key("winner");
+            json.Value(record.Winner);
+            json.EndObject();
+        }
     }
     json.EndArray();
     json.EndObject();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Attack;
+class Camera;
 class BattlePosition;
 class MapItem;
 class SceneObject;
@@ -76,6 +77,16 @@ public:
     bool EndBattle = false;    // a squad lost its last unit in the battle
     std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
     Ref<SceneObject> LastBattleScene;  // set by the map side; destroyed with the battle objects
+    Ref<Camera> LastBattleCamera;  // the camera inside the battle scene, while the view shows it
+    Ref<Camera> LastMainCamera;    // the map camera switched off for the battle
+    // One line per ended battle: the day and the names of both sides and of the winner.
+    struct BattleRecord {
+        int Day = 0;
+        std::string Attacker;
+        std::string Defender;
+        std::string Winner;
+    };
+    std::vector<BattleRecord> BattleRecords;
     std::vector<Ref<SceneObject>> BattleVisualObjects;  // everything made for this battle
     // Grid squares shown: the map game's setting, else the stored "NeedsGrid" setting.
     bool NeedsGrid = false;
@@ -187,6 +198,7 @@ private:
     // in BattleEnd.cpp
     void ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser);
     bool IsHumansHero(UniteSquad* squad);
+    void RecordBattle(UniteSquad* winner);
 
     BattlePresenter* _presenter = nullptr;
     int _currentUniteIndex = 0;

@@ -4,6 +4,7 @@
 
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
+#include "map/MapBattle.h"
 #include "map/MapCastle.h"
 #include "map/MapItem.h"
 #include "platform/SceneObject.h"
@@ -56,6 +57,19 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
     return loot;
 }
 }  // namespace
+
+// The name a side goes by: its hero's, else its map object's (neutral squad, castle, catacombs).
+static std::string SideName(UniteSquad* squad) {
+    if (!squad) return "";
+    MapItem* item = squad->GetComponentInParent<MapItem>();
+    if (item && !item->Name.empty()) return item->Name;
+    return item ? item->Object().Name : squad->Object().Name;
+}
+
+void BattleController::RecordBattle(UniteSquad* winner) {
+    MainController* game = MainController::CurrentMainController.Get();
+    BattleRecords.push_back({game ? game->Day : 0, SideName(Team1.Get()), SideName(Team2.Get()), SideName(winner)});
+}
 
 bool BattleController::IsHumansHero(UniteSquad* squad) {
     if (!squad) return false;
@@ -116,10 +130,10 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     _result.Winner = winner;
     _result.Looser = looser;
     _result.Stalemate = _stalemate;
-    // A squad of which something got away is not destroyed and keeps its items. The other map
-    // consequences (dead bodies, castles changing hands) belong to the map side, which learns of
-    // the end through its DeleteBattle.
+    // A squad of which something got away is not destroyed and keeps its items.
     if (looser && !looser->IsAlive(true)) _result.Loot = TakeLoot(winner, looser);
+    RecordBattle(winner);
+    MapBattle::ApplyBattleEnd(winner, looser);
     bool humanWon = IsHumansHero(winner);
     bool humanLost = !humanWon && IsHumansHero(looser);
     if (humanWon || humanLost) {

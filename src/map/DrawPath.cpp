@@ -1,9 +1,11 @@
 #include "map/DrawPath.h"
 
+#include "battle/BattleController.h"
 #include "items/Inventory.h"
 #include "map/CameraMove1.h"
 #include "map/FogOfWar.h"
 #include "map/Item.h"
+#include "map/MapBattle.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
 #include "map/MapCatacomsInfo.h"
@@ -29,6 +31,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -530,8 +533,93 @@ bool DrawPath::ReachToPosition(const glm::vec3& point) const {
     return glm::distance(GetTransform().Position(), point) < REACH_POSITION_DISTANCE;
 }
 
-bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
-    return DistanceTo(drawPath, &Object()) < REACH_HERO_DISTANCE;
+bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* target) {
+    if (!drawPath || DistanceTo(drawPath, &Object()) >= REACH_HERO_DISTANCE) return false;
+    if (target == &drawPath->Object()) {
+        drawPath->ResetTarget();
+        return true;
+    }
+    if (PlayerController.Get() == drawPath->PlayerController.Get()) {
+        Log::Info("Дошли до союзного героя.");
+        drawPath->ResetTarget();
+        return true;
+    }
+    UniteSquad* walking = drawPath->CurrentUniteSquad();
+    if (!walking) return false;
+    bool withCamera = MapBattle::WithCamera(this, drawPath);
+    UniteSquad* own = CurrentUniteSquad();
+    if (!own || !own->InCastle) return CreateBattle(walking, withCamera);
+    if (MapCastle* castle = LastCastle.Get()) castle->CreateBattle(walking, withCamera);
+    return false;
+}
+
+void DrawPath::OnTriggerEnter(Collider& other) {
+    // Only what enters the contact sphere counts, not what touches the hero's other colliders.
+    ::SphereCollider* sphere = SphereCollider.Get();
+    if (!sphere || !sphere->IsActiveAndEnabled() || !sphere->Overlaps(other)) return;
+    if (PointIndicator* marker = other.GetComponent<PointIndicator>()) {
+        DrawPath* owner = marker->Owner();
+        _otherDrawPath = owner;
+        if (!owner || owner == this || owner->PlayerController.Get() == PlayerController.Get()) return;
+        if (owner->CurrentStrokeRange > 0.0f) owner->SetAttackMaterialForPath(marker);
+        return;
+    }
+    DrawPath* hero = other.GetComponentInParent<DrawPath>();
+    _otherDrawPath = hero;
+    if (!hero || hero == this || hero->PlayerController.Get() == PlayerController.Get()) return;
+    CheckDistanceForOtherHeroes();
+}
+
+void DrawPath::CheckDistanceForOtherHeroes() {
+    DrawPath* other = _otherDrawPath.Get();
+    if (!other || !other->IsRunnig()) return;
+    if (glm::distance(GetTransform().Position(), other->GetTransform().Position()) >= CONTACT_BATTLE_DISTANCE) return;
+    UniteSquad* runner = other->CurrentUniteSquad();
+    if (!runner) return;
+    StopMove(true);
+    other->StopMove(true);
+    bool withCamera = MapBattle::WithCamera(this, other);
+    UniteSquad* own = CurrentUniteSquad();
+    if (!own || !own->InCastle)
+        CreateBattle(runner, withCamera);
+    else if (MapCastle* castle = LastCastle.Get())
+        castle->CreateBattle(runner, withCamera);
+}
+
+void DrawPath::ProcessBattleStart(SceneObject* target) {
+    InBattle = true;
+    CurrentStrokeRange = std::max(0.0f, CurrentStrokeRange - MapBattle::STROKE_COST);
+    SetUiSteps();
+    glm::vec3 step{-MapBattle::STEP_BACK, 0.0f, 0.0f};
+    if (target) {
+        glm::vec3 d = target->GetTransform().Position() - GetTransform().Position();
+        step = glm::vec3(0.0f);
+        if (d.x > MapBattle::STEP_BACK_MIN_GAP) step.x = -MapBattle::STEP_BACK;
+        else if (d.x < -MapBattle::STEP_BACK_MIN_GAP) step.x = MapBattle::STEP_BACK;
+        if (d.z > MapBattle::STEP_BACK_MIN_GAP) step.z = -MapBattle::STEP_BACK;
+        else if (d.z < -MapBattle::STEP_BACK_MIN_GAP) step.z = MapBattle::STEP_BACK;
+    }
+    GetTransform().SetPosition(GetTransform().Position() + step);
+    _lastAgentPosition = GetTransform().Position();
+}
+
+bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
+    UniteSquad* own = CurrentUniteSquad();
+    BattleController* battle = MapBattle::FindBattleController(*this, _battleController);
+    if (!battle || battle->BattleState == BattleController::BattleStates::Battle || !own || !uniteSquad) return false;
+    DrawPath* attacker = uniteSquad->DrawPath();
+    std::string scenePath = attacker && !attacker->BattleScenePath.empty() ? attacker->BattleScenePath
+                                                                            : BattleController::DefaultBattleScenePrefabPath;
+    if (!BattleScenePath.empty()) scenePath = BattleScenePath;
+    InBattle = true;
+    if (MapBattle::Create(*this, _battleController, {uniteSquad, own, scenePath, withCamera, &Object()})) return true;
+    InBattle = false;
+    return false;
+}
+
+void DrawPath::DeleteBattle() {
+    MapBattle::Return(_battleController.Get());
+    // Mission objectives are re-evaluated here once missions exist.
 }
 
 void DrawPath::HeroToGarrison(MapCastle* castle) {

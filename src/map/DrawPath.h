@@ -12,6 +12,8 @@
 
 class Animator;
 class AudioSource;
+class BattleController;
+class Collider;
 class Item;
 class MapCastle;
 class NavAgent;
@@ -29,6 +31,7 @@ public:
     static constexpr float SAME_DESTINATION_DISTANCE = 2.0f;  // a second tap this close runs
     static constexpr float REACH_POSITION_DISTANCE = 2.0f;    // a plain object counts as reached
     static constexpr float REACH_HERO_DISTANCE = 4.0f;        // another hero counts as reached
+    static constexpr float CONTACT_BATTLE_DISTANCE = 8.0f;    // a contact closer than this is a battle
     static constexpr float FIRST_POINT_OFFSET = 100.0f;       // keeps the first corner from the spacing rule
     static constexpr double RUN_DELAY = 0.01;                 // seconds from an immediate destination to the run
     static constexpr double UPDATE_PATH_DELAY = 0.1;          // seconds from a selection to the path rebuild
@@ -114,8 +117,23 @@ public:
     // GARRISON_MARKER_OFFSET from the garrison point instead. Run() leaves the castle again.
     void HeroToGarrison(MapCastle* castle);
 
-    // Another hero reaches this one within REACH_HERO_DISTANCE; it then stops.
+    // Another hero reaches this one within REACH_HERO_DISTANCE: a hero of the same player stops
+    // there; another player's hero with a squad attacks this one (or the castle it is garrisoned
+    // in). Returns whether the walking hero counts as arrived.
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
+    // The hero of the last contact attacks this one when it runs, has a squad and is closer than
+    // CONTACT_BATTLE_DISTANCE; both stop first.
+    void CheckDistanceForOtherHeroes();
+    // The attacking hero at a battle start: in battle, BATTLE_STROKE_COST less allowance (not below
+    // 0), and a step back from the target (none: in -x) so the figures do not overlap.
+    void ProcessBattleStart(SceneObject* target);
+    // Starts a battle in which uniteSquad attacks this hero; withCamera switches the view to the
+    // battle scene. False when no battle started.
+    bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
+    void DeleteBattle() override;
+    // An object enters the contact sphere: a path marker of another player's hero turns that path
+    // red from the marker on; another player's hero may start a battle.
+    void OnTriggerEnter(Collider& other) override;
 
     // Drawn path, for the map screen and its tests.
     const std::vector<Ref<SceneObject>>& Points() const { return _points; }
@@ -157,6 +175,8 @@ private:
     Ref<MapItem> _lastDestinationTarget2;     // the site or hero behind it; chooses the finish marker
     Ref<Item> _curentTarget;                  // the map item tapped last, taken on arrival; or none
     Ref<UniteSquad> _currentUniteSquad;
+    Ref<DrawPath> _otherDrawPath;  // the other hero of the last contact
+    Ref<BattleController> _battleController;
     std::string _lastNavigationError;
     bool _hasAgentPoint = false;  // _agentPoint is forgotten while the agent has no path
     std::set<std::string> _missingTemplates;  // resource paths reported once each

@@ -1,7 +1,9 @@
 #include "map/MapCastle.h"
 
+#include "battle/BattleController.h"
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
+#include "map/MapBattle.h"
 #include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -120,12 +122,28 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
 }
 
 bool MapCastle::StartAttack(DrawPath* attacker) {
-    // The castle battle against the garrisoned hero or the garrison starts here once map battles
-    // exist; until then the attacker stops at the gates.
-    Log::Info("\"" + attacker->Object().Name + "\" stops before the defended castle \"" + Name + "\"");
+    Log::Info("\"" + attacker->Object().Name + "\" attacks the defended castle \"" + Name + "\"");
     attacker->StopMove(false);
-    return false;
+    PlayerController* owner = Owner.Get();
+    bool withCamera = MapBattle::WithCamera(attacker, nullptr) || (owner && owner->IsMine);
+    return CreateBattle(attacker->CurrentUniteSquad(), withCamera);
 }
+
+bool MapCastle::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
+    UniteSquad* hero = HeroUniteSquad.Get();
+    if (hero && !hero->IsAlive(true)) hero = nullptr;
+    UniteSquad* garrison = CastleGarrisonUniteSquad.Get();
+    UniteSquad* defender = hero ? hero : garrison;
+    if (!defender) return false;
+    std::string scenePath = BattleController::DefaultBattleScenePrefabPath;
+    if (hero && GatesBattleScenePrefab.IsSet())
+        scenePath = GatesBattleScenePrefab.Path;
+    else if (garrison && CastleBattleScenePrefab.IsSet())
+        scenePath = CastleBattleScenePrefab.Path;
+    return MapBattle::Create(*this, _battleController, {uniteSquad, defender, scenePath, withCamera, nullptr});
+}
+
+void MapCastle::DeleteBattle() { MapBattle::Return(_battleController.Get()); }
 
 int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab, UniteSquad*& newUniteSquad) {
     newUniteSquad = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class BattleController;
 class Inventory;
 class PlayerController;
 class UniteSquad;
@@ -58,6 +59,11 @@ public:
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
     // The hero's squad attacks the defended castle. Returns whether a battle started.
     bool StartAttack(DrawPath* attacker);
+    // Starts a battle in which uniteSquad attacks the castle's defender: the garrisoned hero's
+    // squad while it has a living unit, else the castle's own garrison; withCamera switches the
+    // view to the battle scene. False when no battle started.
+    bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
+    void DeleteBattle() override;
 
     // Hires the hero squad of a template at the garrison point for the price of its hero unit.
     // Returns the money left: unchanged, with newUniteSquad none, when the template has no squad
@@ -88,4 +94,6 @@ private:
         bool FirstIsGiant = false;
     };
     HireKinds SortHireList();
+
+    Ref<BattleController> _battleController;
 };

@@ -1,9 +1,10 @@
 #include "map/MapCatacombs.h"
 
+#include "battle/BattleController.h"
 #include "items/Inventory.h"
+#include "map/MapBattle.h"
 #include "map/DrawPath.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "units/UniteSquad.h"
 
@@ -26,12 +27,19 @@ bool MapCatacombs::ReachTo(DrawPath* drawPath, SceneObject* target) {
 }
 
 bool MapCatacombs::StartAttack(DrawPath* attacker) {
-    // The battle against the guards starts here once map battles exist; until then the attacker
-    // stops at the gates.
-    Log::Info("\"" + attacker->Object().Name + "\" stops before the guarded catacombs \"" + Name + "\"");
     attacker->StopMove(false);
     attacker->ResetTarget();
-    return false;
+    return CreateBattle(attacker->CurrentUniteSquad(), MapBattle::WithCamera(attacker, nullptr));
+}
+
+bool MapCatacombs::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
+    std::string scenePath = BattleScenePrefab.IsSet() ? BattleScenePrefab.Path : BattleController::DefaultBattleScenePrefabPath;
+    return MapBattle::Create(*this, _battleController, {uniteSquad, Squad.Get(), scenePath, withCamera, nullptr});
+}
+
+void MapCatacombs::DeleteBattle() {
+    MapBattle::Return(_battleController.Get());
+    // Mission objectives are re-evaluated here once missions exist.
 }
 
 void MapCatacombs::DescribeFields(FieldTable<MapCatacombs>& table) {

@@ -3,6 +3,7 @@
 #include "map/MapItem.h"
 #include "platform/ContentTypes.h"
 
+class BattleController;
 class Inventory;
 class UniteSquad;
 
@@ -26,7 +27,14 @@ public:
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
     // The hero's squad attacks the guards. Returns whether a battle started.
     bool StartAttack(DrawPath* attacker);
+    // Starts a battle in which uniteSquad attacks the guards; withCamera switches the view to the
+    // battle scene. False when no battle started.
+    bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
+    void DeleteBattle() override;
 
     void Awake() override;
     static void DescribeFields(FieldTable<MapCatacombs>& table);
+
+private:
+    Ref<BattleController> _battleController;
 };

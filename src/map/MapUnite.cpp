@@ -1,6 +1,8 @@
 #include "map/MapUnite.h"
 
+#include "battle/BattleController.h"
 #include "items/Inventory.h"
+#include "map/MapBattle.h"
 #include "map/DrawPath.h"
 #include "map/MapSquadInfoController.h"
 #include "map/PointIndicator.h"
@@ -45,10 +47,25 @@ void MapUnite::OnTriggerEnter(Collider& other) {
 }
 
 bool MapUnite::StartAttack(DrawPath* attacker) {
-    // The battle against this squad starts here once map battles exist; until then the attacker
-    // only stops.
-    Log::Info("\"" + attacker->Object().Name + "\" stops before the neutral squad \"" + Name + "\"");
-    return false;
+    UniteSquad* squad = attacker ? attacker->CurrentUniteSquad() : nullptr;
+    DrawPath* squadHero = squad ? squad->DrawPath() : nullptr;
+    return CreateBattle(squad, MapBattle::WithCamera(attacker, squadHero));
+}
+
+bool MapUnite::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
+    UniteSquad* own = CurrentUniteSquad();
+    if (!own) return false;
+    std::string scenePath = BattleController::DefaultBattleScenePrefabPath;
+    if (!BattleScenePath.empty())
+        scenePath = BattleScenePath;
+    else if (BattleScenePrefab.IsSet())
+        scenePath = BattleScenePrefab.Path;
+    return MapBattle::Create(*this, _battleController, {uniteSquad, own, scenePath, withCamera, &Object()});
+}
+
+void MapUnite::DeleteBattle() {
+    MapBattle::Return(_battleController.Get());
+    // Mission objectives are re-evaluated here once missions exist.
 }
 
 void MapUnite::DescribeFields(FieldTable<MapUnite>& table) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class BattleController;
 class Collider;
 class Inventory;
 class UniteSquad;
@@ -28,6 +29,10 @@ public:
 
     // The hero's squad attacks this squad. Returns whether a battle started.
     bool StartAttack(DrawPath* attacker);
+    // Starts a battle in which uniteSquad attacks this squad; withCamera switches the view to the
+    // battle scene. False when no battle started.
+    bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
+    void DeleteBattle() override;
 
     void Awake() override;
     void OnTriggerEnter(Collider& other) override;
@@ -37,4 +42,5 @@ private:
     Ref<DrawPath> _drawPath;
     Ref<UniteSquad> _currentUniteSquad;
     Ref<::Inventory> _inventory;
+    Ref<BattleController> _battleController;
 };

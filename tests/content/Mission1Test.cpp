@@ -294,7 +294,10 @@ TEST(Mission1Models, MarkersLetTapsThrough) {
         auto marker = world->Instantiate(path, nullptr);
         ASSERT_TRUE(marker) << marker.Error();
         EXPECT_FALSE((*marker)->GetComponentsInChildren<MeshRenderer>().empty());
-        EXPECT_TRUE((*marker)->GetComponentsInChildren<Collider>().empty());
+        // A path marker may carry a trigger (it meets contact spheres); nothing a tap's ray hits.
+        for (Collider* collider : (*marker)->GetComponentsInChildren<Collider>()) EXPECT_TRUE(collider->IsTrigger);
+        Ray down{glm::vec3(0.0f, 10.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f)};
+        EXPECT_FALSE(world->GetPhysics().Raycast(down).has_value());
         (*marker)->Visit([](SceneObject& object) { EXPECT_EQ(object.Layer, 2) << object.Name; });
     }
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+class BattleController;
+class DrawPath;
+class MapItem;
+class SceneObject;
+class UniteSquad;
+
+// A battle started from the map and its consequences on the map. The battle scene is built in
+// the same world as the map, far enough away that neither camera sees the other place.
+class MapBattle {
+public:
+    // Where a battle scene is built: off the map, beyond the battle camera's far plane from it.
+    static constexpr glm::vec3 BATTLE_SCENE_POSITION{0.0f, 50.0f, -1000.0f};
+    static constexpr float STROKE_COST = 25.0f;     // allowance a battle start costs the attacker
+    static constexpr float STEP_BACK = 2.0f;        // world units the attacker steps back
+    static constexpr float STEP_BACK_MIN_GAP = 1.0f;  // no step on an axis closer than this to the target
+    static constexpr double REMOVE_DELAY = 2.0;     // seconds before a beaten hero's object goes
+
+    // What a battle start needs from the defending map object.
+    struct Setup {
+        UniteSquad* Attacker = nullptr;
+        UniteSquad* Defender = nullptr;
+        std::string ScenePath;               // battle scene template
+        bool WithCamera = false;             // the view switches to the battle scene
+        SceneObject* StepBackTarget = nullptr;  // the attacking hero steps back from it; none: in -x
+    };
+
+    // The cached battle controller, or the scene's first at first use; none when there is none.
+    static BattleController* FindBattleController(MapItem& item, Ref<BattleController>& cache);
+    // Starts the battle in which setup.Attacker attacks `defender`. False, with nothing changed,
+    // without a battle controller, while a battle runs, or without either squad.
+    static bool Create(MapItem& defender, Ref<BattleController>& cache, const Setup& setup);
+    // Back to the map: battle camera off, map camera on, battle scene destroyed.
+    static void Return(BattleController* battle);
+    // A human player's hero takes part on either side.
+    static bool WithCamera(const DrawPath* a, const DrawPath* b);
+    // The map side of a battle's end: a beaten hero or neutral squad leaves the map with a dead
+    // body in its place, and a castle whose defence is beaten goes to the winning hero's player.
+    static void ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser);
+};

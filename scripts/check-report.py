@@ -29,6 +29,16 @@ def main():
             owners = [p["index"] for p in report["players"] if site["name"] in p[kind]]
             if owners != ([site["owner"]] if site["owner"] >= 0 else []):
                 sys.exit("%s: %s %r is owned by %s but listed by players %s" % (path, kind, site["name"], site["owner"], owners))
+    if "battles" not in report:
+        sys.exit("%s: no key 'battles'" % path)
+    for battle in report["battles"]:
+        for key in ("day", "attacker", "defender", "winner"):
+            if key not in battle:
+                sys.exit("%s: a battle has no key %r" % (path, key))
+        if battle["winner"] not in (battle["attacker"], battle["defender"]):
+            sys.exit("%s: the winner %r of a battle is neither side" % (path, battle["winner"]))
+        if not 1 <= battle["day"] <= report["day"]:
+            sys.exit("%s: a battle on day %s of a report of day %s" % (path, battle["day"], report["day"]))
     checks = dict(arg.split("=", 1) for arg in sys.argv[2:])
     if "day" in checks and report["day"] != int(checks["day"]):
         sys.exit("%s: day is %s, expected %s" % (path, report["day"], checks["day"]))

@@ -121,20 +121,13 @@ BattleSimulation::Report BattleSimulation::Run(int count, std::uint64_t seed) {
 std::string BattleSimulation::ToJson(const Report& report) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("count");
-    json.Value(report.Count);
-    json.Key("winsA");
-    json.Value(report.WinsA);
-    json.Key("winsB");
-    json.Value(report.WinsB);
-    json.Key("undecided");
-    json.Value(report.Undecided);
-    json.Key("averageUnitTurns");
-    json.Value(report.AverageUnitTurns);
-    json.Key("averageHpLeftA");
-    json.Value(report.AverageHpLeftA);
-    json.Key("averageHpLeftB");
-    json.Value(report.AverageHpLeftB);
+    json.Field("count", report.Count);
+    json.Field("winsA", report.WinsA);
+    json.Field("winsB", report.WinsB);
+    json.Field("undecided", report.Undecided);
+    json.Field("averageUnitTurns", report.AverageUnitTurns);
+    json.Field("averageHpLeftA", report.AverageHpLeftA);
+    json.Field("averageHpLeftB", report.AverageHpLeftB);
     json.EndObject();
     return json.Text() + "\n";
 }

@@ -30,11 +30,9 @@ void Names(JsonWriter& json, const List& items) {
 std::string GameReport::Build(World& world) {
     JsonWriter json;
     json.BeginObject();
-    json.Key("scene");
-    json.Value(world.ActiveSceneName());
+    json.Field("scene", world.ActiveSceneName());
     MainController* game = MainController::CurrentMainController.Get();
-    json.Key("day");
-    json.Value(game ? game->Day : 0);
+    json.Field("day", game ? game->Day : 0);
     json.Key("players");
     json.BeginArray();
     if (game) {
@@ -42,14 +40,10 @@ std::string GameReport::Build(World& world) {
             PlayerController* player = entry.Get();
             if (!player) continue;
             json.BeginObject();
-            json.Key("index");
-            json.Value(player->MainControllerIndex);
-            json.Key("isMine");
-            json.Value(player->IsMine);
-            json.Key("gold");
-            json.Value(player->Gold());
-            json.Key("goldPerDay");
-            json.Value(player->GoldPerDay());
+            json.Field("index", player->MainControllerIndex);
+            json.Field("isMine", player->IsMine);
+            json.Field("gold", player->Gold());
+            json.Field("goldPerDay", player->GoldPerDay());
             json.Key("heroes");
             Names(json, player->MapHeroes);
             json.Key("castles");
@@ -66,10 +60,8 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (MapCastle* castle : world.FindAll<MapCastle>()) {
         json.BeginObject();
-        json.Key("name");
-        json.Value(castle->Name.empty() ? castle->Object().Name : castle->Name);
-        json.Key("owner");
-        json.Value(ownerIndex(castle->Owner.Get()));
+        json.Field("name", castle->Name.empty() ? castle->Object().Name : castle->Name);
+        json.Field("owner", ownerIndex(castle->Owner.Get()));
         json.EndObject();
     }
     json.EndArray();
@@ -77,10 +69,8 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (MapGoldMine* mine : world.FindAll<MapGoldMine>()) {
         json.BeginObject();
-        json.Key("name");
-        json.Value(mine->Name.empty() ? mine->Object().Name : mine->Name);
-        json.Key("owner");
-        json.Value(ownerIndex(mine->GetOwner()));
+        json.Field("name", mine->Name.empty() ? mine->Object().Name : mine->Name);
+        json.Field("owner", ownerIndex(mine->GetOwner()));
         json.EndObject();
     }
     json.EndArray();
@@ -89,15 +79,11 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (DrawPath* hero : world.FindAll<DrawPath>()) {
         json.BeginObject();
-        json.Key("name");
-        json.Value(hero->Name.empty() ? hero->Object().Name : hero->Name);
+        json.Field("name", hero->Name.empty() ? hero->Object().Name : hero->Name);
         glm::vec3 position = hero->GetTransform().Position();
-        json.Key("x");
-        json.Value(static_cast<double>(position.x));
-        json.Key("z");
-        json.Value(static_cast<double>(position.z));
-        json.Key("steps");
-        json.Value(static_cast<double>(hero->CurrentStrokeRange));
+        json.Field("x", static_cast<double>(position.x));
+        json.Field("z", static_cast<double>(position.z));
+        json.Field("steps", static_cast<double>(hero->CurrentStrokeRange));
         json.EndObject();
     }
     json.EndArray();
@@ -107,14 +93,10 @@ std::string GameReport::Build(World& world) {
     if (BattleController* battle = world.FindFirst<BattleController>(true)) {
         for (const auto& record : battle->BattleRecords) {
             json.BeginObject();
-            json.Key("day");
-            json.Value(record.Day);
-            json.Key("attacker");
-            json.Value(record.Attacker);
-            json.Key("defender");
-            json.Value(record.Defender);
-            json.Key("winner");
-            json.Value(record.Winner);
+            json.Field("day", record.Day);
+            json.Field("attacker", record.Attacker);
+            json.Field("defender", record.Defender);
+            json.Field("winner", record.Winner);
             json.EndObject();
         }
     }

@@ -37,6 +37,14 @@ UniteProperties* FirstFighter(UniteSquad& squad) {
             return unit.Get();
     return squad.Unites.front().Get();
 }
+// A fresh battle in which squad A's first close fighter is about to act.
+BattleController& StartWithFirstFighter(BattleSimulation& simulation) {
+    simulation.Restore();
+    BattleController& battle = simulation.Battle();
+    battle.StartBattle(nullptr);
+    battle.SetCurrentUnite(FirstFighter(simulation.SquadA()));
+    return battle;
+}
 }  // namespace
 
 // Items are unit turns: items_per_second is the engine's throughput on one core.
@@ -53,10 +61,7 @@ BENCHMARK(BM_BattleSixAgainstSix);
 static void BM_TargetSelection(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);
     if (!simulation) return;
-    simulation->Restore();
-    BattleController& battle = simulation->Battle();
-    battle.StartBattle(nullptr);
-    battle.SetCurrentUnite(FirstFighter(simulation->SquadA()));
+    BattleController& battle = StartWithFirstFighter(*simulation);
     for (auto _ : state) {
         UniteSquad* squad = nullptr;
         benchmark::DoNotOptimize(battle.GetAvailableTargets2(squad).size());
@@ -68,10 +73,7 @@ BENCHMARK(BM_TargetSelection);
 static void BM_Attack(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);
     if (!simulation) return;
-    simulation->Restore();
-    BattleController& battle = simulation->Battle();
-    battle.StartBattle(nullptr);
-    battle.SetCurrentUnite(FirstFighter(simulation->SquadA()));
+    BattleController& battle = StartWithFirstFighter(*simulation);
     UniteProperties* target = FirstFighter(simulation->SquadB());
     for (auto _ : state) {
         target->Hp = target->MaxHp;

@@ -17,6 +17,12 @@ public:
     void Value(int number);
     void Value(double number);
     void Value(bool flag);
+    // A key and its value in one call: json.Field("day", 4).
+    template <class V>
+    void Field(const std::string& key, const V& value) {
+        Key(key);
+        Value(value);
+    }
     const std::string& Text() const { return _text; }
     static std::string Quote(const std::string& text);
 

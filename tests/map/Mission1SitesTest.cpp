@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "items/Inventory.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
 #include "map/MapGoldMine.h"
@@ -135,4 +136,44 @@ TEST(Mission1Hiring, AnOwnedCastleFillsAnEmptyGarrisonFromItsOwnersRace) {
     EXPECT_EQ(front, 2);
     EXPECT_GT(spent, 0);
     EXPECT_EQ(human->Gold(), 1000 - spent);
+}
+
+TEST(Mission1Hiring, EachCapitalHiresAHeroOfItsRaceWithSquadAndBag) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(2);
+    for (const char* name : {"HumanPlayer", "ComputerPlayer"}) {
+        PlayerController* player = world->Find(name)->GetComponent<PlayerController>();
+        MapCastle* capital = player->CapitalCityCastle();
+        ASSERT_NE(capital, nullptr) << name;
+        const auto& heroes = capital->AvailableHeroesSquadsPrefabsToHire();
+        ASSERT_FALSE(heroes.empty()) << name << " hires no heroes";
+        UniteSquad* hired = nullptr;
+        EXPECT_EQ(capital->HireUniteForMoney(10, heroes.front(), hired), 10) << "too little money hires nothing";
+        EXPECT_EQ(hired, nullptr);
+        int left = capital->HireUniteForMoney(5000, heroes.front(), hired);
+        ASSERT_NE(hired, nullptr) << heroes.front();
+        ASSERT_NE(hired->Hero.Get(), nullptr);
+        EXPECT_EQ(left, 5000 - hired->Hero->MoneyCostToHireUnite);
+        EXPECT_LT(left, 5000);
+        EXPECT_NE(hired->DrawPath(), nullptr) << "the hired squad walks the map";
+        EXPECT_NE(hired->Inventory(), nullptr) << "the hired hero carries a bag";
+        EXPECT_EQ(hired->Hero->CurrentUniteSquad(), hired);
+    }
+}
+
+TEST(Mission1Loot, GuardedCatacombsAndStrongCampsHoldLoot) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(2);
+    for (MapCatacombs* site : world->FindAll<MapCatacombs>()) {
+        ASSERT_NE(site->Inventory.Get(), nullptr) << site->Name;
+        EXPECT_FALSE(site->Inventory->Items.empty()) << site->Name << " holds nothing";
+        ASSERT_NE(site->Squad.Get(), nullptr);
+        EXPECT_EQ(site->Squad->Inventory(), site->Inventory.Get()) << "the guards' loot is the catacombs' store";
+    }
+    int campsWithLoot = 0;
+    for (MapUnite* camp : world->FindAll<MapUnite>())
+        if (camp->Inventory() && !camp->Inventory()->Items.empty()) ++campsWithLoot;
+    EXPECT_GE(campsWithLoot, 2);
 }

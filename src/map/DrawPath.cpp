@@ -25,6 +25,7 @@
 #include "platform/Physics.h"
 #include "platform/World.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/MapHeroPanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
@@ -256,7 +257,8 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
     }
     if (MapUnite* squad = object->GetComponentInParent<MapUnite>()) {
         _lastDestinationTarget2 = squad;
-        // The squad preview panel is initialised with the squad here once that screen exists.
+        if (MapHeroPanelController* panel = IsHumanOwned() ? MapHeroPanelController::Current() : nullptr)
+            panel->Init(squad->CurrentUniteSquad());
         if (MapSquadInfoController* label = IsHumanOwned() ? MapSquadInfoController::Current() : nullptr)
             label->SetTarget(squad);
         return object->GetTransform().Position();
@@ -323,8 +325,8 @@ void DrawPath::UpdatePath(bool setLastDest) {
     ClearMapPath();
     if (auto* squad = dynamic_cast<MapUnite*>(_lastDestinationTarget2.Get()); setLastDest && squad) {
         if (MapSquadInfoController* label = MapSquadInfoController::Current()) {
-            // The squad preview panel is initialised with the squad here once that screen exists.
             label->SetTarget(squad);
+            if (MapHeroPanelController* panel = MapHeroPanelController::Current()) panel->Init(squad->CurrentUniteSquad());
             label->Activate();
         }
     }

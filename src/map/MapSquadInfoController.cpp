@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/MapHeroPanelController.h"
 #include "turns/MainController.h"
 
 MapSquadInfoController* MapSquadInfoController::Current() {
@@ -29,7 +30,13 @@ void MapSquadInfoController::Activate() {
 void MapSquadInfoController::Dectivate() { SetShown(false); }
 
 void MapSquadInfoController::GetInfo() {
-    // The squad preview panel shows the target's squad here, with its sound, once that screen exists.
+    MapUnite* target = _target.Get();
+    MapHeroPanelController* panel = MapHeroPanelController::Current();
+    if (target && panel) {
+        UniteSquad* squad = target->CurrentUniteSquad();
+        if (panel->Squad() != squad) panel->Init(squad);
+        panel->Show();
+    }
     Dectivate();
 }
 

@@ -25,7 +25,8 @@ public:
     // Shows the label when the target exists and its object is active.
     void Activate();
     void Dectivate();
-    // The label's button: hides the label; the squad preview shows the target.
+    // The label's button: hides the label and shows the squad preview on the target's squad (the
+    // click is the button's own sound). Without a target it only hides the label.
     void GetInfo();
 
     void LateTick(float dt) override;

@@ -36,7 +36,8 @@ struct PropertyLines {
 void ShowLines(Text* text, const std::string& value, int count) {
     if (!text) return;
     text->Value = value;
-    if (text->AnchorMin.y == text->AnchorMax.y) text->OffsetMax.y = text->OffsetMin.y + text->FontSize * static_cast<float>(count);
+    if (text->AnchorMin.y == text->AnchorMax.y)
+        text->OffsetMax.y = text->OffsetMin.y + text->FontSize * static_cast<float>(count);
 }
 }  // namespace
 
@@ -81,6 +82,7 @@ void MapHeroPanelController::ClearCells() {
         if (Image* portrait = CellPart<Image>(cell, CELL_PORTRAIT)) {
             portrait->Sprite.clear();
             portrait->Tint = glm::vec4(1.0f);
+            portrait->Object().SetActive(false);
         }
         if (Text* name = CellPart<Text>(cell, CELL_NAME)) name->Value.clear();
         if (Text* hp = CellPart<Text>(cell, CELL_HP)) hp->Value.clear();
@@ -94,10 +96,13 @@ void MapHeroPanelController::FillCell(int index, UniteProperties& unite, int cov
     if (Image* portrait = CellPart<Image>(cell, CELL_PORTRAIT)) {
         portrait->Sprite = unite.UniteSpritePath;
         portrait->Tint = unite.Hp > 0 ? glm::vec4(1.0f) : DEAD_TINT;
+        portrait->Object().SetActive(true);
     }
     if (Text* name = CellPart<Text>(cell, CELL_NAME)) name->Value = MainController::LocalString(unite.Name);
-    if (Text* hp = CellPart<Text>(cell, CELL_HP)) hp->Value = std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp);
-    Button* covered = coveredIndex >= 0 && coveredIndex < static_cast<int>(UniteCells.size()) ? UniteCells[coveredIndex].Get() : nullptr;
+    if (Text* hp = CellPart<Text>(cell, CELL_HP))
+        hp->Value = std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp);
+    bool covers = coveredIndex >= 0 && coveredIndex < static_cast<int>(UniteCells.size());
+    Button* covered = covers ? UniteCells[coveredIndex].Get() : nullptr;
     if (!covered) return;
     cell->OffsetMin = glm::min(_cellRects[index].first, _cellRects[coveredIndex].first);
     cell->OffsetMax = glm::max(_cellRects[index].second, _cellRects[coveredIndex].second);
@@ -111,18 +116,24 @@ void MapHeroPanelController::Reload() {
     _targetUnite.Reset();
     UniteSquad* squad = _heroUniteSquad.Get();
     if (squad) {
+        constexpr int IN_LINE = UniteSquad::MAX_COUNT_UNITES_IN_LINE;
         for (int line = 0; line < UniteSquad::COUNT_LINES; ++line) {
-            for (int position = 0; position < UniteSquad::MAX_COUNT_UNITES_IN_LINE; ++position) {
+            for (int position = 0; position < IN_LINE; ++position) {
                 UniteProperties* unite = squad->Lines[line][position].Get();
                 if (!unite) continue;
-                int index = line * UniteSquad::MAX_COUNT_UNITES_IN_LINE + position;
-                if (index >= static_cast<int>(UniteCells.size()) || !UniteCells[index]) {
-                    Log::Warning("squad preview: no cell for line " + std::to_string(line) + " position " +
-                                 std::to_string(position) + "; " + unite->Name + " is not shown");
+                int index = line * IN_LINE + position;
+                std::string where = "line " + std::to_string(line) + " position " + std::to_string(position);
+                UniteProperties* giantInFront = line == 1 ? UniteInCell(position) : nullptr;
+                if (giantInFront && giantInFront->IsGiant) {
+                    Log::Warning("squad preview: " + unite->Name + " at " + where + " stands behind the giant " +
+                                 giantInFront->Name + " and is not shown");
                     continue;
                 }
-                bool giant = unite->IsGiant && line == 0;
-                FillCell(index, *unite, giant ? index + UniteSquad::MAX_COUNT_UNITES_IN_LINE : -1);
+                if (index >= static_cast<int>(UniteCells.size()) || !UniteCells[index]) {
+                    Log::Warning("squad preview: no cell for " + where + "; " + unite->Name + " is not shown");
+                    continue;
+                }
+                FillCell(index, *unite, unite->IsGiant && line == 0 ? index + IN_LINE : -1);
             }
         }
         for (const Ref<UniteProperties>& unite : squad->Unites) {
@@ -136,7 +147,11 @@ void MapHeroPanelController::Reload() {
 }
 
 void MapHeroPanelController::ShowUnite(UniteProperties* unite) {
-    if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite = unite ? unite->UniteSpritePath : "";
+    if (Image* portrait = TargetUniteImage.Get()) {
+        portrait->Sprite = unite ? unite->UniteSpritePath : "";
+        portrait->Object().SetActive(unite != nullptr);
+    }
+    if (SceneObject* none = NoUniteInfo.Get()) none->SetActive(unite == nullptr);
     if (Text* name = UniteNameText.Get()) name->Value = unite ? MainController::LocalString(unite->Name) : "";
     if (Text* description = UniteDescriptionText.Get())
         description->Value = unite && !unite->Description.empty() ? MainController::LocalString(unite->Description) : "";
@@ -204,6 +219,7 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UniteDescriptionText", &MapHeroPanelController::UniteDescriptionText)
         .Field("UnitePropertiesPanel", &MapHeroPanelController::UnitePropertiesPanel)
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
+        .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
         .Action("Close", &MapHeroPanelController::Close);
 }
 

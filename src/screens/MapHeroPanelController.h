@@ -23,9 +23,9 @@ class UniteSquad;
 // cell was tapped. Nothing on the panel changes the squad. The controller's object stays active,
 // so that the map finds it; it shows and hides Screen.
 //
-// Cell contract: each cell is a Button with the children "Portrait" (Image), "Name" and "Hp" (Text)
-// and "Selected" (the highlight, shown while its unit is selected); all six cells share one anchor,
-// so that a giant's cell can be stretched over the cell behind it.
+// Cell contract: each cell is a Button with the children "Portrait" (Image, hidden in an empty
+// cell), "Name" and "Hp" (Text) and "Selected" (the highlight, shown while its unit is selected);
+// all six cells share one anchor, so that a giant's cell can be stretched over the cell behind it.
 class MapHeroPanelController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "MapHeroPanelController";
@@ -43,6 +43,7 @@ public:
     Ref<Text> UniteDescriptionText;
     Ref<Text> UnitePropertiesPanel;             // property names, one a line
     Ref<Text> UnitePropertiesValues;            // their values, line by line beside the names
+    Ref<SceneObject> NoUniteInfo;               // shown instead while no unit is shown (no hero, nothing tapped)
 
     // The squad preview of the running scene, or none.
     static MapHeroPanelController* Current();

@@ -4,11 +4,13 @@
 #include "battle/presentation/BattleTexts.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/UiUniteIndication.h"
+#include "items/ItemInventory.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/SimpleInventoryPanelController.h"
 #include "units/Attack.h"
 #include "units/AttackTypes.h"
 #include "units/UniteProperties.h"
@@ -149,7 +151,8 @@ void BattleCanvasController::CloseUnitePanel() {
     if (auto* panel = UnitePanel.Get()) panel->SetActive(false);
 }
 
-void BattleCanvasController::ShowResult(const std::string& text, bool isWin, const std::vector<std::string>& loot) {
+void BattleCanvasController::ShowResult(const std::string& text, bool isWin,
+                                        const std::vector<Ref<ItemInventory>>& loot) {
     _loot = loot;
     ShowCommands(false);
     if (auto* button = AutoBattleButton.Get()) button->SetActive(false);
@@ -192,10 +195,14 @@ void BattleCanvasController::InfoOnOff() { SetInfoOnOff(); }
 void BattleCanvasController::ResultOk() {
     if (auto* panel = OkPanel.Get()) panel->SetActive(false);
     if (!_loot.empty() && LootPanel) {
-        std::string list;
-        for (const auto& item : _loot) list += battle_texts::Get(item) + "\n";
-        if (auto* text = LootText.Get()) text->Value = list;
+        std::string names;
+        for (const auto& item : _loot) {
+            if (!item) continue;
+            names += (names.empty() ? "" : ", ") + battle_texts::Get(item->Name);
+        }
+        if (auto* text = LootText.Get()) text->Value = names;
         LootPanel->SetActive(true);
+        if (auto* list = LootList.Get()) list->Init(_loot);
         return;
     }
     if (auto* battle = Battle()) battle->CloseResult();
@@ -203,6 +210,7 @@ void BattleCanvasController::ResultOk() {
 
 void BattleCanvasController::LootOk() {
     _loot.clear();
+    if (auto* list = LootList.Get()) list->Close();
     if (auto* panel = LootPanel.Get()) panel->SetActive(false);
     if (auto* battle = Battle()) battle->CloseResult();
 }
@@ -212,6 +220,7 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Field("OkText", &BattleCanvasController::OkText)
         .Field("LootPanel", &BattleCanvasController::LootPanel)
         .Field("LootText", &BattleCanvasController::LootText)
+        .Field("LootList", &BattleCanvasController::LootList)
         .Field("AutoBattleImage", &BattleCanvasController::AutoBattleImage)
         .Field("InfoImage", &BattleCanvasController::InfoImage)
         .Field("GridButtonImage", &BattleCanvasController::GridButtonImage)

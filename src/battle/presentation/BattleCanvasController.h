@@ -11,7 +11,9 @@
 
 class BattleController;
 class Image;
+class ItemInventory;
 class SceneObject;
+class SimpleInventoryPanelController;
 class Text;
 class UiUniteIndication;
 class UniteProperties;
@@ -32,7 +34,8 @@ public:
     Ref<SceneObject> OkPanel;  // the result panel
     Ref<Text> OkText;
     Ref<SceneObject> LootPanel;  // shown after the result panel when there is loot
-    Ref<Text> LootText;
+    Ref<Text> LootText;          // the names of the loot, in the player's language
+    Ref<SimpleInventoryPanelController> LootList;  // the loot's icons; a tap describes the item
     Ref<Image> AutoBattleImage;
     Ref<Image> InfoImage;
     Ref<Image> GridButtonImage;
@@ -63,8 +66,8 @@ public:
     // Opens the information panel on a unit.
     void ShowUnitePanel(UniteProperties& unite);
     void CloseUnitePanel();
-    // The result panel; loot names are listed on the loot panel shown after it.
-    void ShowResult(const std::string& text, bool isWin, const std::vector<std::string>& loot);
+    // The result panel; the loot is shown on the loot panel after it.
+    void ShowResult(const std::string& text, bool isWin, const std::vector<Ref<ItemInventory>>& loot);
     void SetAutoBattleImage(bool on);
     void SetGridImage(bool on);
     void ShowCommands(bool shown);
@@ -86,6 +89,6 @@ private:
 
     Ref<BattleController> _battleController;
     std::vector<Ref<SceneObject>> _borders;
-    std::vector<std::string> _loot;
+    std::vector<Ref<ItemInventory>> _loot;
     bool _infoOn = false;
 };

@@ -7,6 +7,7 @@
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/UiUniteIndication.h"
 #include "battle/presentation/VisualUniteController.h"
+#include "items/ItemInventory.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
@@ -375,9 +376,10 @@ void BattleView::ResultShown(BattleController& /*battle*/, const BattleResult& r
     BattleCanvasController* canvas = Canvas.Get();
     if (!canvas) return;
     canvas->DestroyAllBorders();
-    std::vector<std::string> loot;
-    for (const auto& item : result.Loot)
-        if (item) loot.push_back(item->Name);
+    std::vector<Ref<ItemInventory>> loot;
+    for (const auto& object : result.Loot)
+        if (object)
+            if (auto* item = object->GetComponent<ItemInventory>()) loot.emplace_back(item);
     std::string text = battle_texts::Get(result.TextKey);
     if (result.Stalemate) text += "\n" + battle_texts::Get("Nobody could harm the other side");
     canvas->ShowResult(text, result.IsWin, loot);

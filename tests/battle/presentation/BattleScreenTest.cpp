@@ -4,10 +4,13 @@
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/Arrow.h"
 #include "battle/presentation/VisualUniteController.h"
+#include "items/ItemInventory.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Random.h"
 #include "platform/Widget.h"
+#include "screens/CellInventory.h"
+#include "screens/UiItemInventory.h"
 
 #include <algorithm>
 
@@ -318,15 +321,27 @@ TEST_F(BattleScreenFixture, TappingAFigureInTheSceneChoosesItsUnit) {
     EXPECT_EQ(battle->CurrentTarget(), target);
 }
 
-TEST_F(BattleScreenFixture, LootIsListedAfterTheResultAndItsOkClosesTheBattle) {
+TEST_F(BattleScreenFixture, LootIsShownAfterTheResultAndItsOkClosesTheBattle) {
     Open(HUMANS, HORDE);
-    canvas->ShowResult("Victory!", true, {"Sword", "Bow"});
+    std::vector<Ref<ItemInventory>> loot;
+    for (const char* name : {"Sword", "Bow"}) {
+        SceneObject* object = world->CreateObject(name);
+        auto* item = object->AddComponent<ItemInventory>();
+        item->Name = name;
+        loot.emplace_back(item);
+    }
+    canvas->ShowResult("Victory!", true, loot);
     EXPECT_TRUE(Shown(canvas->OkPanel));
+    EXPECT_FALSE(Shown(canvas->LootPanel));
     canvas->ResultOk();
     EXPECT_FALSE(Shown(canvas->OkPanel));
     ASSERT_TRUE(Shown(canvas->LootPanel));
-    EXPECT_EQ(canvas->LootText->Value, "Sword\nBow\n");
-    EXPECT_FALSE(world->QuitRequested());
+    EXPECT_EQ(canvas->LootText->Value, "Sword, Bow");
+    ASSERT_NE(canvas->LootList.Get(), nullptr);
+    std::vector<ItemInventory*> shown;
+    for (CellInventory* cell : canvas->LootPanel->GetComponentsInChildren<CellInventory>(true))
+        if (UiItemInventory* icon = cell->Icon()) shown.push_back(icon->ItemInventory.Get());
+    EXPECT_EQ(shown, (std::vector<ItemInventory*>{loot[0].Get(), loot[1].Get()})) << "an icon per item, in order";
     canvas->LootOk();
     EXPECT_FALSE(Shown(canvas->LootPanel));
 }

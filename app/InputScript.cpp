@@ -57,6 +57,9 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
         } else if (kind == "drag") {
             event.Kind = Event::Kinds::Drag;
             ok = static_cast<bool>(in >> event.A.x >> event.A.y >> event.B.x >> event.B.y >> event.Frames) && event.Frames >= 1;
+        } else if (kind == "shot") {
+            event.Kind = Event::Kinds::Shot;
+            ok = static_cast<bool>(in >> event.Name);
         } else {
             return bad("unknown event \"" + kind + "\"");
         }
@@ -72,6 +75,13 @@ int InputScript::LastFrame() const {
     int last = 0;
     for (const auto& event : _events) last = std::max(last, event.Frame + event.Frames);
     return last;
+}
+
+std::vector<std::string> InputScript::ShotsAt(int frame) const {
+    std::vector<std::string> files;
+    for (const auto& event : _events)
+        if (event.Kind == Event::Kinds::Shot && event.Frame == frame) files.push_back(event.Name);
+    return files;
 }
 
 void InputScript::Apply(int frame, World& world) const {
@@ -146,6 +156,8 @@ void InputScript::Apply(int frame, World& world) const {
                 touch(at, phase);
                 break;
             }
+            case Event::Kinds::Shot:
+                break;  // taken by the window after drawing the frame
         }
     }
 }

@@ -17,6 +17,7 @@ class World;
 //   <frame> key NAME [FRAMES]    key held for FRAMES frames (default 1): A..Z, Space, Escape, Return
 //   <frame> wheel N              mouse wheel turns (positive: up)
 //   <frame> drag X1 Y1 X2 Y2 FRAMES   touch moved from one pixel to another over FRAMES frames
+//   <frame> shot FILE            with --screenshot: also writes the picture of this frame to FILE
 // Frames count from 1; '#' starts a comment.
 class InputScript {
 public:
@@ -27,10 +28,12 @@ public:
     void Apply(int frame, World& world) const;
     // The last frame any event touches.
     int LastFrame() const;
+    // The files the pictures of this frame go to (shot events), in script order.
+    std::vector<std::string> ShotsAt(int frame) const;
 
 private:
     struct Event {
-        enum class Kinds { Click, Tap, TapWorld, ClickWidget, Key, Wheel, Drag };
+        enum class Kinds { Click, Tap, TapWorld, ClickWidget, Key, Wheel, Drag, Shot };
         Kinds Kind = Kinds::Click;
         int Frame = 1;
         glm::vec3 A{0.0f};

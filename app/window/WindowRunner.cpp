@@ -71,6 +71,10 @@ int RunInWindow(const CommandLine& options) {
         world.Frame(step);
         frontend.Draw(RenderCollector::Collect(world), session.Widgets().Paint());
         if (world.QuitRequested()) break;
+        if (screenshot)
+            for (const std::string& path : script.ShotsAt(frame))
+                if (auto saved = frontend.SaveScreenshot(path); !saved)
+                    std::cerr << "banneret: input script shot: " << saved.Error() << "\n";
         if (screenshot && frame >= frames) {
             auto saved = frontend.SaveScreenshot(options.ScreenshotPath);
             if (!saved) {

@@ -69,6 +69,7 @@ TEST(InputScripts, RefuseMalformedLinesWithTheirLineNumber) {
         {"4", "s:1: an event follows the frame number"},
         {"3 jump 1 1", "s:1: unknown event \"jump\""},
         {"3 tap 1 1 9", "s:1: unexpected \"9\""},
+        {"3 shot", "s:1: the shot event is missing its values"},
     };
     for (const auto& [text, message] : cases) {
         auto parsed = InputScript::Parse(text, "s");
@@ -108,4 +109,12 @@ TEST(InputScripts, ReplayTapsKeysAndWidgetClicksOnTheirFrames) {
     frame(6);
     EXPECT_TRUE(input.MouseReleased);
     EXPECT_EQ(script->LastFrame(), 6);
+}
+
+TEST(InputScripts, ShotsAreListedForTheirFrameInScriptOrder) {
+    auto script = InputScript::Parse("4 shot a.png\n2 tap 1 1\n4 shot b.png\n7 shot c.png\n", "s");
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->ShotsAt(4), (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_TRUE(script->ShotsAt(2).empty());
+    EXPECT_EQ(script->ShotsAt(7), (std::vector<std::string>{"c.png"}));
 }

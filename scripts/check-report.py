@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Checks a game report written with --report.
 
-usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT]
+usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT] [won=NAME]
   day=N                    the report's day is N
   players=N                N players, the human player first
   movedfrom=START_REPORT   a hero of the human player stands at least 5 units away from where
                            it stood in START_REPORT
+  won=NAME                 a battle of the report was won by NAME
 """
 import json
 import sys
@@ -56,6 +57,10 @@ def main():
         if not moved:
             sys.exit("%s: no hero of the human player walked" % path)
         print("%s: walked: %s" % (path, ", ".join(moved)))
+    if "won" in checks:
+        if not any(b["winner"] == checks["won"] for b in report["battles"]):
+            sys.exit("%s: %s won no battle (battles: %s)" % (path, checks["won"], report["battles"]))
+        print("%s: %s won a battle" % (path, checks["won"]))
     print("%s: day %d, %d players: ok" % (path, report["day"], len(report["players"])))
 
 

@@ -33,6 +33,12 @@ xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/path.png" --frames 90 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
+echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$game" --scene Mission1 --seed 1 --data-dir "$out/data" \
+  --screenshot "$out/map-battle.png" --frames 4760 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
+python3 scripts/check-report.py "$out/map-battle.json" day=2 players=2 won="Sir Roland"
+python3 scripts/check-screenshot.py "$out/map-battle.png" 300
 echo "== window: a battle from the command line, a tap on a target, then automatic combat to the result"
 xvfb-run -a -s "-screen 0 1280x720x24" \
   "$game" --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/HordeSquad --seed 5 --data-dir "$out/data" \

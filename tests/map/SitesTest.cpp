@@ -265,6 +265,30 @@ TEST_F(Sites, TargetingANeutralSquadPutsItsLabelOverIt) {
     EXPECT_FALSE(Shown("squadLabel"));
 }
 
+TEST_F(Sites, ASquadLabelNearTheTopOfTheViewStaysOnScreenWhereItCanBeTapped) {
+    Load(Neutral("n", "30 0 30"));
+    Hero()->SetDestination(Hero()->GetHitPoint(world->Find("n")), false);
+    world.Frames(2);
+    ASSERT_TRUE(Shown("squadLabel"));
+    Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
+    Camera* camera = world->MainCamera();
+    float scale = widget->UiScale();
+    // Slides the squad away from the camera until its raised label would leave the top of the view.
+    SceneObject* squad = world->Find("n");
+    glm::vec3 screen(0.0f);
+    for (float z = 30.0f; z < 600.0f; z += 1.0f) {
+        squad->GetTransform().SetPosition({30, 0, z});
+        screen = camera->WorldToScreen(squad->GetTransform().Position());
+        if (screen.z > 0.0f && screen.y > 0.0f && screen.y / scale < MapSquadInfoController::LABEL_HEIGHT / 2.0f) break;
+    }
+    ASSERT_LT(screen.y / scale, MapSquadInfoController::LABEL_HEIGHT / 2.0f) << "the test needs the squad near the top";
+    glm::vec2 size = widget->OffsetMax - widget->OffsetMin;
+    world.Frames(1);
+    EXPECT_NEAR(widget->OffsetMin.y, 0.0f, 0.5f) << "held at the top edge";
+    EXPECT_NEAR((widget->OffsetMin.x + widget->OffsetMax.x) / 2.0f, screen.x / scale, 0.5f) << "still over the squad";
+    EXPECT_EQ(widget->OffsetMax - widget->OffsetMin, size);
+}
+
 TEST_F(Sites, EachSiteChoosesItsFinishMarker) {
     struct Case {
         const char* Target;

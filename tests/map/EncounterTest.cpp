@@ -344,6 +344,29 @@ TEST(Encounter, ABeatenNeutralSquadLeavesItsLootAndADeadBodyAndTheMapComesBack) 
     EXPECT_EQ(e.battle->BattleRecords[0].Winner, e.battle->BattleRecords[0].Attacker);
 }
 
+TEST(Encounter, BeatenCatacombGuardsGiveUpTheHoardAndTheCatacombsStayExploredWithoutABody) {
+    Encounters e;
+    Inventory* bag = e.world->Find("h1")->AddComponent<Inventory>();
+    SceneObject* crypt = e.world->Find("crypt");
+    Inventory* hoard = crypt->AddComponent<Inventory>();
+    ItemInventory* relic = crypt->CreateChild("relic")->AddComponent<ItemInventory>();
+    hoard->Items.emplace_back(relic);
+    e.Arm("h1-leader", 500);
+    ASSERT_TRUE(e.Crypt()->CreateBattle(e.SquadOf("h1"), true));
+    ASSERT_TRUE(e.FightToTheEnd());
+    e.world.Frames(2);
+    EXPECT_EQ(e.battle->LastResult().Winner, e.SquadOf("h1"));
+    ASSERT_EQ(bag->Items.size(), 1u) << "the hoard goes to the winner";
+    EXPECT_EQ(bag->Items[0].Get(), relic);
+    EXPECT_EQ(relic->Object().Parent(), &bag->Object());
+    EXPECT_TRUE(hoard->Items.empty());
+    EXPECT_TRUE(crypt->ActiveSelf()) << "catacombs stay on the map";
+    EXPECT_FALSE(e.Crypt()->IsGuarded());
+    EXPECT_FALSE(e.IsIn(MainController::CurrentMainController->DeadBodies, crypt->GetTransform().Position()));
+    EXPECT_FALSE(e.Crypt()->ReachTo(e.HeroNamed("h1"), e.world->Find("crypt-gate")))
+        << "explored catacombs start no second battle";
+}
+
 TEST(Encounter, ABeatenHeroLeavesTheMapWithADeadBodyAndItsPlayerSelectsTheNextHero) {
     Encounters e;
     e.Arm("h2-leader", 500);

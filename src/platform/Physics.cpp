@@ -33,24 +33,31 @@ std::uint64_t Physics::Key(const Collider& a, const Collider& b) {
 }
 
 void Physics::UpdateContacts() {
-    std::vector<Collider*> colliders;
+    // Each collider's world bounds are taken once per pass; a sweep along x compares only the
+    // colliders whose x ranges overlap, so a long planned path of markers stays cheap.
+    struct Entry {
+        Collider* Shape;
+        Bounds Box;
+        std::size_t Order;  // place in the world's collider list
+    };
+    std::vector<Entry> entries;
     for (Collider* collider : AllColliders())
-        if (collider->IsActiveAndEnabled()) colliders.push_back(collider);
-
-    std::vector<Collider*> triggers;
-    for (Collider* collider : colliders)
-        if (collider->IsTrigger) triggers.push_back(collider);
+        if (collider->IsActiveAndEnabled()) entries.push_back({collider, collider->WorldBounds(), entries.size()});
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Box.Min.x < b.Box.Min.x; });
 
     std::map<std::uint64_t, Contact> now;
-    for (Collider* trigger : triggers) {
-        Bounds triggerBounds = trigger->WorldBounds();
-        for (Collider* other : colliders) {
-            if (other == trigger || &other->Object() == &trigger->Object()) continue;
-            // A pair of triggers is seen twice; keep it once.
-            if (other->IsTrigger && now.count(Key(*trigger, *other))) continue;
-            if (!triggerBounds.Intersects(other->WorldBounds())) continue;
-            if (!trigger->Overlaps(*other)) continue;
-            now[Key(*trigger, *other)] = Contact{trigger, other};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t j = i + 1; j < entries.size() && entries[j].Box.Min.x <= entries[i].Box.Max.x; ++j) {
+            const Entry* first = &entries[i];
+            const Entry* second = &entries[j];
+            if (!first->Shape->IsTrigger && !second->Shape->IsTrigger) continue;
+            if (&first->Shape->Object() == &second->Shape->Object()) continue;
+            if (!first->Box.Intersects(second->Box)) continue;
+            // The trigger leads the contact; of two triggers, the one first in the world's list.
+            if (!first->Shape->IsTrigger || (second->Shape->IsTrigger && second->Order < first->Order))
+                std::swap(first, second);
+            if (!first->Shape->Overlaps(*second->Shape)) continue;
+            now[Key(*first->Shape, *second->Shape)] = Contact{first->Shape, second->Shape};
         }
     }
 

@@ -96,3 +96,29 @@ TEST(TriggerContacts, EnterAndExitReachBothSidesOnceAndSwitchingOffEndsThem) {
     world.Frames(1);
     EXPECT_EQ(sensor->Enters, 3);
 }
+
+// A long trigger wall along x, path-marker-like trigger spheres strung along it and past its end,
+// solid boxes that only touch each other: every pair with a trigger that touches is one contact,
+// whatever the order along x; two solids never make one.
+TEST(TriggerContacts, EachTouchingPairWithATriggerIsOneContactWhereverItLiesAlongX) {
+    TestWorld world;
+    std::string objects =
+        R"(<Object name="wall" position="50 0 0"><BoxCollider Size="100 2 2" IsTrigger="true"/><ContactCounter/></Object>)"
+        R"(<Object name="rockA" position="20 0 10"><BoxCollider Size="4 2 4"/><ContactCounter/></Object>)"
+        R"(<Object name="rockB" position="22 0 10"><BoxCollider Size="4 2 4"/><ContactCounter/></Object>)";
+    for (int i = 0; i < 12; ++i)  // markers 0.4 apart touch their neighbours; the last three lie past the wall
+        objects += "<Object name=\"m" + std::to_string(i) + "\" position=\"" + std::to_string(96.0f + 0.4f * i) +
+                   " 0 0\"><SphereCollider Radius=\"0.3\" IsTrigger=\"true\"/><ContactCounter/></Object>";
+    ASSERT_TRUE(world->LoadSceneFromText("<Scene name=\"sweep\">" + objects + "</Scene>"));
+    world.Frames(2);
+    // The wall ends at x = 100: markers up to 100.3 touch it (m0..m10 start at 96 .. 100).
+    int touchingWall = 0;
+    for (int i = 0; i < 12; ++i)
+        if (96.0f + 0.4f * i - 0.3f <= 100.0f) ++touchingWall;
+    const int neighbourPairs = 11;
+    EXPECT_EQ(world->GetPhysics().ContactCount(), static_cast<std::size_t>(touchingWall + neighbourPairs));
+    EXPECT_EQ(world->Find("wall")->GetComponent<ContactCounter>()->Enters, touchingWall);
+    EXPECT_EQ(world->Find("m0")->GetComponent<ContactCounter>()->Enters, 2) << "the wall and m1";
+    EXPECT_EQ(world->Find("m11")->GetComponent<ContactCounter>()->Enters, 1) << "only m10";
+    EXPECT_EQ(world->Find("rockA")->GetComponent<ContactCounter>()->Enters, 0) << "two solids make no contact";
+}

@@ -162,6 +162,7 @@ void BattleController::StartBattle(MapItem* mapItem) {
     _currentUnite.Reset();
     _curretTarget.Reset();
     _lastMapItem = mapItem;
+    _startedOnMap = mapItem != nullptr;
     EndBattle = false;
     MouseDowned = false;
     _autoBattle = false;

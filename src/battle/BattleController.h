@@ -206,6 +206,7 @@ private:
     UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
     Ref<UniteProperties> _curretTarget;
     Ref<MapItem> _lastMapItem;
+    bool _startedOnMap = false;  // a map object started the battle (it may be gone when the battle is cleared)
     std::vector<Ref<BattlePosition>> _battlePositions;  // every cell, in scene order
     std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
     std::vector<UniteProperties*> _scratch;     // reused buffer of the targeting rules

@@ -168,6 +168,10 @@ void BattleController::ClearBattle() {
     SetInBattle(Team1.Get(), false);
     SetInBattle(Team2.Get(), false);
     if (_shown) _presenter->BattleCleared(*this);
-    if (MapItem* item = _lastMapItem.Get()) item->DeleteBattle();
+    if (MapItem* item = _lastMapItem.Get())
+        item->DeleteBattle();
+    else if (_startedOnMap)
+        MapBattle::Return(this);  // the beaten hero who was attacked is gone by now: the map comes back all the same
     _lastMapItem.Reset();
+    _startedOnMap = false;
 }

@@ -14,6 +14,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Random.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/Attack.h"
@@ -382,6 +383,31 @@ TEST(Encounter, ABeatenHeroLeavesTheMapWithADeadBodyAndItsPlayerSelectsTheNextHe
     EXPECT_TRUE(e.IsIn(MainController::CurrentMainController->DeadBodies, at));
     e.world.Advance(MapBattle::REMOVE_DELAY + 0.5);
     EXPECT_EQ(e.world->Find("h1", true), nullptr) << "the hero object goes after a while";
+}
+
+TEST(Encounter, TheMapComesBackWhenTheResultIsConfirmedAfterTheBeatenDefenderHasGone) {
+    Encounters e;
+    RecordingPresenter presenter;
+    e.battle->SetPresenter(&presenter);
+    e.Arm("h1-leader", 500);
+    ASSERT_TRUE(e.HeroNamed("h2")->CreateBattle(e.SquadOf("h1"), true));
+    SceneObject* scene = e.battle->LastBattleScene.Get();
+    ASSERT_NE(scene, nullptr);
+    std::string sceneName = scene->Name;
+    ASSERT_FALSE(e.mapCamera->Enabled()) << "the battle has its own camera";
+    for (int i = 0; i < 20 && !e.battle->IsWaitingForPlayer(); ++i) e.world.Frames(1);
+    ASSERT_TRUE(e.battle->IsWaitingForPlayer());
+    Random::Force({0, 99});
+    e.battle->SetBattlePositionForAction(e.world->Find("h2-leader", true)->GetComponent<UniteProperties>());
+    ASSERT_TRUE(e.FightToTheEnd());
+    e.world.Advance(MapBattle::REMOVE_DELAY + 1.0);  // the player reads the result for a while
+    ASSERT_EQ(e.world->Find("h2", true), nullptr) << "the beaten defender is gone";
+    e.battle->CloseResult();
+    e.world.Frames(2);
+    EXPECT_TRUE(e.mapCamera->Enabled()) << "back to the map";
+    EXPECT_EQ(e.world->Find(sceneName, true), nullptr) << "the battle scene is gone";
+    EXPECT_FALSE(e.HeroNamed("h1")->InBattle);
+    e.battle->SetPresenter(nullptr);
 }
 
 TEST(Encounter, ACastleWhoseDefenceIsBeatenGoesToTheWinnerWhoMovesIn) {

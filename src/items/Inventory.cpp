@@ -168,8 +168,12 @@ bool Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) 
     return worked;
 }
 
+bool Inventory::CanMove(const ItemInventory* item, const Inventory* source, const Inventory* destination) {
+    return item && source && destination && source != destination && source->IsInBag(item);
+}
+
 bool Inventory::DragItem(ItemInventory* item, Inventory* source, Inventory* destination) {
-    if (!item || !source || !destination || source == destination || !source->IsInBag(item)) return false;
+    if (!CanMove(item, source, destination)) return false;
     destination->Items.emplace_back(item);
     Erase(source->Items, item);
     item->Object().SetParent(&destination->Object());
@@ -177,7 +181,7 @@ bool Inventory::DragItem(ItemInventory* item, Inventory* source, Inventory* dest
 }
 
 bool Inventory::BuyItem(ItemInventory* item, Inventory* source, Inventory* destination) {
-    if (!item || !source || !destination || source == destination || !source->IsInBag(item)) return false;
+    if (!CanMove(item, source, destination)) return false;
     PlayerController* player = HeroPlayer(destination);
     if (!player || player->Gold() < item->MoneyCost) return false;
     player->SetGold(player->Gold() - item->MoneyCost);
@@ -185,7 +189,7 @@ bool Inventory::BuyItem(ItemInventory* item, Inventory* source, Inventory* desti
 }
 
 bool Inventory::SellItem(ItemInventory* item, Inventory* source, Inventory* destination) {
-    if (!item || !source || !destination || source == destination || !source->IsInBag(item)) return false;
+    if (!CanMove(item, source, destination)) return false;
     PlayerController* player = HeroPlayer(source);
     if (!player) return false;
     player->SetGold(player->Gold() + item->MoneyCost / 2);

@@ -87,6 +87,8 @@ public:
     static void DescribeFields(FieldTable<Inventory>& table);
 
 private:
+    // Both inventories are given and differ, and the item is in the source's bag.
+    static bool CanMove(const ItemInventory* item, const Inventory* source, const Inventory* destination);
     static bool SlotTakes(Slots slot, ItemInventory::ItemTypes type);
     void InitSquadBonusEffects();
 

@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
 #include "screens/UiItemInventory.h"
 
 UiItemInventory* CellInventory::Icon() const {
@@ -10,6 +11,10 @@ UiItemInventory* CellInventory::Icon() const {
         if (UiItemInventory* icon = child->GetComponent<UiItemInventory>()) return icon;
     }
     return nullptr;
+}
+
+void CellInventory::Clear() {
+    if (UiItemInventory* icon = Icon()) GetWorld().Destroy(&icon->Object());
 }
 
 BANNERET_COMPONENT(CellInventory);

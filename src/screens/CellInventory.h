@@ -12,6 +12,8 @@ public:
 
     // The icon in the cell that is not being destroyed, or none.
     UiItemInventory* Icon() const;
+    // Destroys the icon in the cell, if any.
+    void Clear();
 
     static void DescribeFields(FieldTable<CellInventory>&) {}
 };

@@ -3,7 +3,6 @@
 #include "items/Inventory.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/UiItemInventory.h"
@@ -25,8 +24,7 @@ void HeroEquipmentPanelController::InitCell(ItemInventory* item, EquipHeroCell* 
 }
 
 void HeroEquipmentPanelController::ClearCell(EquipHeroCell* cell) {
-    if (!cell) return;
-    if (UiItemInventory* icon = cell->Icon()) GetWorld().Destroy(&icon->Object());
+    if (cell) cell->Clear();
 }
 
 void HeroEquipmentPanelController::ClearAllCells() {

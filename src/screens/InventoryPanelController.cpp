@@ -4,7 +4,6 @@
 #include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "screens/CellInventory.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/HeroEquipmentPanelController.h"
@@ -37,9 +36,7 @@ void InventoryPanelController::AddInventoryPanel(ItemInventory* inventoryItem) {
 }
 
 void InventoryPanelController::Clear() {
-    for (CellInventory* cell : Cells()) {
-        if (UiItemInventory* icon = cell->Icon()) GetWorld().Destroy(&icon->Object());
-    }
+    for (CellInventory* cell : Cells()) cell->Clear();
     SelectedUiItemInventory.Reset();
 }
 

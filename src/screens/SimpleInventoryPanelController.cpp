@@ -3,7 +3,6 @@
 #include "items/ItemInventory.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
-#include "platform/World.h"
 #include "screens/CellInventory.h"
 #include "screens/ItemPanelController.h"
 #include "screens/UiItemInventory.h"
@@ -17,9 +16,7 @@ void SimpleInventoryPanelController::Init(const std::vector<Ref<ItemInventory>>&
 
 void SimpleInventoryPanelController::Reload() {
     std::vector<CellInventory*> cells = Object().GetComponentsInChildren<CellInventory>(true);
-    for (CellInventory* cell : cells) {
-        if (UiItemInventory* icon = cell->Icon()) GetWorld().Destroy(&icon->Object());
-    }
+    for (CellInventory* cell : cells) cell->Clear();
     std::size_t next = 0;
     for (const Ref<ItemInventory>& item : Items) {
         if (!item) continue;

@@ -14,15 +14,17 @@
 #include "turns/PlayerController.h"
 
 namespace {
+// A hero's, castle's or mine's own name, else the name of its scene object.
+template <class T>
+const std::string& NameOf(const T& thing) {
+    return thing.Name.empty() ? thing.Object().Name : thing.Name;
+}
 
 template <class List>
 void Names(JsonWriter& json, const List& items) {
     json.BeginArray();
-    for (const auto& item : items) {
-        auto* object = item.Get();
-        if (!object) continue;
-        json.Value(object->Name.empty() ? object->Object().Name : object->Name);
-    }
+    for (const auto& item : items)
+        if (const auto* object = item.Get()) json.Value(NameOf(*object));
     json.EndArray();
 }
 }  // namespace
@@ -60,7 +62,7 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (MapCastle* castle : world.FindAll<MapCastle>()) {
         json.BeginObject();
-        json.Field("name", castle->Name.empty() ? castle->Object().Name : castle->Name);
+        json.Field("name", NameOf(*castle));
         json.Field("owner", ownerIndex(castle->Owner.Get()));
         json.EndObject();
     }
@@ -69,7 +71,7 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (MapGoldMine* mine : world.FindAll<MapGoldMine>()) {
         json.BeginObject();
-        json.Field("name", mine->Name.empty() ? mine->Object().Name : mine->Name);
+        json.Field("name", NameOf(*mine));
         json.Field("owner", ownerIndex(mine->GetOwner()));
         json.EndObject();
     }
@@ -79,7 +81,7 @@ std::string GameReport::Build(World& world) {
     json.BeginArray();
     for (DrawPath* hero : world.FindAll<DrawPath>()) {
         json.BeginObject();
-        json.Field("name", hero->Name.empty() ? hero->Object().Name : hero->Name);
+        json.Field("name", NameOf(*hero));
         glm::vec3 position = hero->GetTransform().Position();
         json.Field("x", static_cast<double>(position.x));
         json.Field("z", static_cast<double>(position.z));

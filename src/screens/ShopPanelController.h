@@ -33,7 +33,7 @@ public:
     void SellFromHero();
     // The shop's selected item goes to the hero for its price; nothing without enough gold.
     void BuyToHero();
-    // The information panel shows the selected item of the hero's bag, else of the shop's goods.
+    // The information panel shows the selected item of the shop's goods, else of the hero's bag.
     void GetSelectedItemInfo();
     void Close();
 

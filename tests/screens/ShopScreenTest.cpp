@@ -156,6 +156,22 @@ TEST_F(ShopScreen, InformationShowsTheSelectedItemInThePlayersWords) {
     EXPECT_EQ(info->CostText->Value, "300");
 }
 
+TEST_F(ShopScreen, InformationPrefersTheShopsSelectionOverTheHerosBag) {
+    Load({"items/Ring", "items/Heal"}, 1000);
+    Open();
+    Tap(Icons(ShopDisplay())[0]);
+    Screen()->BuyToHero();
+    world.Frames(1);
+    Tap(Icons(HeroDisplay())[0]);
+    Tap(Icons(ShopDisplay())[0]);
+    ItemPanelController* info = Screen()->ItemPanel.Get();
+    Screen()->GetSelectedItemInfo();
+    EXPECT_EQ(info->UniteItemNameText->Value, "Heal");
+    Tap(Icons(ShopDisplay())[0]);  // the shop's selection is cleared
+    Screen()->GetSelectedItemInfo();
+    EXPECT_EQ(info->UniteItemNameText->Value, "Ring");
+}
+
 TEST_F(ShopScreen, AShopOnTheMapOpensItForTheHumanPlayersHeroOnly) {
     Load({}, 500,
          R"(<Object name="shop" position="12 0 10"><MapShop/><Inventory/><Object template="items/Boots"/></Object>

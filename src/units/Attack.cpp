@@ -8,16 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-// Damage + trunc(float(Damage x levels gained) x 0.1).
-int GrownDamage(int damage, const UniteProperties* owner) {
-    int levels = owner ? owner->Level - owner->MinLevel : 0;
-    return damage + static_cast<int>(static_cast<float>(damage * levels) * 0.1f);
-}
-// trunc(float(base) / 100 x bonus).
-int BonusPart(int base, int bonus) { return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus)); }
-}  // namespace
-
 UniteProperties* Attack::Owner() {
     if (!_owner && !_detached) _owner = GetComponentInParent<UniteProperties>();
     return _owner.Get();
@@ -170,6 +160,15 @@ bool Attack::PeriodicExecute(Outcome& outcome) {
             return true;
         default: return true;
     }
+}
+
+int Attack::GrownDamage(int damage, const UniteProperties* owner) {
+    int levels = owner ? owner->Level - owner->MinLevel : 0;
+    return damage + static_cast<int>(static_cast<float>(damage * levels) * 0.1f);
+}
+
+int Attack::BonusPart(int base, int bonus) {
+    return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus));
 }
 
 int Attack::GetInstantAttackDamage() {

@@ -84,6 +84,11 @@ public:
     // The effect at the start of the target's turn; false when it is over and is to be removed.
     bool PeriodicExecute(Outcome& outcome);
 
+    // damage + trunc(float(damage x levels the owner gained above its MinLevel) x 0.1); no owner: damage.
+    static int GrownDamage(int damage, const UniteProperties* owner);
+    // trunc(float(base) / 100 x bonus): what a bonus in percent adds to base (negative for a malus).
+    static int BonusPart(int base, int bonus);
+
     // Damage + 10 % per level the owner gained, then the owner's attack bonus in percent.
     int GetInstantAttackDamage();
     // Damage + 10 % per level the owner gained; no bonus.

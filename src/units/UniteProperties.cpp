@@ -13,7 +13,6 @@
 
 namespace {
 int TruncTenth(int value) { return static_cast<int>(static_cast<float>(value) * 0.1f); }
-int BonusPart(int base, int bonus) { return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus)); }
 std::string PlusInfo(int base, int bonus, int total) {
     return std::to_string(base) + " + " + std::to_string(bonus) + " (" + std::to_string(total) + ")";
 }
@@ -36,10 +35,13 @@ std::string UniteProperties::GetNewRandomNameForUnite(Races race) {
 }
 
 int UniteProperties::GetAttack() {
+    int grown = MainAttackGrownDamage();
+    return grown + ::Attack::BonusPart(grown, AttackBonusEffectValue);
+}
+
+int UniteProperties::MainAttackGrownDamage() const {
     ::Attack* main = MainAttack();
-    int d0 = main ? main->Damage : 0;
-    int d1 = d0 + TruncTenth(d0 * (Level - MinLevel));
-    return d1 + BonusPart(d1, AttackBonusEffectValue);
+    return ::Attack::GrownDamage(main ? main->Damage : 0, this);
 }
 
 int UniteProperties::GetDefence() {
@@ -82,10 +84,9 @@ int UniteProperties::GetMaxCountUnites() {
 
 std::string UniteProperties::GetAttackInfo() {
     if (AttackBonusEffectValue == 0) return std::to_string(GetAttack());
+    int grown = MainAttackGrownDamage();
+    std::string text = PlusInfo(grown, ::Attack::BonusPart(grown, AttackBonusEffectValue), GetAttack());
     ::Attack* main = MainAttack();
-    int d0 = main ? main->Damage : 0;
-    int d1 = d0 + TruncTenth(d0 * (Level - MinLevel));
-    std::string text = PlusInfo(d1, BonusPart(d1, AttackBonusEffectValue), GetAttack());
     if (main && main->EffectType == ::Attack::EffectTypes::DoubleAttack) text = text + " / " + text;
     return text;
 }

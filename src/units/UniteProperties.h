@@ -161,6 +161,9 @@ public:
     static void DescribeFields(FieldTable<UniteProperties>& table);
 
 private:
+    // The main attack's Damage grown by the levels gained; 0 without a main attack.
+    int MainAttackGrownDamage() const;
+
     Ref<UniteSquad> _currentUniteSquad;
     std::vector<AttackTypes> _usedShields;
     bool _hasDoubleAttack = false;

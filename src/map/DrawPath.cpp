@@ -548,10 +548,13 @@ bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* target) {
     }
     UniteSquad* walking = drawPath->CurrentUniteSquad();
     if (!walking) return false;
-    bool withCamera = MapBattle::WithCamera(this, drawPath);
+    return DefendAgainst(walking, MapBattle::WithCamera(this, drawPath));
+}
+
+bool DrawPath::DefendAgainst(UniteSquad* attacker, bool withCamera) {
     UniteSquad* own = CurrentUniteSquad();
-    if (!own || !own->InCastle) return CreateBattle(walking, withCamera);
-    if (MapCastle* castle = LastCastle.Get()) castle->CreateBattle(walking, withCamera);
+    if (!own || !own->InCastle) return CreateBattle(attacker, withCamera);
+    if (MapCastle* castle = LastCastle.Get()) castle->CreateBattle(attacker, withCamera);
     return false;
 }
 
@@ -580,12 +583,7 @@ void DrawPath::CheckDistanceForOtherHeroes() {
     if (!runner) return;
     StopMove(true);
     other->StopMove(true);
-    bool withCamera = MapBattle::WithCamera(this, other);
-    UniteSquad* own = CurrentUniteSquad();
-    if (!own || !own->InCastle)
-        CreateBattle(runner, withCamera);
-    else if (MapCastle* castle = LastCastle.Get())
-        castle->CreateBattle(runner, withCamera);
+    DefendAgainst(runner, MapBattle::WithCamera(this, other));
 }
 
 void DrawPath::ProcessBattleStart(SceneObject* target) {

@@ -148,6 +148,9 @@ public:
 
 private:
     bool IsHumanOwned() const;
+    // The squad attacks this hero, or the castle the hero is garrisoned in. True only when a battle
+    // against the hero itself started.
+    bool DefendAgainst(UniteSquad* attacker, bool withCamera);
     void HandlePointerPress();
     void CheckPathChange();
     void SpendAllowance();

@@ -1,5 +1,6 @@
 #include "platform/NavMeshBuilder.h"
 
+#include "platform/NavMeshLimits.h"
 #include "platform/NavPosition.h"
 
 #include <DetourAlloc.h>
@@ -25,9 +26,6 @@ const int MIN_TILE_CELLS = 16;
 const int MAX_TILE_CELLS = 1024;
 // Longest grid side, cells; keeps grid arithmetic in range long before tile addressing runs out.
 const double MAX_GRID_CELLS = 1 << 20;
-// Detour polygon references are 32 bits: tile index and polygon index share 22 of them.
-const int REF_INDEX_BITS = 22;
-const int MAX_TILE_BITS = 14;
 const int VERTS_PER_POLYGON = 6;
 // Every walkable polygon carries this flag, so the default query filter accepts it.
 const unsigned short WALK_FLAG = 1;
@@ -71,13 +69,6 @@ Result<void> StepFailed(const char* step, int tileX, int tileY) {
     std::ostringstream text;
     text << step << " failed for tile (" << tileX << ", " << tileY << ")";
     return Fail(text.str());
-}
-
-int BitsFor(int count) {
-    int bits = 0;
-    while ((1 << bits) < count)
-        ++bits;
-    return bits;
 }
 
 // The obstacle's ground outline, grown by margin, as a convex polygon (x, y, z per corner)
@@ -230,10 +221,10 @@ Result<void> NavMeshBuilder::PlanTiles() {
     _tilesZ = (gridZ + _tileCells - 1) / _tileCells;
 
     const long long tiles = static_cast<long long>(_tilesX) * _tilesZ;
-    if (tiles > (1LL << MAX_TILE_BITS))
+    if (tiles > NavMeshLimits::MAX_TILES)
         return Fail("a grid of " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " cells needs " + std::to_string(tiles) +
-                    " tiles, more than " + std::to_string(1 << MAX_TILE_BITS) + "; use a larger cell size or tile size");
-    _maxPolygonsPerTile = 1 << (REF_INDEX_BITS - BitsFor(static_cast<int>(tiles)));
+                    " tiles, more than " + std::to_string(NavMeshLimits::MAX_TILES) + "; use a larger cell size or tile size");
+    _maxPolygonsPerTile = NavMeshLimits::MaxPolygonsPerTile(static_cast<int>(tiles));
 
     _walkableHeight = static_cast<int>(std::ceil(_settings.AgentHeight / _settings.CellHeight));
     _walkableClimb = static_cast<int>(std::floor(_settings.AgentMaxClimb / _settings.CellHeight));

@@ -1,5 +1,6 @@
 #include "platform/NavMeshFile.h"
 
+#include "platform/NavMeshLimits.h"
 #include "platform/NavPosition.h"
 #include "platform/NavTileCheck.h"
 
@@ -16,18 +17,8 @@ namespace {
 
 const char MAGIC[4] = {'B', 'N', 'A', 'V'};
 const std::uint32_t FORMAT_VERSION = 1;
-// Detour polygon references are 32 bits: tile index and polygon index share 22 of them.
-const int REF_INDEX_BITS = 22;
-const int MAX_TILES = 1 << 14;
 
 Result<void> Fail(const std::string& what) { return Result<void>::Fail("navigation mesh file: " + what); }
-
-int BitsFor(long long count) {
-    int bits = 0;
-    while ((1LL << bits) < count)
-        ++bits;
-    return bits;
-}
 
 std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -135,7 +126,7 @@ Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMes
     if (!NavPosition::IsValid(params.orig) || !NavPosition::IsValid(glm::vec3(params.tileWidth, params.tileHeight, 0.0f)) ||
         params.tileWidth <= 0.0f || params.tileHeight <= 0.0f)
         return Fail("tile grid origin or size is not valid");
-    if (maxTiles < 1 || maxTiles > MAX_TILES || maxPolygons < 1 || BitsFor(maxTiles) + BitsFor(maxPolygons) > REF_INDEX_BITS)
+    if (!NavMeshLimits::Fits(maxTiles, maxPolygons))
         return Fail("tile or polygon capacity out of range");
     if (tileCount < 1 || tileCount > static_cast<std::uint32_t>(maxTiles))
         return Fail("tile count " + std::to_string(tileCount) + " out of range");

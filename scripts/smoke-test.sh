@@ -9,6 +9,11 @@ rm -rf "$out"
 mkdir -p "$out"
 game=build/release/banneret
 
+# The game in a window on a virtual 1280x720 screen; the arguments go to the game.
+in_window() {
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" "$@"
+}
+
 echo "== headless: the start of Mission1 and three days of it"
 "$game" --headless --scene Mission1 --days 0 --seed 5 --data-dir "$out/data" --report "$out/start.json"
 python3 scripts/check-report.py "$out/start.json" day=1 players=2
@@ -22,30 +27,27 @@ set -e
 [ "$code" -eq 2 ] || { echo "expected exit code 2 for a bad --days, got $code"; exit 1; }
 
 echo "== window: a turn played with taps under Xvfb"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
+in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/walk.png" --frames 430 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
 python3 scripts/check-report.py "$out/walk.json" day=2 players=2 movedfrom="$out/start.json"
 python3 scripts/check-screenshot.py "$out/walk.png" 300
 
 echo "== window: the planned path is drawn"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --scene Mission1 --seed 5 --data-dir "$out/data" \
+in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/path.png" --frames 90 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
+
 echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --scene Mission1 --seed 1 --data-dir "$out/data" \
+in_window --scene Mission1 --seed 1 --data-dir "$out/data" \
   --screenshot "$out/map-battle.png" --frames 4760 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
 python3 scripts/check-report.py "$out/map-battle.json" day=2 players=2 won="Sir Roland"
 python3 scripts/check-screenshot.py "$out/map-battle.png" 300
+
 echo "== window: a battle from the command line, a tap on a target, then automatic combat to the result"
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/HordeSquad --seed 5 --data-dir "$out/data" \
+in_window --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/HordeSquad --seed 5 --data-dir "$out/data" \
   --screenshot "$out/battle.png" --frames 200 --input tests/smoke/battle-tap.input
 python3 scripts/check-screenshot.py "$out/battle.png" 300
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$game" --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/NeutralBandits --seed 2 --data-dir "$out/data" \
+in_window --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/NeutralBandits --seed 2 --data-dir "$out/data" \
   --battle-scene Prefabs/BattleScenes/CatacombsBattleScene1 \
   --screenshot "$out/battle-result.png" --frames 2400 --input tests/smoke/battle-auto.input
 python3 scripts/check-screenshot.py "$out/battle-result.png" 300

@@ -108,15 +108,18 @@ Result<SceneObject*> World::BuildTemplate(const ContentNode& root, SceneObject* 
     return Result<SceneObject*>::Ok(object);
 }
 
-Result<SceneObject*> World::Instantiate(const std::string& resourcePath, const glm::vec3& position,
-                                        const glm::quat& rotation, SceneObject* parent) {
+Result<SceneObject*> World::BuildResource(const std::string& resourcePath, SceneObject* parent) {
     auto loaded = _content.Template(resourcePath);
     auto built = loaded ? BuildTemplate(**loaded, parent, "\"" + resourcePath + "\"")
                         : Result<SceneObject*>::Fail(loaded.Error());
-    if (!built) {
-        Log::Error(built.Error());
-        return built;
-    }
+    if (!built) Log::Error(built.Error());
+    return built;
+}
+
+Result<SceneObject*> World::Instantiate(const std::string& resourcePath, const glm::vec3& position,
+                                        const glm::quat& rotation, SceneObject* parent) {
+    auto built = BuildResource(resourcePath, parent);
+    if (!built) return built;
     (*built)->GetTransform().SetPosition(position);
     (*built)->GetTransform().SetRotation(rotation);
     ActivateNewTree(**built);
@@ -124,14 +127,8 @@ Result<SceneObject*> World::Instantiate(const std::string& resourcePath, const g
 }
 
 Result<SceneObject*> World::Instantiate(const std::string& resourcePath, SceneObject* parent) {
-    auto loaded = _content.Template(resourcePath);
-    auto built = loaded ? BuildTemplate(**loaded, parent, "\"" + resourcePath + "\"")
-                        : Result<SceneObject*>::Fail(loaded.Error());
-    if (!built) {
-        Log::Error(built.Error());
-        return built;
-    }
-    ActivateNewTree(**built);
+    auto built = BuildResource(resourcePath, parent);
+    if (built) ActivateNewTree(**built);
     return built;
 }
 

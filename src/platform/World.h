@@ -126,6 +126,8 @@ private:
     void ActivateNewTree(SceneObject& root);
     // Builds the object of a <Template> (or bare <Object>) element; the caller wakes it.
     Result<SceneObject*> BuildTemplate(const ContentNode& root, SceneObject* parent, const std::string& label);
+    // The template at resourcePath, built but not yet woken; a failure is logged.
+    Result<SceneObject*> BuildResource(const std::string& resourcePath, SceneObject* parent);
     void ClearScene();
     Result<void> BuildScene(const ContentNode& sceneElement);
     void FlushDestroyed();

@@ -15,8 +15,6 @@
 #include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
 
-#include <algorithm>
-
 namespace {
 // Builds templates under an inactive holder, so that their records can be read without waking
 // them; the holder and everything under it go at the end of the frame.
@@ -58,9 +56,7 @@ void MapCastle::Awake() {
 
 bool MapCastle::IsMine() const {
     PlayerController* user = MainController::CurrentUserPlayer();
-    if (!user) return false;
-    return std::any_of(user->MapCastles.begin(), user->MapCastles.end(),
-                       [this](const Ref<MapCastle>& castle) { return castle.Get() == this; });
+    return user && user->Owns(this);
 }
 
 std::vector<std::string> MapCastle::AvailableUnitesPrefabsToHire() const {

@@ -6,15 +6,11 @@
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 
-#include <algorithm>
-
 void MapGoldMine::Awake() { Id = Guid::NewGuid(); }
 
 bool MapGoldMine::IsMine() const {
     PlayerController* user = MainController::CurrentUserPlayer();
-    if (!user) return false;
-    return std::any_of(user->PlayerGoldMines.begin(), user->PlayerGoldMines.end(),
-                       [this](const Ref<MapGoldMine>& mine) { return mine.Get() == this; });
+    return user && user->Owns(this);
 }
 
 void MapGoldMine::SetNewOwner(PlayerController* player) {

@@ -40,6 +40,15 @@ bool Contains(const std::vector<Ref<T>>& list, const T* item) {
     return std::any_of(list.begin(), list.end(), [item](const Ref<T>& entry) { return entry.Get() == item; });
 }
 
+// The entries whose targets still exist, in list order.
+template <class T>
+std::vector<T*> LiveEntries(const std::vector<Ref<T>>& list) {
+    std::vector<T*> live;
+    for (const auto& entry : list)
+        if (entry) live.push_back(entry.Get());
+    return live;
+}
+
 template <class T>
 int CountLive(const std::vector<Ref<T>>& list) {
     return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<T>& entry) { return bool(entry); }));
@@ -119,14 +128,14 @@ int PlayerController::GoldPerDay() const {
 std::vector<MapCastle*> PlayerController::ForeignCastles() const {
     std::vector<MapCastle*> foreign;
     for (MapCastle* castle : GetWorld().FindAll<MapCastle>())
-        if (!castle->IsCapitalCity && !Contains(MapCastles, castle)) foreign.push_back(castle);
+        if (!castle->IsCapitalCity && !Owns(castle)) foreign.push_back(castle);
     return foreign;
 }
 
 std::vector<MapGoldMine*> PlayerController::ForeignMapGoldMines() const {
     std::vector<MapGoldMine*> foreign;
     for (MapGoldMine* mine : GetWorld().FindAll<MapGoldMine>())
-        if (!Contains(PlayerGoldMines, mine)) foreign.push_back(mine);
+        if (!Owns(mine)) foreign.push_back(mine);
     return foreign;
 }
 
@@ -153,9 +162,12 @@ int PlayerController::GetDayGold() {
     return income;
 }
 
+bool PlayerController::Owns(const MapCastle* castle) const { return castle && Contains(MapCastles, castle); }
+
+bool PlayerController::Owns(const MapGoldMine* mine) const { return mine && Contains(PlayerGoldMines, mine); }
+
 bool PlayerController::GetNewMine(MapGoldMine* mine) {
-    if (!mine || Contains(PlayerGoldMines, mine) || Gold() < MINE_GOLD_COST) return false;
-    SetGold(Gold() - MINE_GOLD_COST);
+    if (!mine || Owns(mine) || !TryGetGold(MINE_GOLD_COST)) return false;
     mine->SetNewOwner(this);
     PlayerGoldMines.emplace_back(mine);
     return true;
@@ -166,7 +178,7 @@ void PlayerController::RemoveMine(MapGoldMine* mine) {
 }
 
 void PlayerController::AddNewMapCastle(MapCastle* castle) {
-    if (!castle || Contains(MapCastles, castle)) return;
+    if (!castle || Owns(castle)) return;
     MapCastles.emplace_back(castle);
     if (!IsMine) return;
     if (SceneObject* effect = castle->TargetEffect.Get()) effect->SetActive(false);
@@ -264,24 +276,15 @@ void PlayerController::NextTargetMapHero() {
 void PlayerController::LastTargetMapHero() {
     DrawPath* current = TargetMapHero.Get();
     if (current && current->IsRunnig()) return;
-    std::vector<DrawPath*> candidates;
-    for (const auto& hero : MapHeroes)
-        if (hero) candidates.push_back(hero.Get());
-    SetTargetMapHero(Neighbour(candidates, current, false));
+    SetTargetMapHero(Neighbour(LiveEntries(MapHeroes), current, false));
 }
 
 void PlayerController::NextTargetMapCastle() {
-    std::vector<MapCastle*> candidates;
-    for (const auto& castle : MapCastles)
-        if (castle) candidates.push_back(castle.Get());
-    SetTargetMapCastle(Neighbour(candidates, TargetMapCastle.Get(), true));
+    SetTargetMapCastle(Neighbour(LiveEntries(MapCastles), TargetMapCastle.Get(), true));
 }
 
 void PlayerController::LastTargetMapCastle() {
-    std::vector<MapCastle*> candidates;
-    for (const auto& castle : MapCastles)
-        if (castle) candidates.push_back(castle.Get());
-    SetTargetMapCastle(Neighbour(candidates, TargetMapCastle.Get(), false));
+    SetTargetMapCastle(Neighbour(LiveEntries(MapCastles), TargetMapCastle.Get(), false));
 }
 
 void PlayerController::SetUiSteps() {

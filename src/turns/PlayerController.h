@@ -62,6 +62,10 @@ public:
     // The first race record on the player object or below; looked up on first use, none without.
     ::RaceOfUnites* RaceOfUnites();
 
+    // The castle is in MapCastles, the mine in PlayerGoldMines.
+    bool Owns(const MapCastle* castle) const;
+    bool Owns(const MapGoldMine* mine) const;
+
     // Pays the cost when there is enough gold.
     bool TryGetGold(int cost);
     // Adds the day's income and returns it.

@@ -1,7 +1,6 @@
 #include "battle/BattleController.h"
 
 #include "battle/BattlePosition.h"
-#include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapItem.h"
 #include "platform/ComponentRegistry.h"
@@ -28,8 +27,7 @@ bool StoredGridSetting() {
 }
 
 bool IsHumanHero(UniteSquad* squad) {
-    DrawPath* hero = squad ? squad->DrawPath() : nullptr;
-    PlayerController* player = hero ? hero->PlayerController.Get() : nullptr;
+    PlayerController* player = squad ? squad->HeroPlayer() : nullptr;
     return player && player->IsMine;
 }
 }  // namespace
@@ -195,9 +193,7 @@ void BattleController::StartBattle(MapItem* mapItem) {
     else
         OldMyTeam.Reset();
     if (UniteSquad* mine = OldMyTeam.Get()) {
-        DrawPath* hero = mine->DrawPath();
-        PlayerController* owner = hero ? hero->PlayerController.Get() : nullptr;
-        _playerSteersOldMyTeam = mine == player || !hero || (owner && owner->IsMine);
+        _playerSteersOldMyTeam = mine == player || !mine->DrawPath() || IsHumanHero(mine);
     } else {
         _playerSteersOldMyTeam = false;
     }

@@ -16,10 +16,7 @@
 namespace {
 constexpr double CONTINUE_TURN_DELAY = 0.01;  // seconds before a computer player goes on
 
-PlayerController* HeroPlayer(UniteSquad* squad) {
-    DrawPath* hero = squad ? squad->DrawPath() : nullptr;
-    return hero ? hero->PlayerController.Get() : nullptr;
-}
+PlayerController* HeroPlayer(UniteSquad* squad) { return squad ? squad->HeroPlayer() : nullptr; }
 // The acting player is a computer player; so it is without a running mission game.
 bool IsComputersTurn() {
     MainController* game = MainController::CurrentMainController.Get();

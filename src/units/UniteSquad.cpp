@@ -53,9 +53,14 @@ void UniteSquad::InitBonusEffects() {
     return _inventory.Get();
 }
 
+PlayerController* UniteSquad::HeroPlayer() {
+    ::DrawPath* hero = DrawPath();
+    return hero ? hero->PlayerController.Get() : nullptr;
+}
+
 bool UniteSquad::IsMine() {
-    if (::DrawPath* hero = DrawPath()) {
-        PlayerController* player = hero->PlayerController.Get();
+    if (DrawPath()) {
+        PlayerController* player = HeroPlayer();
         return player && player->IsMine;
     }
     MapCastle* castle = GetComponentInParent<MapCastle>();

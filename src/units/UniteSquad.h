@@ -13,6 +13,7 @@
 
 class DrawPath;
 class Inventory;
+class PlayerController;
 class SceneObject;
 
 // A group of units that moves and fights together on a grid of 2 lines x 3 positions,
@@ -55,6 +56,8 @@ public:
     ::DrawPath* DrawPath();
     // The nearest inventory above the squad (its hero's or its castle's; cached), or none.
     ::Inventory* Inventory();
+    // The player owning the map hero above the squad, or none.
+    PlayerController* HeroPlayer();
     // The human player's: through its map hero's player, else through the castle it stands in.
     bool IsMine();
 

@@ -58,13 +58,8 @@ void FilterAlong(std::vector<float>& values, int columns, int rows, int reach, b
     }
 }
 
-// World-space box around a mesh drawn with the given matrix.
-Bounds MeshBounds(const MeshData& mesh, const glm::mat4& toWorld) {
-    glm::vec3 low = mesh.Vertices.front().Position, high = low;
-    for (const MeshVertex& vertex : mesh.Vertices) {
-        low = glm::min(low, vertex.Position);
-        high = glm::max(high, vertex.Position);
-    }
+// World-space box around the local box from low to high placed with the given matrix.
+Bounds BoxToWorld(const glm::vec3& low, const glm::vec3& high, const glm::mat4& toWorld) {
     Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
     for (int corner = 0; corner < 8; ++corner) {
         glm::vec3 local((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
@@ -75,14 +70,31 @@ Bounds MeshBounds(const MeshData& mesh, const glm::mat4& toWorld) {
     return bounds;
 }
 
-}  // namespace
-
-int FogOfWar::Columns() const {
-    return CellSize > 0 && std::isfinite(Size.x / CellSize) ? std::clamp(static_cast<int>(std::min(std::ceil(Size.x / CellSize), 1e6f)), 1, MAX_CELLS_PER_SIDE) : 1;
+// World-space box around a mesh drawn with the given matrix.
+Bounds MeshBounds(const MeshData& mesh, const glm::mat4& toWorld) {
+    glm::vec3 low = mesh.Vertices.front().Position, high = low;
+    for (const MeshVertex& vertex : mesh.Vertices) {
+        low = glm::min(low, vertex.Position);
+        high = glm::max(high, vertex.Position);
+    }
+    return BoxToWorld(low, high, toWorld);
 }
 
-int FogOfWar::Rows() const {
-    return CellSize > 0 && std::isfinite(Size.y / CellSize) ? std::clamp(static_cast<int>(std::min(std::ceil(Size.y / CellSize), 1e6f)), 1, MAX_CELLS_PER_SIDE) : 1;
+// Cells along a side of `length` world units: ceil(length / cellSize) within 1..MAX_CELLS_PER_SIDE;
+// 1 when that is no finite number.
+int CellsAlong(float length, float cellSize) {
+    if (!(cellSize > 0) || !std::isfinite(length / cellSize)) return 1;
+    return std::clamp(static_cast<int>(std::min(std::ceil(length / cellSize), 1e6f)), 1, FogOfWar::MAX_CELLS_PER_SIDE);
+}
+
+}  // namespace
+
+int FogOfWar::Columns() const { return CellsAlong(Size.x, CellSize); }
+
+int FogOfWar::Rows() const { return CellsAlong(Size.y, CellSize); }
+
+std::size_t FogOfWar::PointIndex(int column, int row) const {
+    return static_cast<std::size_t>(row * (_columns + 1) + column);
 }
 
 void FogOfWar::Awake() {
@@ -109,7 +121,7 @@ std::vector<float> FogOfWar::DrapeHeights() const {
     std::vector<float> heights(static_cast<std::size_t>((_columns + 1) * (_rows + 1)));
     for (int row = 0; row <= _rows; ++row)
         for (int column = 0; column <= _columns; ++column)
-            heights[static_cast<std::size_t>(row * (_columns + 1) + column)] =
+            heights[PointIndex(column, row)] =
                 ground ? ground->HeightAt(origin.x + column * _step, origin.z + row * _step) : origin.y;
     for (MeshRenderer* renderer : GetWorld().FindAll<MeshRenderer>()) {
         if (!renderer->Enabled() || &renderer->Object() == &Object() || renderer->GetComponent<Terrain>()) continue;
@@ -129,7 +141,7 @@ std::vector<float> FogOfWar::DrapeHeights() const {
         if (lastColumn < 0 || lastRow < 0 || firstColumn > _columns || firstRow > _rows) continue;
         for (int row = r0; row <= r1; ++row)
             for (int column = c0; column <= c1; ++column) {
-                float& height = heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+                float& height = heights[PointIndex(column, row)];
                 height = std::max(height, bounds.Max.y);
             }
     }
@@ -155,7 +167,7 @@ void FogOfWar::Initialize() {
     _vertices.reserve(heights.size());
     for (int row = 0; row <= _rows; ++row)
         for (int column = 0; column <= _columns; ++column) {
-            float& height = heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+            float& height = heights[PointIndex(column, row)];
             height += HeightAboveGround - originY;
             _vertices.emplace_back(column * _step, height, row * _step);
         }
@@ -170,14 +182,14 @@ void FogOfWar::Initialize() {
     auto heightAt = [&](int column, int row) {
         column = std::clamp(column, 0, _columns);
         row = std::clamp(row, 0, _rows);
-        return heights[static_cast<std::size_t>(row * (_columns + 1) + column)];
+        return heights[PointIndex(column, row)];
     };
     _gridCorners.resize(_grid.Vertices.size());
     for (std::size_t index = 0; index < _grid.Vertices.size(); ++index) {
         MeshVertex& vertex = _grid.Vertices[index];
         const int column = static_cast<int>(std::lround(vertex.Position.x / _step));
         const int row = static_cast<int>(std::lround(vertex.Position.z / _step));
-        _gridCorners[index] = static_cast<std::uint32_t>(row * (_columns + 1) + column);
+        _gridCorners[index] = static_cast<std::uint32_t>(PointIndex(column, row));
         const float slopeX = (heightAt(column + 1, row) - heightAt(column - 1, row)) / (2.0f * _step);
         const float slopeZ = (heightAt(column, row + 1) - heightAt(column, row - 1)) / (2.0f * _step);
         vertex.Normal = glm::normalize(glm::vec3(-slopeX, 1.0f, -slopeZ));
@@ -281,7 +293,7 @@ bool FogOfWar::ClearAround(const glm::vec3& hit, float radiusSqr) {
     bool changed = false;
     for (int row = r0; row <= r1; ++row)
         for (int column = c0; column <= c1; ++column)
-            changed = ClearVertex(static_cast<std::size_t>(row * (_columns + 1) + column), hit, radiusSqr) || changed;
+            changed = ClearVertex(PointIndex(column, row), hit, radiusSqr) || changed;
     return changed;
 }
 
@@ -300,8 +312,8 @@ void FogOfWar::SetLightWith(bool everyVertex) {
         if (!everyVertex) {
             auto known = _clearedSpots.find(key);
             if (known != _clearedSpots.end() && known->second == spot) continue;
+            _clearedSpots[key] = spot;
         }
-        if (!everyVertex) _clearedSpots[key] = spot;
         auto hit = LightHitPoint(*light);
         if (!hit) {
             Log::Warning("FogOfWar: the light on " + light->Object().Name + " finds no fog below it");
@@ -340,19 +352,18 @@ void FogOfWar::UpdateColor() {
     for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) alphas[vertex] = _colors[vertex].a;
     FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, true, false);
     FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, false, false);
-    auto pointIndex = [&](int column, int row) { return static_cast<std::size_t>(row * (_columns + 1) + column); };
     for (Tile& tile : _tiles) {
         bool changed = _shownAlphas.size() != alphas.size();
         for (int row = tile.FirstRow; row <= tile.FirstRow + tile.Rows && !changed; ++row)
             for (int column = tile.FirstColumn; column <= tile.FirstColumn + tile.Columns && !changed; ++column)
-                changed = alphas[pointIndex(column, row)] != _shownAlphas[pointIndex(column, row)];
+                changed = alphas[PointIndex(column, row)] != _shownAlphas[PointIndex(column, row)];
         if (!changed) continue;
         tile.Dense->Vertices.clear();
         tile.Thin->Vertices.clear();
         for (int row = tile.FirstRow; row < tile.FirstRow + tile.Rows; ++row)
             for (int column = tile.FirstColumn; column < tile.FirstColumn + tile.Columns; ++column) {
-                const float corners[4] = {alphas[pointIndex(column, row)], alphas[pointIndex(column + 1, row)],
-                                          alphas[pointIndex(column, row + 1)], alphas[pointIndex(column + 1, row + 1)]};
+                const float corners[4] = {alphas[PointIndex(column, row)], alphas[PointIndex(column + 1, row)],
+                                          alphas[PointIndex(column, row + 1)], alphas[PointIndex(column + 1, row + 1)]};
                 if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
                 const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
                 std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
@@ -391,7 +402,7 @@ float FogOfWar::LocalHeightAt(float x, float z) const {
     const int c = std::min(static_cast<int>(gx), _columns - 1);
     const int r = std::min(static_cast<int>(gz), _rows - 1);
     const float fx = gx - c, fz = gz - r;
-    auto at = [&](int cc, int rr) { return _vertices[static_cast<std::size_t>(rr * (_columns + 1) + cc)].y; };
+    auto at = [&](int cc, int rr) { return _vertices[PointIndex(cc, rr)].y; };
     // The same split as the drawn triangles: (c,r) (c,r+1) (c+1,r) and (c+1,r) (c,r+1) (c+1,r+1).
     if (fx + fz <= 1.0f) return at(c, r) + (at(c + 1, r) - at(c, r)) * fx + (at(c, r + 1) - at(c, r)) * fz;
     return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1.0f - fx) +
@@ -442,15 +453,7 @@ Bounds FogOfWar::WorldBounds() const {
         const glm::vec3 origin(toWorld[3]);
         return {origin, origin};
     }
-    const float low = _lowest, high = _highest;
-    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
-    for (int corner = 0; corner < 8; ++corner) {
-        glm::vec3 local((corner & 1) ? _columns * _step : 0.0f, (corner & 2) ? high : low, (corner & 4) ? _rows * _step : 0.0f);
-        glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
-        bounds.Min = glm::min(bounds.Min, world);
-        bounds.Max = glm::max(bounds.Max, world);
-    }
-    return bounds;
+    return BoxToWorld(glm::vec3(0.0f, _lowest, 0.0f), glm::vec3(_columns * _step, _highest, _rows * _step), toWorld);
 }
 
 glm::vec3 FogOfWar::ClosestPoint(const glm::vec3& point) const {

@@ -116,6 +116,7 @@ private:
     // Ground and model heights under the grid points, in world units.
     std::vector<float> DrapeHeights() const;
     float LocalHeightAt(float x, float z) const;  // bilinear over the grid, object space
+    std::size_t PointIndex(int column, int row) const;  // of grid point (column, row) in the vertex lists
 
     // A square of cells drawn by its own two meshes, in the tile's space (offset from the fog's).
     struct Tile {

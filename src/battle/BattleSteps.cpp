@@ -14,9 +14,6 @@
 namespace {
 using States = UniteProperties::BattleUniteStates;
 
-bool IsMelee(const UniteProperties* unit) {
-    return unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget;
-}
 // The state a paralysed unit returns to; a state that was never saved means Attack.
 States AfterWait(const UniteProperties& unit) {
     States saved = unit.WaitBufUniteState;
@@ -323,7 +320,7 @@ bool BattleController::VisualMoveToFirstLine() {
         if (!own || !other || !own->IsAlive(false) || !other->IsAlive(false)) continue;
         const int p = cell->Position;
         auto fits = [&](UniteProperties* unit) {
-            return unit && unit->IsAliveAndNotLiveBattle() && IsMelee(unit) && !advanced(unit);
+            return unit && unit->IsAliveAndNotLiveBattle() && unit->IsCloseFighter() && !advanced(unit);
         };
         UniteProperties* mover = nullptr;
         Teams team = cell->Team;

@@ -18,10 +18,7 @@
 
 namespace {
 bool Alive(const UniteProperties* unit) { return unit && unit->IsAlive(false); }
-bool Melee(const UniteProperties* unit) {
-    return unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget;
-}
-bool AliveMelee(const UniteProperties* unit) { return Alive(unit) && Melee(unit); }
+bool AliveMelee(const UniteProperties* unit) { return Alive(unit) && unit->IsCloseFighter(); }
 double HpRatio(const UniteProperties* unit) {
     return unit->MaxHp > 0 ? static_cast<double>(unit->Hp) / static_cast<double>(unit->MaxHp) : 1.0;
 }
@@ -128,9 +125,7 @@ const std::vector<UniteProperties*>& BattleController::GetAvailableTargets2(Unit
     const int p = std::clamp(unit->Position, 0, 2);
     if (unit->Line == 0 || !Alive(own->Lines[0][p].Get())) {
         if (enemy->FirstAliveInLine(0)) AddLineTargets(0, *enemy, p);
-        UniteProperties* enemyBack = enemy->Lines[1][p].Get();
-        if (!Alive(enemy->Lines[0][p].Get()) && (!Alive(enemyBack) || !Melee(enemyBack)) &&
-            enemy->FirstAliveInLine(1))
+        if (!Alive(enemy->Lines[0][p].Get()) && !AliveMelee(enemy->Lines[1][p].Get()) && enemy->FirstAliveInLine(1))
             AddLineTargetsInSecondLine(*enemy, p);
         for (int column = std::max(0, p - 1); column <= std::min(2, p + 1); ++column)
             if (!Alive(enemy->Lines[0][column].Get()) && AliveMelee(enemy->Lines[1][column].Get()))

@@ -117,6 +117,8 @@ public:
     int HealForMoney(int money);
     int ResurrectForMoney(int money);
 
+    // A close-range fighter (DamageAreaType NearTarget).
+    bool IsCloseFighter() const { return DamageAreaType == DamageAreaTypes::NearTarget; }
     // really: hit points above 0; otherwise also still in the battle (not LiveBattle).
     bool IsAlive(bool really) const;
     // Hit points above 0 and neither stepping out of the battle nor gone from it.

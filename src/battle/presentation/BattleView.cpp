@@ -243,8 +243,7 @@ double BattleView::AttackPlayed(UniteProperties& attacker, UniteProperties& targ
         visual->SetTargetToLookAt(nullptr);
     }
     if (cell && &target != &attacker) visual->FacePoint(cell->GetTransform().Position());
-    bool closeFight = attacker.DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget &&
-                      attacker.TargetType == UniteProperties::TargetTypes::Foreign;
+    bool closeFight = attacker.IsCloseFighter() && attacker.TargetType == UniteProperties::TargetTypes::Foreign;
     if (closeFight && cell && !visual->IsRunning()) {
         glm::vec3 aim = cell->GetTransform().Position();
         if (auto* targetFigure = target.VisualUniteController.Get()) aim = targetFigure->GetTransform().Position();

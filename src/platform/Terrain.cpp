@@ -26,6 +26,9 @@ float DistanceToBand(const TerrainBand& band, glm::vec2 point) {
     }
     return best;
 }
+
+// Place of grid point (column, row) in the row-major height and colour lists.
+std::size_t PointIndex(int column, int row, int columns) { return static_cast<std::size_t>(row * (columns + 1) + column); }
 }  // namespace
 
 void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
@@ -41,6 +44,7 @@ void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
 
 int Terrain::Columns() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.x / CellSize))) : 1; }
 int Terrain::Rows() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.y / CellSize))) : 1; }
+float Terrain::Step() const { return CellSize > 0 ? CellSize : 1.0f; }
 
 float Terrain::LocalHeight(float x, float z) const {
     float height = BaseHeight;
@@ -69,7 +73,7 @@ void Terrain::Generate() const {
     if (_generated) return;
     _generated = true;
     int columns = Columns(), rows = Rows();
-    float step = CellSize > 0 ? CellSize : 1.0f;
+    float step = Step();
     _heights.assign(static_cast<std::size_t>((columns + 1) * (rows + 1)), BaseHeight);
     _colors.assign(_heights.size(), GrassColor);
     float highest = BaseHeight;
@@ -78,7 +82,7 @@ void Terrain::Generate() const {
         for (int column = 0; column <= columns; ++column) {
             float x = column * step, z = row * step;
             float height = LocalHeight(x, z);
-            std::size_t index = static_cast<std::size_t>(row * (columns + 1) + column);
+            std::size_t index = PointIndex(column, row, columns);
             _heights[index] = height;
             float rise = highest > BaseHeight ? Smooth((height - BaseHeight) / (highest - BaseHeight)) : 0.0f;
             glm::vec4 color = glm::mix(GrassColor, HillColor, rise);
@@ -100,13 +104,13 @@ void Terrain::Generate() const {
 float Terrain::GridHeight(float x, float z) const {
     Generate();
     int columns = Columns(), rows = Rows();
-    float step = CellSize > 0 ? CellSize : 1.0f;
+    float step = Step();
     float gx = std::clamp(x / step, 0.0f, static_cast<float>(columns));
     float gz = std::clamp(z / step, 0.0f, static_cast<float>(rows));
     int c = std::min(static_cast<int>(gx), columns - 1);
     int r = std::min(static_cast<int>(gz), rows - 1);
     float fx = gx - c, fz = gz - r;
-    auto at = [&](int cc, int rr) { return _heights[static_cast<std::size_t>(rr * (columns + 1) + cc)]; };
+    auto at = [&](int cc, int rr) { return _heights[PointIndex(cc, rr, columns)]; };
     // The same split as the drawn triangles: (c,r) (c,r+1) (c+1,r) and (c+1,r) (c,r+1) (c+1,r+1).
     if (fx + fz <= 1.0f) return at(c, r) + (at(c + 1, r) - at(c, r)) * fx + (at(c, r + 1) - at(c, r)) * fz;
     return at(c + 1, r + 1) + (at(c, r + 1) - at(c + 1, r + 1)) * (1.0f - fx) +
@@ -124,15 +128,14 @@ void Terrain::Awake() {
     Generate();
     MeshRenderer* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
-    float step = CellSize > 0 ? CellSize : 1.0f;
     renderer->SetCustomMesh(std::make_shared<const MeshData>(
-        MeshBuilder::HeightField(Columns(), Rows(), step, _heights, _colors)));
+        MeshBuilder::HeightField(Columns(), Rows(), Step(), _heights, _colors)));
 }
 
 std::optional<float> Terrain::Raycast(const Ray& ray, float maxDistance) const {
     Bounds bounds = WorldBounds();
     // March along the ray inside the terrain's box, then narrow down the crossing.
-    float step = std::max(0.25f, (CellSize > 0 ? CellSize : 1.0f) * 0.5f);
+    float step = std::max(0.25f, Step() * 0.5f);
     float limit = std::isfinite(maxDistance) ? maxDistance : glm::length(bounds.Max - bounds.Min) + glm::length(ray.Origin - bounds.Min) * 2.0f;
     auto above = [&](float t) {
         glm::vec3 p = ray.Origin + ray.Direction * t;
@@ -186,15 +189,15 @@ glm::vec3 Terrain::ClosestPoint(const glm::vec3& point) const {
 void Terrain::AddNavGeometry(NavGeometry& geometry) const {
     Generate();
     int columns = Columns(), rows = Rows();
-    float step = CellSize > 0 ? CellSize : 1.0f;
+    float step = Step();
     glm::vec3 origin = GetTransform().Position();
     int base = static_cast<int>(geometry.Vertices.size());
     for (int row = 0; row <= rows; ++row)
         for (int column = 0; column <= columns; ++column)
-            geometry.Vertices.push_back(origin + glm::vec3(column * step, _heights[static_cast<std::size_t>(row * (columns + 1) + column)], row * step));
+            geometry.Vertices.push_back(origin + glm::vec3(column * step, _heights[PointIndex(column, row, columns)], row * step));
     if (geometry.Walkable.size() < geometry.Triangles.size() / 3) geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
     auto index = [&](int c, int r) { return base + r * (columns + 1) + c; };
-    auto wet = [&](int c, int r) { return _heights[static_cast<std::size_t>(r * (columns + 1) + c)] < WaterLevel; };
+    auto wet = [&](int c, int r) { return _heights[PointIndex(c, r, columns)] < WaterLevel; };
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Wound so the ground faces up for the navigation builder (counter-clockwise seen from above in x z).

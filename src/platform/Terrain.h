@@ -58,6 +58,7 @@ public:
 
 private:
     void Generate() const;
+    float Step() const;  // grid cell side, world units: CellSize, or 1 when CellSize is not positive
     float LocalHeight(float x, float z) const;  // from the rules, not the grid
     float GridHeight(float x, float z) const;   // bilinear over the grid
     mutable std::vector<float> _heights;

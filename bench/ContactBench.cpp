@@ -3,32 +3,19 @@
 // the start, then with Sir Roland's path to the enemy capital planned, whose markers carry their
 // own trigger spheres.
 
-#include "GameSession.h"
+#include "Mission1World.h"
 
 #include "map/DrawPath.h"
 #include "platform/Collider.h"
-#include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
-std::unique_ptr<World> StartedMission1() {
-    Log::SetMuted(true);
-    WorldOptions options;
-    options.ContentRoots = {GameSession::ShippedContentFolder()};
-    auto world = std::make_unique<World>(options);
-    if (!world->LoadScene("Mission1")) return nullptr;
-    for (int i = 0; i < 10; ++i) world->Frame(1.0 / 60.0);  // every component has started
-    return world;
-}
-
 void RunContacts(benchmark::State& state, bool withPlannedPath) {
-    auto world = StartedMission1();
+    auto world = LoadMission1(10);  // every component has started
     if (!world) {
         state.SkipWithError("Mission1 cannot be loaded");
         return;

@@ -4,11 +4,10 @@
 // pass, so each casts its ray and clears again; after the first two passes no alpha changes, so
 // the figures are the rule and the rays, not the mesh upload.
 
-#include "GameSession.h"
+#include "Mission1World.h"
 
 #include "map/FogOfWar.h"
 #include "map/FogOfWarObject.h"
-#include "platform/Log.h"
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
@@ -23,12 +22,8 @@ constexpr int LIGHTS = 10;
 // Mission1 with its fog and, instead of the human player's own lights, ten radius-30 lights 30
 // units above points across the map.
 std::unique_ptr<World> LoadMission1WithTenLights() {
-    Log::SetMuted(true);
-    WorldOptions options;
-    options.ContentRoots = {GameSession::ShippedContentFolder()};
-    auto world = std::make_unique<World>(options);
-    if (!world->LoadScene("Mission1")) return nullptr;
-    world->Frame(1.0 / 60.0);
+    auto world = LoadMission1(1);
+    if (!world) return nullptr;
     FogOfWar* fog = FogOfWar::Instance.Get();
     if (!fog) return nullptr;
     fog->LightObjects.clear();

@@ -1,27 +1,15 @@
 // The first mission as a player meets it: building its navigation mesh, one path query across
 // the map, and one frame of the map without a window.
 
-#include "GameSession.h"
+#include "Mission1World.h"
 
-#include "platform/Log.h"
 #include "platform/NavMeshSettings.h"
 #include "platform/Navigation.h"
 #include "platform/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
-std::unique_ptr<World> LoadMission1() {
-    Log::SetMuted(true);
-    WorldOptions options;
-    options.ContentRoots = {GameSession::ShippedContentFolder()};
-    auto world = std::make_unique<World>(options);
-    if (!world->LoadScene("Mission1")) return nullptr;
-    return world;
-}
-
 NavBuildSettings Mission1Settings(World& world) {
     NavMeshSettings* settings = world.FindFirst<NavMeshSettings>();
     return settings ? settings->BuildSettings() : NavBuildSettings{};
@@ -66,12 +54,11 @@ static void BM_Mission1PathQuery(benchmark::State& state) {
 BENCHMARK(BM_Mission1PathQuery)->Unit(benchmark::kMicrosecond);
 
 static void BM_Mission1HeadlessFrame(benchmark::State& state) {
-    auto world = LoadMission1();
+    auto world = LoadMission1(10);  // every component has started
     if (!world) {
         state.SkipWithError("Mission1 cannot be loaded");
         return;
     }
-    for (int i = 0; i < 10; ++i) world->Frame(1.0 / 60.0);  // every component has started
     for (auto _ : state) world->Frame(1.0 / 60.0);
 }
 BENCHMARK(BM_Mission1HeadlessFrame)->Unit(benchmark::kMicrosecond);

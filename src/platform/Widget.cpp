@@ -33,21 +33,17 @@ UiRect Widget::ScreenRect() const {
 }
 
 void Widget::Paint(UiDrawList& list) const {
-    UiRect rect = ScreenRect();
+    UiDrawCommand command;
+    command.Rect = ScreenRect();
+    command.Rounding = Rounding * UiScale();
     if (Color.a > 0.0f) {
-        UiDrawCommand command;
         command.Kind = UiDrawCommand::Kinds::Rect;
-        command.Rect = rect;
         command.Color = Color;
-        command.Rounding = Rounding * UiScale();
         list.Commands.push_back(command);
     }
     if (FrameColor.a > 0.0f) {
-        UiDrawCommand command;
         command.Kind = UiDrawCommand::Kinds::Frame;
-        command.Rect = rect;
         command.Color = FrameColor;
-        command.Rounding = Rounding * UiScale();
         command.Thickness = std::max(1.0f, 2.0f * UiScale());
         list.Commands.push_back(command);
     }

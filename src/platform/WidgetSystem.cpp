@@ -2,12 +2,15 @@
 
 #include "platform/Widget.h"
 
+#include <algorithm>
+
 WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this); }
 
 WidgetSystem::~WidgetSystem() { _world.RemoveSystem(this); }
 
-Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const {
-    auto widgets = _world.FindAll<Widget>();
+Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const { return TopmostAt(_world.FindAll<Widget>(), point); }
+
+Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::vec2& point) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
         Widget* widget = *it;
         if (widget->Enabled() && widget->HitTest(point)) return widget;
@@ -31,14 +34,13 @@ void WidgetSystem::BeforeTicks(World& world) {
         up = input.MouseReleased;
         held = input.MouseHeld;
     }
-    input.PointerOverWidget = WidgetAt(point) != nullptr;
-    input.ModalOpen = false;
-    for (Widget* widget : _world.FindAll<Widget>())
-        if (widget->Modal && widget->Enabled()) input.ModalOpen = true;
+    const std::vector<Widget*> widgets = _world.FindAll<Widget>();
+    input.PointerOverWidget = TopmostAt(widgets, point) != nullptr;
+    input.ModalOpen =
+        std::any_of(widgets.begin(), widgets.end(), [](const Widget* widget) { return widget->Modal && widget->Enabled(); });
 
     if (down) {
         _pressed.Reset();
-        auto widgets = _world.FindAll<Widget>();
         for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
             Widget* widget = *it;
             if (!widget->Enabled() || !widget->ScreenRect().Contains(point.x, point.y)) continue;

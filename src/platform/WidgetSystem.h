@@ -4,6 +4,8 @@
 #include "platform/RenderList.h"
 #include "platform/World.h"
 
+#include <vector>
+
 class Widget;
 
 // Routes the frame's pointer input to the screen widgets before the game ticks (so a tap on a
@@ -18,6 +20,9 @@ public:
     Widget* WidgetAt(const glm::vec2& point) const;
 
 private:
+    // The topmost of widgets (in scene order) under the point that takes pointer input, or none.
+    static Widget* TopmostAt(const std::vector<Widget*>& widgets, const glm::vec2& point);
+
     World& _world;
     Ref<Widget> _pressed;
 };

@@ -625,8 +625,7 @@ void DrawPath::DeleteBattle() {
 void DrawPath::HeroToGarrison(MapCastle* castle) {
     if (!castle) return;
     LastCastle = castle;
-    SceneObject* point = castle->GarrisonPoint.Get();
-    glm::vec3 at = (point ? point->GetTransform().Position() : castle->GetTransform().Position()) + GARRISON_MARKER_OFFSET;
+    glm::vec3 at = castle->GarrisonPlace().GetTransform().Position() + GARRISON_MARKER_OFFSET;
     if (!CastleGarrison && CastleGarrisonPrefab.IsSet()) {
         auto marker = GetWorld().Instantiate(CastleGarrisonPrefab.Path, at, NO_ROTATION);
         if (marker)

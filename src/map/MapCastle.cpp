@@ -59,6 +59,11 @@ bool MapCastle::IsMine() const {
     return user && user->Owns(this);
 }
 
+SceneObject& MapCastle::GarrisonPlace() const {
+    SceneObject* point = GarrisonPoint.Get();
+    return point ? *point : Object();
+}
+
 std::vector<std::string> MapCastle::AvailableUnitesPrefabsToHire() const {
     PlayerController* owner = Owner.Get();
     RaceOfUnites* race = owner ? owner->RaceOfUnites() : nullptr;
@@ -159,8 +164,7 @@ int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab,
         price = hero->MoneyCostToHireUnite;
     }
     if (money < price) return money;
-    SceneObject* point = GarrisonPoint.Get();
-    const Transform& at = point ? point->GetTransform() : GetTransform();
+    const Transform& at = GarrisonPlace().GetTransform();
     auto created = GetWorld().Instantiate(uniteSquadPrefab, at.Position(), at.Rotation());
     if (!created) return money;
     newUniteSquad = UniteSquad::GetCurrentUniteSquad(*created);

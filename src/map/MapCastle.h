@@ -38,6 +38,9 @@ public:
 
     // In the human player's castle list.
     bool IsMine() const;
+    // Where a garrisoned hero stands and hired squads appear: the garrison point, or the castle's
+    // own object when the scene sets none.
+    SceneObject& GarrisonPlace() const;
     // The owner's race hire lists (resource paths), in list order; empty without an owner or race.
     std::vector<std::string> AvailableUnitesPrefabsToHire() const;
     std::vector<std::string> AvailableHeroesSquadsPrefabsToHire() const;

@@ -236,8 +236,7 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     } else if (MapCastle* castle = TargetMapCastle.Get()) {
         if (!IsMine) return;
         if (main) showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
-        SceneObject* point = castle->GarrisonPoint.Get();
-        if (camera) camera->SetTarget(point ? point : &castle->Object());
+        if (camera) camera->SetTarget(&castle->GarrisonPlace());
     } else if (IsMine && main) {
         showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
         showPortrait(main->TargetMapCastleImage, DEFAULT_ICON_PATH);
@@ -248,8 +247,7 @@ void PlayerController::SetTargetMapCastle(MapCastle* castle) {
     TargetMapCastle = castle;
     // The map screen shows only the human player's selection.
     if (!castle || !IsUserPlayer()) return;
-    SceneObject* point = castle->GarrisonPoint.Get();
-    if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(point ? point : &castle->Object());
+    if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(&castle->GarrisonPlace());
     if (Image* image = MainController::CurrentMainController->TargetMapCastleImage.Get())
         image->Sprite = castle->SpritePath;
 }

@@ -190,6 +190,10 @@ private:
     void Continue(double delay);
     // in BattleTargets.cpp
     void AddTarget(UniteProperties* unit);
+    // Every living unit of the squad.
+    void AddAliveTargets(const UniteSquad& squad);
+    // The living units of the line within one column of the position; true when there are any.
+    bool AddAliveTargetsAround(int lineIndex, const UniteSquad& enemy, int position);
     void AddLineTargets(int lineIndex, UniteSquad& enemy, int position);
     void AddLineTargetsInSecondLine(UniteSquad& enemy, int position);
     bool GetTargetForSecondLineUnitByIndex(UniteProperties& unit, int positionIndex, UniteSquad& own,

@@ -30,7 +30,13 @@ void BattleController::AddTarget(UniteProperties* unit) {
         CurrentAvailableTargets.push_back(unit);
 }
 
-void BattleController::AddLineTargets(int lineIndex, UniteSquad& enemy, int position) {
+void BattleController::AddAliveTargets(const UniteSquad& squad) {
+    _scratch.clear();
+    squad.GetAllAliveUnites(_scratch);
+    for (UniteProperties* each : _scratch) AddTarget(each);
+}
+
+bool BattleController::AddAliveTargetsAround(int lineIndex, const UniteSquad& enemy, int position) {
     bool any = false;
     for (int column = std::max(0, position - 1); column <= std::min(2, position + 1); ++column) {
         UniteProperties* unit = enemy.Lines[lineIndex][column].Get();
@@ -38,18 +44,15 @@ void BattleController::AddLineTargets(int lineIndex, UniteSquad& enemy, int posi
         AddTarget(unit);
         any = true;
     }
-    if (!any) AddTarget(enemy.FirstAliveInLine(lineIndex));
+    return any;
+}
+
+void BattleController::AddLineTargets(int lineIndex, UniteSquad& enemy, int position) {
+    if (!AddAliveTargetsAround(lineIndex, enemy, position)) AddTarget(enemy.FirstAliveInLine(lineIndex));
 }
 
 void BattleController::AddLineTargetsInSecondLine(UniteSquad& enemy, int position) {
-    bool any = false;
-    for (int column = std::max(0, position - 1); column <= std::min(2, position + 1); ++column) {
-        UniteProperties* unit = enemy.Lines[1][column].Get();
-        if (!Alive(unit)) continue;
-        AddTarget(unit);
-        any = true;
-    }
-    if (any) return;
+    if (AddAliveTargetsAround(1, enemy, position)) return;
     UniteProperties* first = enemy.FirstAliveInLine(1);
     if (first && first->Position != 1 && !Alive(enemy.Lines[0][1].Get())) AddTarget(first);
 }
@@ -101,11 +104,7 @@ const std::vector<UniteProperties*>& BattleController::GetAvailableTargets2(Unit
             switch (attack->EffectType) {
                 case Attack::EffectTypes::Healing:
                 case Attack::EffectTypes::Buf:
-                case Attack::EffectTypes::Redemption:
-                    _scratch.clear();
-                    own->GetAllAliveUnites(_scratch);
-                    for (UniteProperties* each : _scratch) AddTarget(each);
-                    break;
+                case Attack::EffectTypes::Redemption: AddAliveTargets(*own); break;
                 case Attack::EffectTypes::Resurrection: AddResurrectionTargets(*own); break;
                 default: break;
             }
@@ -117,9 +116,7 @@ const std::vector<UniteProperties*>& BattleController::GetAvailableTargets2(Unit
     targetUniteSquad = enemy;
     if (!enemy) return CurrentAvailableTargets;
     if (unit->DamageAreaType == UniteProperties::DamageAreaTypes::All) {
-        _scratch.clear();
-        enemy->GetAllAliveUnites(_scratch);
-        for (UniteProperties* each : _scratch) AddTarget(each);
+        AddAliveTargets(*enemy);
         return CurrentAvailableTargets;
     }
     const int p = std::clamp(unit->Position, 0, 2);

@@ -32,9 +32,7 @@ std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
 // The first unit of a squad that fights at close range, or the first unit.
 UniteProperties* FirstFighter(UniteSquad& squad) {
     for (const auto& unit : squad.Unites)
-        if (unit->TargetType == UniteProperties::TargetTypes::Foreign &&
-            unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget)
-            return unit.Get();
+        if (unit->TargetType == UniteProperties::TargetTypes::Foreign && unit->IsCloseFighter()) return unit.Get();
     return squad.Unites.front().Get();
 }
 // A fresh battle in which squad A's first close fighter is about to act.

@@ -206,10 +206,8 @@ void DrawPath::SetDestination(const glm::vec3& point, bool immediatelyRun) {
         agent->SetDestination(point);
         // Stopping forgets the target; the one just chosen is the hero's new target.
         Ref<SceneObject> target = _lastDestinationTarget;
-        Ref<MapItem> target2 = _lastDestinationTarget2;
         StopMove(false);
         _lastDestinationTarget = target;
-        _lastDestinationTarget2 = target2;
         return;
     }
     if (CurrentStrokeRange > 0.0f) Run();

@@ -605,10 +605,13 @@ bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
     UniteSquad* own = CurrentUniteSquad();
     BattleController* battle = MapBattle::FindBattleController(*this, _battleController);
     if (!battle || battle->BattleState == BattleController::BattleStates::Battle || !own || !uniteSquad) return false;
+    // The defender's battle scene, else the attacking hero's, else the road.
     DrawPath* attacker = uniteSquad->DrawPath();
-    std::string scenePath = attacker && !attacker->BattleScenePath.empty() ? attacker->BattleScenePath
-                                                                            : BattleController::DefaultBattleScenePrefabPath;
-    if (!BattleScenePath.empty()) scenePath = BattleScenePath;
+    std::string scenePath = BattleController::DefaultBattleScenePrefabPath;
+    if (!BattleScenePath.empty())
+        scenePath = BattleScenePath;
+    else if (attacker && !attacker->BattleScenePath.empty())
+        scenePath = attacker->BattleScenePath;
     InBattle = true;
     if (MapBattle::Create(*this, _battleController, {uniteSquad, own, scenePath, withCamera, &Object()})) return true;
     InBattle = false;

@@ -14,7 +14,7 @@ void AudioDevice::PlayOnce(const std::string& resourcePath, float volume) {
     AudioDevice* device = Current();
     World* world = World::Current();
     if (!device || !world || resourcePath.empty()) return;
-    std::string path = world->GetContent().Resolve(resourcePath, {".wav", ".ogg"});
+    std::string path = world->GetContent().ResolveSound(resourcePath);
     if (!path.empty()) device->Play(path, volume, false);
 }
 
@@ -31,7 +31,7 @@ void AudioSource::PlayClip(const std::string& clip) {
     _playing = true;
     AudioDevice* device = AudioDevice::Current();
     if (!device || clip.empty()) return;
-    std::string path = GetWorld().GetContent().Resolve(clip, {".wav", ".ogg"});
+    std::string path = GetWorld().GetContent().ResolveSound(clip);
     if (path.empty()) return;
     _channel = device->Play(path, Volume, Loop);
 }

@@ -17,7 +17,8 @@ class World;
 
 // The content folders and the templates read from them. A resource path such as
 // "Prefabs/BattleScenes/RoadBattleScene1" names content/Prefabs/BattleScenes/RoadBattleScene1.xml;
-// pictures name a .svg or .png file the same way. Extra folders (--content-dir) are searched first.
+// pictures name a .svg or .png file and sounds a .wav or .ogg file the same way. Extra folders
+// (--content-dir) are searched first.
 class Content {
 public:
     explicit Content(std::vector<std::string> roots) : _roots(std::move(roots)) {}
@@ -26,6 +27,7 @@ public:
     // The file of a resource path with one of the endings, first found; empty when none.
     std::string Resolve(const std::string& resourcePath, const std::vector<std::string>& endings) const;
     std::string ResolvePicture(const std::string& resourcePath) const { return Resolve(resourcePath, {".svg", ".png"}); }
+    std::string ResolveSound(const std::string& resourcePath) const { return Resolve(resourcePath, {".wav", ".ogg"}); }
     // A raw data file shipped with the game (language files): content/<relativePath>.
     std::string RawDataPath(const std::string& relativePath) const;
 

@@ -94,10 +94,7 @@ void UiUniteBattlePanel::InitUniteStatusesPanel(UniteProperties& unite, bool rev
         }
     }
     if (unite.IsGiant) AddUniteStatusesPanelImage(GiantIconPrefab, reverse);
-    int threshold = unite.NextExperience +
-                    static_cast<int>(static_cast<float>(unite.NextExperience) *
-                                     static_cast<float>(unite.Level - unite.MinLevel));
-    if (unite.Experience + 1 == threshold) AddUniteStatusesPanelImage(LevelUpIconPrefab, reverse);
+    if (unite.Experience + 1 == unite.GetExperianceForNextLevel()) AddUniteStatusesPanelImage(LevelUpIconPrefab, reverse);
 }
 
 void UiUniteBattlePanel::InitUniteEffectsPanel(UniteProperties& unite) {

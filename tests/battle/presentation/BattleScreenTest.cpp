@@ -78,6 +78,23 @@ TEST_F(BattleScreenFixture, StatusIconsShowHeroClassAndGiant) {
     }
 }
 
+TEST_F(BattleScreenFixture, TheLevelUpIconShowsOnlyOnePointBeforeTheNextLevel) {
+    Open("Prefabs/Squads/HumanGriffinSquad", HORDE);
+    UniteProperties* unit = battle->Team1->Unites.front().Get();
+    ASSERT_NE(IndicationOf(unit), nullptr);
+    const int base = 1 + (unit->IsHero ? 1 : 0) + (unit->IsGiant ? 1 : 0);
+    unit->Level = 3;
+    unit->MinLevel = 2;
+    unit->NextExperience = 100;  // 200 points from level 3 to 4
+    for (auto [experience, icon] : {std::pair{199, true}, std::pair{198, false}, std::pair{299, false}}) {
+        SCOPED_TRACE(experience);
+        unit->Experience = experience;
+        IndicationOf(unit)->InitUnite(unit, false);
+        ASSERT_NE(IndicationOf(unit)->Panel(), nullptr);
+        EXPECT_EQ(IndicationOf(unit)->Panel()->StatusIconCount(), base + (icon ? 1 : 0));
+    }
+}
+
 TEST_F(BattleScreenFixture, HpBarGrowsWithLostHitPointsAndShowsDeathAtZero) {
     Open(HUMANS, HORDE);
     UiUniteIndication* indication = canvas->FindIndication(0, 1, Teams::Team1);

@@ -13,7 +13,7 @@ def attack(name, damage, kind="Weapon", effect="InstantDamage", style="Warrior",
 # Figure looks: skin, main (torso), legs, accent colours; head style; right-hand and left-hand items;
 # scale (1 = about 2 units tall); effect kind of the attack animation.
 def look(skin, main, legs, accent, head, right="none", left="none", scale=1.0, bulk=1.0, cape=None,
-         effect="melee", spell=None, tint=None):
+         effect="melee", spell=None):
     return dict(skin=skin, main=main, legs=legs, accent=accent, head=head, right=right, left=left, scale=scale,
                 bulk=bulk, cape=cape, effect=effect, spell=spell)
 

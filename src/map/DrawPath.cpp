@@ -588,14 +588,16 @@ void DrawPath::ProcessBattleStart(SceneObject* target) {
     InBattle = true;
     CurrentStrokeRange = std::max(0.0f, CurrentStrokeRange - MapBattle::STROKE_COST);
     SetUiSteps();
+    // Along one axis: a step away from a target farther than STEP_BACK_MIN_GAP, none otherwise.
+    auto away = [](float gap) {
+        if (gap > MapBattle::STEP_BACK_MIN_GAP) return -MapBattle::STEP_BACK;
+        if (gap < -MapBattle::STEP_BACK_MIN_GAP) return MapBattle::STEP_BACK;
+        return 0.0f;
+    };
     glm::vec3 step{-MapBattle::STEP_BACK, 0.0f, 0.0f};
     if (target) {
         glm::vec3 d = target->GetTransform().Position() - GetTransform().Position();
-        step = glm::vec3(0.0f);
-        if (d.x > MapBattle::STEP_BACK_MIN_GAP) step.x = -MapBattle::STEP_BACK;
-        else if (d.x < -MapBattle::STEP_BACK_MIN_GAP) step.x = MapBattle::STEP_BACK;
-        if (d.z > MapBattle::STEP_BACK_MIN_GAP) step.z = -MapBattle::STEP_BACK;
-        else if (d.z < -MapBattle::STEP_BACK_MIN_GAP) step.z = MapBattle::STEP_BACK;
+        step = glm::vec3(away(d.x), 0.0f, away(d.z));
     }
     GetTransform().SetPosition(GetTransform().Position() + step);
     _lastAgentPosition = GetTransform().Position();

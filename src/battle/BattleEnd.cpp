@@ -53,15 +53,15 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
         from->SlotRef(slot).Reset();
     return loot;
 }
-}  // namespace
 
 // The name a side goes by: its hero's, else its map object's (neutral squad, castle, catacombs).
-static std::string SideName(UniteSquad* squad) {
+std::string SideName(UniteSquad* squad) {
     if (!squad) return "";
     MapItem* item = squad->GetComponentInParent<MapItem>();
     if (item && !item->Name.empty()) return item->Name;
     return item ? item->Object().Name : squad->Object().Name;
 }
+}  // namespace
 
 void BattleController::RecordBattle(UniteSquad* winner) {
     MainController* game = MainController::CurrentMainController.Get();

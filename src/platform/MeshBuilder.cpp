@@ -37,6 +37,10 @@ void AddQuad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
 // Point on a circle around the y axis; angle grows from +x towards +z.
 glm::vec3 Around(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
 
+// The grid points of a height-field cell's two triangles in vertex order, as (column, row)
+// steps from the cell's corner (c, r): (c,r) (c,r+1) (c+1,r) and (c+1,r) (c,r+1) (c+1,r+1).
+constexpr std::size_t CELL_CORNERS[6][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}};
+
 float SegmentAngle(int index, int segments) {
     return glm::two_pi<float>() * static_cast<float>(index % segments) / static_cast<float>(segments);
 }
@@ -139,17 +143,18 @@ MeshData MeshBuilder::HeightField(int columns, int rows, float cellSize, const s
     if (heights.size() != points || colors.size() != points) return mesh;
 
     mesh.Vertices.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 6);
-    auto point = [&](std::size_t column, std::size_t row) {
-        return glm::vec3(static_cast<float>(column) * cellSize, heights[row * stride + column],
-                         static_cast<float>(row) * cellSize);
-    };
-    auto color = [&](std::size_t column, std::size_t row) { return colors[row * stride + column]; };
     for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
         for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
-            AddTriangle(mesh, point(column, row), point(column, row + 1), point(column + 1, row), color(column, row),
-                        color(column, row + 1), color(column + 1, row));
-            AddTriangle(mesh, point(column + 1, row), point(column, row + 1), point(column + 1, row + 1),
-                        color(column + 1, row), color(column, row + 1), color(column + 1, row + 1));
+            glm::vec3 corners[6];
+            glm::vec4 cornerColors[6];
+            for (std::size_t k = 0; k < 6; ++k) {
+                const std::size_t c = column + CELL_CORNERS[k][0];
+                const std::size_t r = row + CELL_CORNERS[k][1];
+                corners[k] = glm::vec3(static_cast<float>(c) * cellSize, heights[r * stride + c], static_cast<float>(r) * cellSize);
+                cornerColors[k] = colors[r * stride + c];
+            }
+            AddTriangle(mesh, corners[0], corners[1], corners[2], cornerColors[0], cornerColors[1], cornerColors[2]);
+            AddTriangle(mesh, corners[3], corners[4], corners[5], cornerColors[3], cornerColors[4], cornerColors[5]);
         }
     }
     return mesh;
@@ -170,12 +175,9 @@ bool MeshBuilder::SetHeightFieldColors(MeshData& mesh, int columns, int rows, co
         return false;
     MeshVertex* vertex = mesh.Vertices.data();
     for (std::size_t row = 0; row < static_cast<std::size_t>(rows); ++row) {
-        for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column) {
-            const std::size_t corner = row * stride + column;  // (c, r)
-            const std::size_t below = corner + stride;         // (c, r+1)
-            for (std::size_t index : {corner, below, corner + 1, corner + 1, below, below + 1})
-                (vertex++)->Color = colors[index];
-        }
+        for (std::size_t column = 0; column < static_cast<std::size_t>(columns); ++column)
+            for (const auto& corner : CELL_CORNERS)
+                (vertex++)->Color = colors[(row + corner[1]) * stride + column + corner[0]];
     }
     ++mesh.Version;
     return true;

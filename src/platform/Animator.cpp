@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 constexpr float STEP_RATE = 9.0f;  // radians of the walk cycle per second
@@ -42,13 +43,13 @@ void Animator::Tick(float dt) {
         }
         glm::vec3 position = _restPositions[name];
         glm::quat rotation = _restRotations[name];
-        std::string part_name = name;
+        const std::string_view partName = name;
         float angle = 0.0f;
-        if (part_name == "LegL") angle = swing;
-        if (part_name == "LegR") angle = -swing;
-        if (part_name == "ArmL") angle = -swing * 0.7f;
-        if (part_name == "ArmR") angle = swing * 0.7f - attack;
-        if (part_name == "Body" || part_name == "Head") {
+        if (partName == "LegL") angle = swing;
+        if (partName == "LegR") angle = -swing;
+        if (partName == "ArmL") angle = -swing * 0.7f;
+        if (partName == "ArmR") angle = swing * 0.7f - attack;
+        if (partName == "Body" || partName == "Head") {
             position.y += bob;
             angle = -hurt - fall;
         }

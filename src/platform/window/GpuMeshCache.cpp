@@ -19,10 +19,9 @@ GpuMeshCache::~GpuMeshCache() {
 const GpuMeshCache::GpuMesh& GpuMeshCache::Prepare(const std::shared_ptr<const MeshData>& mesh, std::uint64_t frame) {
     auto [found, created] = _entries.try_emplace(mesh.get());
     Entry& entry = found->second;
-    if (created || !SameOwner(entry.Source, mesh)) {
+    // A new mesh at the address of a freed one, or a changed mesh, is uploaded again.
+    if (created || !SameOwner(entry.Source, mesh) || entry.Version != mesh->Version) {
         entry.Source = mesh;
-        Upload(entry, *mesh);
-    } else if (entry.Version != mesh->Version) {
         Upload(entry, *mesh);
     }
     entry.LastFrame = frame;

@@ -210,7 +210,7 @@ void BattleController::StartBattle(MapItem* mapItem) {
     for (const auto& unit : SequenceOrder) {
         if (!unit->LastBattlePosition) continue;
         unit->BattleUniteState = UniteProperties::BattleUniteStates::Attack;
-        if (unit->IsDoubleAttack()) unit->SetDoubleAttack();
+        unit->ClearDoubleAttack();
     }
     if (_shown) _presenter->BattleStarted(*this, NeedsGrid);
 

@@ -127,7 +127,7 @@ void BattleController::StepGetUnite() {
     _curretTarget.Reset();
     if (unit) {
         ++_unitTurns;
-        if (unit->IsDoubleAttack()) unit->SetDoubleAttack();  // a second attack never carries into a new turn
+        unit->ClearDoubleAttack();  // a second attack never carries into a new turn
         if (unit->BattleUniteState != States::StepBack)
             unit->BattleUniteState = unit->BattleUniteState == States::Wait ? AfterWait(*unit) : States::Attack;
         if (_shown) _presenter->UnitTurnStarted(*unit);
@@ -183,7 +183,7 @@ void BattleController::StepAttack() {
     UniteProperties* target = _curretTarget.Get();
     if (!unit || !target) {
         // Nothing was attacked, so no second attack is owed either.
-        if (unit && unit->IsDoubleAttack()) unit->SetDoubleAttack();
+        if (unit) unit->ClearDoubleAttack();
         GetNextUniteState();
         return;
     }

@@ -129,7 +129,10 @@ public:
     void ClearUsedShields() { _usedShields.clear(); }
     bool HasShield(AttackTypes type) const;
     bool HasImmunity(AttackTypes type) const;
+    // Toggles the second attack a double attacker is owed in this turn.
     void SetDoubleAttack() { _hasDoubleAttack = !_hasDoubleAttack; }
+    // No second attack is owed.
+    void ClearDoubleAttack() { _hasDoubleAttack = false; }
     bool IsDoubleAttack() const { return _hasDoubleAttack; }
 
     // Records an effect applied to this unit: an equal effect it already carries is undone and

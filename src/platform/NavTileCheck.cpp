@@ -43,6 +43,10 @@ const T* Section(const unsigned char* data, std::size_t offset) {
 
 Result<void> Fail(const std::string& what) { return Result<void>::Fail(what); }
 
+// How far, world units, a tile's bounds and corners may stray from their place: a twentieth of a
+// cell (bvQuantFactor is cells per world unit).
+float Slack(const dtMeshHeader& header) { return 0.05f / header.bvQuantFactor; }
+
 std::string PolygonName(int p) { return "polygon " + std::to_string(p); }
 
 // Twice the signed area of the corner a, b, c seen from above, in the x-z plane; Detour's
@@ -88,8 +92,8 @@ Result<void> NavTileCheck::CheckHeader(const dtMeshHeader& header, std::size_t s
             return Fail("agent size or tree scale is not a number of at least zero");
     if (!NavPosition::IsValid(header.bmin) || !NavPosition::IsValid(header.bmax) || header.bvQuantFactor <= 0.0f)
         return Fail("tile bounds are not valid");
-    // The tile sits in its own cell of the grid, to within a small part of a voxel.
-    const float slack = 0.05f / header.bvQuantFactor;
+    // The tile sits in its own cell of the grid.
+    const float slack = Slack(header);
     const float cellMinX = grid.orig[0] + static_cast<float>(header.x) * grid.tileWidth;
     const float cellMinZ = grid.orig[2] + static_cast<float>(header.y) * grid.tileHeight;
     if (header.layer != 0 || header.x < 0 || header.y < 0 || std::abs(header.bmin[0] - cellMinX) > slack ||
@@ -103,7 +107,7 @@ Result<void> NavTileCheck::CheckPolygons(const dtMeshHeader& header, const unsig
     const Sections at = LayOut(header);
     const float* verts = Section<float>(data, at.Verts);
     const dtPoly* polys = Section<dtPoly>(data, at.Polys);
-    const float slack = 0.05f / header.bvQuantFactor;
+    const float slack = Slack(header);
     for (int v = 0; v < header.vertCount; ++v) {
         const float* p = &verts[v * 3];
         if (!NavPosition::IsValid(p) || p[0] < header.bmin[0] - slack || p[0] > header.bmax[0] + slack || p[2] < header.bmin[2] - slack ||

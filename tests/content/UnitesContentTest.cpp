@@ -83,7 +83,7 @@ TEST(UnitesContent, EveryUnitTemplateIsAPlayableUnitWithFigureAndPortrait) {
         ASSERT_NE(visual, nullptr);
         EXPECT_GT(visual->AllAttackTime, 0.0f);
         for (const std::string* sound : {&visual->AttackSound, &visual->HitSound, &visual->DeathSound})
-            EXPECT_FALSE(world->GetContent().Resolve(*sound, {".wav", ".ogg"}).empty()) << "no sound " << *sound;
+            EXPECT_FALSE(world->GetContent().ResolveSound(*sound).empty()) << "no sound " << *sound;
         for (const char* part : PARTS) EXPECT_NE((*figure)->FindChild(part), nullptr) << part;
         // Ranged units show a projectile or a spell; close fighters a weapon trail.
         if (unit->DamageAreaType == UniteProperties::DamageAreaTypes::NearTarget) {

@@ -1,6 +1,6 @@
 #include "BattleSimulation.h"
 
-#include "GameSession.h"
+#include "ContentSearch.h"
 
 #include "battle/BattleController.h"
 #include "platform/Files.h"
@@ -43,9 +43,10 @@ Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Create(const std::st
                                                                    const std::string& squadB,
                                                                    const std::vector<std::string>& contentDirs) {
     using R = Result<std::unique_ptr<BattleSimulation>>;
+    auto roots = ContentSearch::Roots(contentDirs);
+    if (!roots) return R::Fail(roots.Error());
     WorldOptions options;
-    options.ContentRoots = contentDirs;
-    options.ContentRoots.push_back(GameSession::ShippedContentFolder());
+    options.ContentRoots = *roots;
     std::unique_ptr<BattleSimulation> simulation(new BattleSimulation());
     simulation->_world = std::make_unique<World>(options);
     World& world = *simulation->_world;

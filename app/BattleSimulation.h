@@ -27,8 +27,8 @@ public:
         double AverageHpLeftB = 0.0;
     };
 
-    // Builds the world and both squads. Fails with a message when a template is missing or holds
-    // no squad with units.
+    // Builds the world from the contentDirs and the shipped content, and both squads. Fails with
+    // a message when no content is found, or a template is missing or holds no squad with units.
     static Result<std::unique_ptr<BattleSimulation>> Create(const std::string& squadA, const std::string& squadB,
                                                             const std::vector<std::string>& contentDirs);
     ~BattleSimulation();

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Version.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -32,7 +34,12 @@ std::string CommandLine::Usage() {
            "  --simulate-battle A B with --headless: computer-controlled battles of squad templates A and B\n"
            "  --count N             with --simulate-battle: number of battles (default 100); --seed and\n"
            "                        --report FILE give a reproducible JSON summary\n"
+           "  --version             show the name and version of the game\n"
            "  --help                show this help\n";
+}
+
+std::string CommandLine::Version() {
+    return std::string(GAME_NAME) + " " + GAME_VERSION + "\n";
 }
 
 Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -48,6 +55,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         std::string text;
         if (flag == "--help" || flag == "-h") {
             options.ShowHelp = true;
+        } else if (flag == "--version") {
+            options.ShowVersion = true;
         } else if (flag == "--headless") {
             options.Headless = true;
         } else if (flag == "--scene") {

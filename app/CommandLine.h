@@ -10,7 +10,8 @@
 // What the player or a script asked for on the command line.
 struct CommandLine {
     bool Headless = false;
-    bool ShowHelp = false;
+    bool ShowHelp = false;     // --help: print Usage() and stop
+    bool ShowVersion = false;  // --version: print Version() and stop
     std::string Scene = "Mission1";
     std::optional<int> Days;          // --days N (headless): end N human turns at once
     std::string ReportPath;           // --report FILE: JSON summary when the run ends
@@ -35,4 +36,6 @@ struct CommandLine {
     // that do not fit together are refused with a message for the player.
     static Result<CommandLine> Parse(const std::vector<std::string>& arguments);
     static std::string Usage();
+    // The game's name and version, one line.
+    static std::string Version();
 };

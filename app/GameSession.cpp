@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "BattleLauncher.h"
+#include "ContentSearch.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -8,17 +9,7 @@
 #include "platform/Settings.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-
-#ifndef BANNERET_CONTENT_DIR
-#define BANNERET_CONTENT_DIR "content"
-#endif
-
-std::string GameSession::ShippedContentFolder() {
-    const char* overridden = std::getenv("BANNERET_CONTENT_DIR");
-    return overridden && *overridden ? overridden : BANNERET_CONTENT_DIR;
-}
 
 Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& options, bool hasScreen,
                                                         glm::ivec2 screenSize) {
@@ -38,9 +29,10 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
         std::error_code error;
         if (!std::filesystem::is_directory(folder, error)) return R::Fail("--content-dir: \"" + folder + "\" is not a folder");
     }
+    auto roots = ContentSearch::Roots(options.ContentDirs);
+    if (!roots) return R::Fail(roots.Error());
     WorldOptions worldOptions;
-    worldOptions.ContentRoots = options.ContentDirs;
-    worldOptions.ContentRoots.push_back(ShippedContentFolder());
+    worldOptions.ContentRoots = *roots;
     worldOptions.HasScreen = hasScreen;
     worldOptions.ScreenSize = screenSize;
     auto session = std::unique_ptr<GameSession>(new GameSession());

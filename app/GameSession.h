@@ -16,9 +16,6 @@ public:
 
     World& GetWorld() { return *_world; }
     WidgetSystem& Widgets() { return *_widgets; }
-    // The shipped content folder (BANNERET_CONTENT_DIR in the environment overrides the built-in one).
-    static std::string ShippedContentFolder();
-
 private:
     std::unique_ptr<World> _world;
     std::unique_ptr<WidgetSystem> _widgets;

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    if (options.ShowVersion) {
+        std::cout << CommandLine::Version();
+        return 0;
+    }
     if (options.Headless) return HeadlessRunner::Run(options);
 #ifdef BANNERET_HAS_WINDOW
     return RunInWindow(options);

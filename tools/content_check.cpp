@@ -1,8 +1,8 @@
 // Reads every template, scene and language file of the content folders, builds each one in a
 // headless world and reports every problem with file, line and field. Exits 1 when any is found.
-//   content_check [CONTENT_DIR ...]   (default: the shipped content)
+//   content_check [CONTENT_DIR ...]   (default: the shipped content, found as the game finds it)
 
-#include "GameSession.h"
+#include "ContentSearch.h"
 
 #include "platform/ContentNode.h"
 #include "platform/Log.h"
@@ -83,7 +83,14 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> roots(argv + 1, argv + argc);
-    if (roots.empty()) roots.push_back(GameSession::ShippedContentFolder());
+    if (roots.empty()) {
+        auto shipped = ContentSearch::Roots({});
+        if (!shipped) {
+            std::cerr << "content_check: " << shipped.Error() << "\n";
+            return 2;
+        }
+        roots = *shipped;
+    }
     Log::SetMuted(true);
     int problems = 0;
     for (const auto& root : roots) {

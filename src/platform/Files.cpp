@@ -126,3 +126,31 @@ const std::string& Files::ConfigFolder() {
     CreateFolder(folders.Config);
     return folders.Config;
 }
+
+std::string Files::ExecutableFolder() {
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (error || program.empty()) return {};
+    return program.parent_path().string();
+}
+
+std::vector<std::string> Files::SharedDataFolders() {
+    std::vector<std::string> folders;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute()) {
+        folders.push_back(dataHome);
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home && fs::path(home).is_absolute()) folders.push_back(std::string(home) + "/.local/share");
+    }
+    const char* listed = std::getenv("XDG_DATA_DIRS");
+    std::string list = listed && *listed ? listed : "/usr/local/share:/usr/share";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = std::min(list.find(':', start), list.size());
+        std::string folder = list.substr(start, end - start);
+        if (fs::path(folder).is_absolute()) folders.push_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}

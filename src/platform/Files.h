@@ -32,4 +32,12 @@ public:
     // The settings folder: the data folder when --data-dir was given, else $XDG_CONFIG_HOME/banneret
     // or ~/.config/banneret.
     static const std::string& ConfigFolder();
+
+    // The folder of the running program, read from /proc/self/exe with links resolved; empty
+    // when it cannot be read.
+    static std::string ExecutableFolder();
+    // The folders of shared data, most important first: $XDG_DATA_HOME (default ~/.local/share),
+    // then each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share). Relative entries
+    // are left out, as the XDG rules ask.
+    static std::vector<std::string> SharedDataFolders();
 };

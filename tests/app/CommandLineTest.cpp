@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
     auto parsed = CommandLine::Parse({"--headless", "--scene", "Mission2", "--days", "3", "--report", "r.json", "--seed",
                                       "42", "--data-dir", "/tmp/d", "--content-dir", "extra", "--content-dir", "more"});
@@ -52,12 +57,59 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--battle", "A", "--seed", "1"}, "--battle needs two squad templates"},
         {{"--battle-scene", "S"}, "--battle-scene works with --battle"},
         {{"--headless", "--battle", "A", "B"}, "--battle opens the window"},
+        {{"--versions"}, "unknown option \"--versions\""},
+        {{"--version", "--fly"}, "unknown option \"--fly\""},
+        {{"--help", "--days", "2"}, "--days works with --headless"},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::Parse(c.Arguments);
         EXPECT_FALSE(parsed) << c.Arguments.front();
         EXPECT_NE(parsed.Error().find(c.Message), std::string::npos) << parsed.Error();
     }
+}
+
+TEST(CommandLineOptions, HelpAndVersionAskToPrintAndStop) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        bool Help;
+        bool Version;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"--help"}, true, false},
+        {{"-h"}, true, false},
+        {{"--version"}, false, true},
+        {{"--headless", "--version"}, false, true},
+        {{"--version", "--help"}, true, true},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::Parse(c.Arguments);
+        ASSERT_TRUE(parsed) << parsed.Error();
+        EXPECT_EQ(parsed->ShowHelp, c.Help) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed->ShowVersion, c.Version) << ::testing::PrintToString(c.Arguments);
+    }
+    EXPECT_TRUE(std::regex_match(CommandLine::Version(), std::regex("Banneret [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << CommandLine::Version();
+    const std::string usage = CommandLine::Usage();
+    for (const char* flag : {"--version", "--help"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+// The README's command-line block is the usage text, line for line.
+TEST(CommandLineOptions, TheReadmeShowsTheUsageText) {
+    std::ifstream readme(std::filesystem::path(BANNERET_CONTENT_DIR).parent_path() / "README.md");
+    ASSERT_TRUE(readme);
+    std::string line;
+    while (std::getline(readme, line) && line != "## Command line") {
+    }
+    while (std::getline(readme, line) && line != "```") {
+    }
+    std::ostringstream block;
+    while (std::getline(readme, line) && line != "```") block << line << "\n";
+    const std::string prefix = "Usage: ";
+    const std::string usage = CommandLine::Usage();
+    ASSERT_EQ(usage.rfind(prefix, 0), 0u);
+    EXPECT_EQ(block.str(), usage.substr(prefix.size()));
 }
 
 TEST(InputScripts, RefuseMalformedLinesWithTheirLineNumber) {

@@ -1,0 +1,61 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+// Sets an environment variable (none: unsets it) for the life of the object, then restores it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (_old) setenv(_name, _old->c_str(), 1);
+        else unsetenv(_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+}  // namespace
+
+TEST(SharedDataFolders, FollowTheXdgVariablesWithTheirDefaults) {
+    struct Case {
+        const char* DataHome;  // none: unset
+        const char* DataDirs;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, {"/home/player/.local/share", "/usr/local/share", "/usr/share"}},
+        {"", "", {"/home/player/.local/share", "/usr/local/share", "/usr/share"}},
+        {"/data/home", "/opt/share:/srv/share", {"/data/home", "/opt/share", "/srv/share"}},
+        {"/data/home", nullptr, {"/data/home", "/usr/local/share", "/usr/share"}},
+        // Relative entries are not valid XDG folders and are left out; empty entries too.
+        {"relative/home", "/opt/share::relative:/srv/share:", {"/home/player/.local/share", "/opt/share", "/srv/share"}},
+    };
+    ScopedVariable home("HOME", "/home/player");
+    for (const auto& c : cases) {
+        ScopedVariable dataHome("XDG_DATA_HOME", c.DataHome);
+        ScopedVariable dataDirs("XDG_DATA_DIRS", c.DataDirs);
+        EXPECT_EQ(Files::SharedDataFolders(), c.Expected)
+            << (c.DataHome ? c.DataHome : "(unset)") << " / " << (c.DataDirs ? c.DataDirs : "(unset)");
+    }
+}
+
+TEST(ExecutableFolder, IsTheAbsoluteFolderOfTheRunningProgram) {
+    std::filesystem::path folder = Files::ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(folder.is_absolute()) << folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "banneret_tests")) << folder;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameComponents.h"
 #include "GameSession.h"
 
 #include "platform/Log.h"
@@ -11,6 +12,7 @@
 // console, after the given frames of 1/60 s; none when the scene cannot be loaded.
 inline std::unique_ptr<World> LoadMission1(int frames = 0) {
     Log::SetMuted(true);
+    RegisterGameComponents();
     WorldOptions options;
     options.ContentRoots = {GameSession::ShippedContentFolder()};
     auto world = std::make_unique<World>(options);

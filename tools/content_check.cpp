@@ -2,6 +2,7 @@
 // headless world and reports every problem with file, line and field. Exits 1 when any is found.
 //   content_check [CONTENT_DIR ...]   (default: the shipped content)
 
+#include "GameComponents.h"
 #include "GameSession.h"
 
 #include "platform/ContentNode.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> roots(argv + 1, argv + argc);
     if (roots.empty()) roots.push_back(GameSession::ShippedContentFolder());
     Log::SetMuted(true);
+    RegisterGameComponents();
     int problems = 0;
     for (const auto& root : roots) {
         if (!fs::is_directory(root)) {

@@ -18,7 +18,6 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
@@ -677,5 +676,3 @@ void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {
         .Field("BattleScenePath", &DrawPath::BattleScenePath)
         .Field("PointToGo", &DrawPath::PointToGo);
 }
-
-BANNERET_COMPONENT(DrawPath);

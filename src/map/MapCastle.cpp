@@ -5,7 +5,6 @@
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -244,5 +243,3 @@ void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
         .Field("CastleBattleScenePrefab", &MapCastle::CastleBattleScenePrefab)
         .Field("IsCapitalCity", &MapCastle::IsCapitalCity);
 }
-
-BANNERET_COMPONENT(MapCastle);

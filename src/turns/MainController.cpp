@@ -6,7 +6,6 @@
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -236,5 +235,3 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
         .Action("Exit", &MainController::Exit);
 }
-
-BANNERET_COMPONENT(MainController);

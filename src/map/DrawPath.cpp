@@ -455,6 +455,7 @@ SceneObject* DrawPath::CreateMarker(const TemplateRef& marker, const std::string
     auto created = GetWorld().Instantiate(marker.Path, position, rotation);
     if (!created) {
         _missingTemplates.insert(marker.Path);
+        Log::Error("hero \"" + Object().Name + "\": path marker: " + created.Error() + "; markers of it are not drawn");
         return nullptr;
     }
     return *created;

@@ -165,7 +165,10 @@ int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab,
     if (money < price) return money;
     const Transform& at = GarrisonPlace().GetTransform();
     auto created = GetWorld().Instantiate(uniteSquadPrefab, at.Position(), at.Rotation());
-    if (!created) return money;
+    if (!created) {
+        Log::Warning("castle \"" + Name + "\": cannot hire \"" + uniteSquadPrefab + "\": " + created.Error());
+        return money;
+    }
     newUniteSquad = UniteSquad::GetCurrentUniteSquad(*created);
     if (!newUniteSquad) return money;
     newUniteSquad->Init();

@@ -188,7 +188,8 @@ void MainController::SetNewDeadBody(const glm::vec3& position) {
     MainController* main = CurrentMainController.Get();
     if (!main) return;
     main->DeadBodies.push_back(position);
-    main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto grave = main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!grave) Log::Warning("grave: " + grave.Error() + "; the beaten side leaves none on the map");
 }
 
 void MainController::DebugLog(const std::string& text) {

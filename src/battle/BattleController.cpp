@@ -3,7 +3,6 @@
 #include "battle/BattlePosition.h"
 #include "map/MapCastle.h"
 #include "map/MapItem.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -360,5 +359,3 @@ void BattleController::DescribeFields(FieldTable<BattleController>& table) {
         .Action("ActivateGrid", &BattleController::ActivateGrid)
         .Action("CloseResult", &BattleController::CloseResult);
 }
-
-BANNERET_COMPONENT(BattleController);

@@ -4,7 +4,6 @@
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/FoundItemsController.h"
@@ -223,5 +222,3 @@ void Inventory::DescribeFields(FieldTable<Inventory>& table) {
         .Field("Artifact2", &Inventory::Artifact2)
         .Field("Boots", &Inventory::Boots);
 }
-
-BANNERET_COMPONENT(Inventory);

@@ -18,7 +18,6 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
@@ -456,6 +455,7 @@ SceneObject* DrawPath::CreateMarker(const TemplateRef& marker, const std::string
     auto created = GetWorld().Instantiate(marker.Path, position, rotation);
     if (!created) {
         _missingTemplates.insert(marker.Path);
+        Log::Error("hero \"" + Object().Name + "\": path marker: " + created.Error() + "; markers of it are not drawn");
         return nullptr;
     }
     return *created;
@@ -677,5 +677,3 @@ void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {
         .Field("BattleScenePath", &DrawPath::BattleScenePath)
         .Field("PointToGo", &DrawPath::PointToGo);
 }
-
-BANNERET_COMPONENT(DrawPath);

@@ -7,7 +7,6 @@
 #include "map/MapSquadInfoController.h"
 #include "map/PointIndicator.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "turns/PlayerController.h"
@@ -72,5 +71,3 @@ void MapUnite::DescribeFields(FieldTable<MapUnite>& table) {
     MapItem::DescribeFields(table);
     table.Field("BattleScenePath", &MapUnite::BattleScenePath).Field("BattleScenePrefab", &MapUnite::BattleScenePrefab);
 }
-
-BANNERET_COMPONENT(MapUnite);

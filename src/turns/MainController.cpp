@@ -6,7 +6,6 @@
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -189,7 +188,8 @@ void MainController::SetNewDeadBody(const glm::vec3& position) {
     MainController* main = CurrentMainController.Get();
     if (!main) return;
     main->DeadBodies.push_back(position);
-    main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto grave = main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!grave) Log::Warning("grave: " + grave.Error() + "; the beaten side leaves none on the map");
 }
 
 void MainController::DebugLog(const std::string& text) {
@@ -236,5 +236,3 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
         .Action("Exit", &MainController::Exit);
 }
-
-BANNERET_COMPONENT(MainController);

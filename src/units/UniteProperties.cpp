@@ -1,7 +1,6 @@
 #include "units/UniteProperties.h"
 
 #include "battle/BattlePosition.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -294,5 +293,3 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Field("HealByDayBonusEffectValue", &UniteProperties::HealByDayBonusEffectValue)
         .Field("MaxCountUnites", &UniteProperties::MaxCountUnites);
 }
-
-BANNERET_COMPONENT(UniteProperties);

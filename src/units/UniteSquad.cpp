@@ -3,7 +3,6 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -246,5 +245,3 @@ void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
               RaceNames())
         .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
 }
-
-BANNERET_COMPONENT(UniteSquad);

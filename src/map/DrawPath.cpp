@@ -81,6 +81,15 @@ bool DrawPath::IsHumanOwned() const {
     return owner && owner->IsMine;
 }
 
+std::optional<int> DrawPath::PlayerGold() const {
+    ::PlayerController* owner = PlayerController.Get();
+    return owner ? std::optional<int>(owner->Gold()) : std::nullopt;
+}
+
+void DrawPath::SetPlayerGold(int gold) {
+    if (::PlayerController* owner = PlayerController.Get()) owner->SetGold(gold);
+}
+
 void DrawPath::Tick(float /*dt*/) {
     ::PlayerController* owner = PlayerController.Get();
     if (!owner || owner->TargetMapHero.Get() != this || InBattle) return;
@@ -608,7 +617,7 @@ bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
     BattleController* battle = MapBattle::FindBattleController(*this, _battleController);
     if (!battle || battle->BattleState == BattleController::BattleStates::Battle || !own || !uniteSquad) return false;
     // The defender's battle scene, else the attacking hero's, else the road.
-    DrawPath* attacker = uniteSquad->DrawPath();
+    DrawPath* attacker = MapBattle::HeroOf(uniteSquad);
     std::string scenePath = BattleController::DefaultBattleScenePrefabPath;
     if (!BattleScenePath.empty())
         scenePath = BattleScenePath;

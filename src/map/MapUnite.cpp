@@ -47,7 +47,7 @@ void MapUnite::OnTriggerEnter(Collider& other) {
 
 bool MapUnite::StartAttack(DrawPath* attacker) {
     UniteSquad* squad = attacker ? attacker->CurrentUniteSquad() : nullptr;
-    DrawPath* squadHero = squad ? squad->DrawPath() : nullptr;
+    DrawPath* squadHero = MapBattle::HeroOf(squad);
     return CreateBattle(squad, MapBattle::WithCamera(attacker, squadHero));
 }
 

@@ -15,6 +15,7 @@
 #include "screens/TextConsole.h"
 #include "screens/UserConsole.h"
 #include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
 
 #include <algorithm>
 
@@ -57,6 +58,11 @@ std::string MainController::LocalString(const std::string& key) {
 void MainController::Awake() {
     // Players may start before this object does; they already find the running game.
     CurrentMainController = this;
+    // Units stop gaining experience at the running game's MaxLevel.
+    UniteProperties::SetMaxLevelSource([]() -> std::optional<int> {
+        MainController* game = CurrentMainController.Get();
+        return game ? std::optional<int>(game->MaxLevel) : std::nullopt;
+    });
     // A human player that is not marked as one would never get a turn.
     PlayerController* user = UserPlayerController.Get();
     if (user && !user->IsMine) {

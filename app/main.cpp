@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "GameComponents.h"
 #include "HeadlessRunner.h"
 
 #ifdef BANNERET_HAS_WINDOW
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Version();
         return 0;
     }
+    RegisterGameComponents();
     if (options.Headless) return HeadlessRunner::Run(options);
 #ifdef BANNERET_HAS_WINDOW
     return RunInWindow(options);

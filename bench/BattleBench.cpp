@@ -3,6 +3,7 @@
 // never be what makes it feel slow.
 
 #include "BattleSimulation.h"
+#include "GameComponents.h"
 
 #include "battle/BattleController.h"
 #include "platform/Log.h"
@@ -20,6 +21,7 @@ const char* SQUAD_B = "Prefabs/Squads/HordeSquad";
 
 std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
     Log::SetMuted(true);
+    RegisterGameComponents();
     auto created = BattleSimulation::Create(SQUAD_A, SQUAD_B, {});
     if (!created) {
         state.SkipWithError(created.Error().c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentSearch.h"
+#include "GameComponents.h"
 
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -12,6 +13,7 @@
 // or the scene cannot be loaded.
 inline std::unique_ptr<World> LoadMission1(int frames = 0) {
     Log::SetMuted(true);
+    RegisterGameComponents();
     auto roots = ContentSearch::Roots({});
     if (!roots) return nullptr;
     WorldOptions options;

@@ -3,6 +3,7 @@
 //   content_check [CONTENT_DIR ...]   (default: the shipped content, found as the game finds it)
 
 #include "ContentSearch.h"
+#include "GameComponents.h"
 
 #include "platform/ContentNode.h"
 #include "platform/Log.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
         roots = *shipped;
     }
     Log::SetMuted(true);
+    RegisterGameComponents();
     int problems = 0;
     for (const auto& root : roots) {
         if (!fs::is_directory(root)) {

@@ -1,16 +1,13 @@
 #include "battle/BattleController.h"
 
 #include "battle/BattlePosition.h"
-#include "map/MapCastle.h"
-#include "map/MapItem.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
-#include "turns/MainController.h"
-#include "turns/PlayerController.h"
 #include "units/Attack.h"
+#include "units/SquadCastle.h"
+#include "units/SquadHero.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -26,14 +23,14 @@ bool StoredGridSetting() {
     return value == "true";
 }
 
+// The squad's map hero belongs to the human player.
 bool IsHumanHero(UniteSquad* squad) {
-    PlayerController* player = squad ? squad->HeroPlayer() : nullptr;
-    return player && player->IsMine;
+    SquadHero* hero = squad ? squad->DrawPath() : nullptr;
+    return hero && hero->IsHumanOwned();
 }
 }  // namespace
 
 BattleController::BattleController() : _instantCopy(std::make_unique<Attack>()) {
-    _scratch.reserve(UniteSquad::MAX_COUNT_UNITES * 2);
     _attackTargets.reserve(UniteSquad::MAX_COUNT_UNITES);
     CurrentAvailableTargets.reserve(UniteSquad::MAX_COUNT_UNITES * 2);
 }
@@ -49,8 +46,8 @@ bool BattleController::HasPlayer() {
     if (IsHumanHero(team1) || IsHumanHero(team2)) return true;
     // A castle garrison: Team1's castle, else Team2's (a computer hero attacking the human
     // player's castle is watched).
-    MapCastle* castle = team1 ? team1->GetComponentInParent<MapCastle>() : nullptr;
-    if (!castle && team2) castle = team2->GetComponentInParent<MapCastle>();
+    SquadCastle* castle = team1 ? team1->Castle() : nullptr;
+    if (!castle && team2) castle = team2->Castle();
     return castle && castle->IsMine();
 }
 
@@ -140,7 +137,7 @@ void BattleController::SortSequenceOrder() {
                      });
 }
 
-void BattleController::StartBattle(MapItem* mapItem) {
+void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     if (BattleState == BattleStates::Battle) {
         Log::Warning("a battle is already running; the new one is not started");
         return;
@@ -151,34 +148,10 @@ void BattleController::StartBattle(MapItem* mapItem) {
         Log::Warning("a battle needs two different squads (Team1 and Team2); it is not started");
         return;
     }
-    _lastPoints.clear();
-    HealLastTimes.reset();
+    static_cast<BattleRun&>(*this) = BattleRun{};
+    _mapSide = std::move(mapSide);
     if (SceneObject* scene = LastBattleScene.Get()) BattleVisualObjects.emplace_back(scene);
 
-    _currentUniteIndex = 0;
-    _currentUniteStepState = UniteStepStates::GetUnite;
-    _currentUnite.Reset();
-    _curretTarget.Reset();
-    _lastMapItem = mapItem;
-    _startedOnMap = mapItem != nullptr;
-    EndBattle = false;
-    MouseDowned = false;
-    _autoBattle = false;
-    _needsAutoBattle = false;
-    _needsAutoBattleOff = false;
-    _waitingForPlayer = false;
-    _stepPending = false;
-    _stalemate = false;
-    _roundStarted = false;
-    _unitTurns = 0;
-    _rounds = 0;
-    _quietRounds = 0;
-    _nextDelay = 0.0;
-    _result = {};
-    CurrentAvailableTargets.clear();
-    BattleState = BattleStates::Start;
-
-    SequenceOrder.clear();
     for (UniteSquad* squad : {team1, team2})
         for (const auto& unit : squad->Unites)
             if (unit) SequenceOrder.push_back(unit);
@@ -190,19 +163,12 @@ void BattleController::StartBattle(MapItem* mapItem) {
         OldMyTeam = team1;
     else if (team2->IsMine())
         OldMyTeam = team2;
-    else
-        OldMyTeam.Reset();
-    if (UniteSquad* mine = OldMyTeam.Get()) {
+    if (UniteSquad* mine = OldMyTeam.Get())
         _playerSteersOldMyTeam = mine == player || !mine->DrawPath() || IsHumanHero(mine);
-    } else {
-        _playerSteersOldMyTeam = false;
-    }
     _hasPlayer = HasPlayer();
     _shown = _presenter && _hasPlayer;
-    if (MainController* game = MainController::CurrentMainController.Get())
-        NeedsGrid = game->NeedsGrid;
-    else
-        NeedsGrid = StoredGridSetting();
+    std::optional<bool> gameGrid = _mapSide ? _mapSide->NeedsGrid() : std::nullopt;
+    NeedsGrid = gameGrid ? *gameGrid : StoredGridSetting();
 
     for (const auto& unit : SequenceOrder) unit->LastBattlePosition.Reset();
     CollectCells();
@@ -251,6 +217,29 @@ void BattleController::RunPendingSteps() {
     }
     _stepPending = false;
     _driving = false;
+}
+
+const std::vector<UniteProperties*>& BattleController::GetAvailableTargets2(UniteSquad*& targetUniteSquad) {
+    CurrentAvailableTargets.clear();
+    targetUniteSquad = nullptr;
+    UniteProperties* unit = _currentUnite.Get();
+    if (!unit) return CurrentAvailableTargets;
+    targetUniteSquad = _targets.Find(*unit, Team1.Get(), Team2.Get(), CurrentAvailableTargets);
+    if (!targetUniteSquad || targetUniteSquad != unit->CurrentUniteSquad()) return CurrentAvailableTargets;
+    // The dead of its own squad it may resurrect stand in their cells again.
+    for (UniteProperties* target : CurrentAvailableTargets) {
+        BattlePosition* cell = target->IsAlive(false) ? nullptr : target->LastBattlePosition.Get();
+        if (!cell) continue;
+        cell->CurrentUnite = target;
+        cell->SetShown(true);
+        if (_shown) _presenter->CellShown(*cell, true);
+    }
+    return CurrentAvailableTargets;
+}
+
+UniteProperties* BattleController::ChooseAutoTarget() {
+    UniteProperties* unit = _currentUnite.Get();
+    return unit ? _targets.ChooseAuto(*unit, CurrentAvailableTargets) : nullptr;
 }
 
 bool BattleController::CanBeTarget(UniteProperties* unit) const {
@@ -329,7 +318,7 @@ void BattleController::SetAutoBattle() {
 
 void BattleController::ActivateGrid() {
     NeedsGrid = !NeedsGrid;
-    if (MainController* game = MainController::CurrentMainController.Get()) game->NeedsGrid = NeedsGrid;
+    if (_mapSide) _mapSide->SetNeedsGrid(NeedsGrid);
     Settings::SetString(GRID_SETTING, NeedsGrid ? "True" : "False");
     if (_shown) _presenter->GridChanged(NeedsGrid);
 }
@@ -360,5 +349,3 @@ void BattleController::DescribeFields(FieldTable<BattleController>& table) {
         .Action("ActivateGrid", &BattleController::ActivateGrid)
         .Action("CloseResult", &BattleController::CloseResult);
 }
-
-BANNERET_COMPONENT(BattleController);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "battle/BattleMapSide.h"
 #include "battle/BattlePresenter.h"
+#include "battle/BattleRun.h"
+#include "battle/BattleTargets.h"
 #include "battle/Teams.h"
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
@@ -15,7 +18,6 @@
 class Attack;
 class Camera;
 class BattlePosition;
-class MapItem;
 class SceneObject;
 class UniteProperties;
 class UniteSquad;
@@ -42,10 +44,11 @@ class UniteSquad;
 // ends; the unit then finishes its turn as usual (a second attack only for a double attack) and
 // the next unit of the human player's squad chooses by itself.
 //
-// Usage by the map (or a test): set Team1 and Team2, then StartBattle(mapItem). Without cells in
+// Usage by the map (or a test): set Team1 and Team2, then StartBattle(mapSide). Without cells in
 // the battle scene (BattlePosition components found in the world), the controller makes twelve
-// cells of its own under its object.
-class BattleController : public Component {
+// cells of its own under its object. Everything one battle changes is its BattleRun, started
+// afresh by each StartBattle.
+class BattleController : public Component, private BattleRun {
 public:
     static constexpr const char* TYPE_NAME = "BattleController";
     static constexpr const char* DefaultBattleScenePrefabPath = "Prefabs/BattleScenes/RoadBattleScene1";
@@ -57,25 +60,25 @@ public:
     static constexpr double ADVANCE_WAIT = 1.0;  // seconds per front-line advance pass, when shown
 
     enum class BattleSpeedTypes { Instantly = 0, Quickly = 1, Normally = 2 };
-    enum class BattleStates { Start = 0, Battle = 1, End = 2 };
-    enum class UniteStepStates { GetUnite = 0, PreEffectsExecute = 1, GetAvailableTargets = 2, Attack = 3, End = 4 };
+    using BattleStates = BattleRun::BattleStates;
+    using UniteStepStates = BattleRun::UniteStepStates;
 
     BattleSpeedTypes BattleSpeedType = BattleSpeedTypes::Normally;  // not read: delays are fixed
-    BattleStates BattleState = BattleStates::Start;
+    using BattleRun::BattleState;
     Ref<UniteSquad> Team1;  // the attacker
     Ref<UniteSquad> Team2;  // the defender
-    Ref<UniteSquad> OldMyTeam;  // the human player's squad in this battle, or none
+    using BattleRun::OldMyTeam;
     // A squad the human player steers without a map hero (a battle fought from the command line);
     // none in map battles.
     Ref<UniteSquad> PlayerSquad;
-    std::vector<Ref<UniteProperties>> SequenceOrder;  // turn order, fixed at the start
+    using BattleRun::SequenceOrder;
     // Cells, [line][position] per side.
     std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam1;
     std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam2;
-    std::vector<UniteProperties*> CurrentAvailableTargets;  // empty when the unit has none
-    bool MouseDowned = false;  // a target was tapped in this step
-    bool EndBattle = false;    // a squad lost its last unit in the battle
-    std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
+    using BattleRun::CurrentAvailableTargets;
+    using BattleRun::MouseDowned;
+    using BattleRun::EndBattle;
+    using BattleRun::HealLastTimes;
     Ref<SceneObject> LastBattleScene;  // set by the map side; destroyed with the battle objects
     Ref<Camera> LastBattleCamera;  // the camera inside the battle scene, while the view shows it
     Ref<Camera> LastMainCamera;    // the map camera switched off for the battle
@@ -91,8 +94,11 @@ public:
     // Grid squares shown: the map game's setting, else the stored "NeedsGrid" setting.
     bool NeedsGrid = false;
 
-    // Begins a battle between Team1 and Team2; refused while a battle runs.
-    void StartBattle(MapItem* mapItem);
+    // Begins a battle between Team1 and Team2 with the map side of a battle the map started (kept
+    // until the next battle), none for a battle with no map; refused while a battle runs.
+    void StartBattle(std::unique_ptr<BattleMapSide> mapSide);
+    // This battle's map side, or none.
+    BattleMapSide* MapSide() const { return _mapSide.get(); }
     // The human player takes part: a squad's map hero belongs to the human player, or Team1 (else
     // Team2) is the garrison of the human player's castle, or PlayerSquad fights.
     bool HasPlayer();
@@ -127,10 +133,12 @@ public:
     // The machine waits for the human player's choice.
     bool IsWaitingForPlayer() const { return _waitingForPlayer; }
 
-    // Targets of the current unit (empty when none); targetUniteSquad is the squad acted on.
+    // Targets of the current unit (empty when none; BattleTargets::Find); targetUniteSquad is the
+    // squad acted on. The dead it may resurrect are put back into their cells.
     const std::vector<UniteProperties*>& GetAvailableTargets2(UniteSquad*& targetUniteSquad);
     bool CanBeTarget(UniteProperties* unit) const;
-    // The automatic choice among CurrentAvailableTargets; none without targets.
+    // The automatic choice of the current unit among CurrentAvailableTargets
+    // (BattleTargets::ChooseAuto); none without targets.
     UniteProperties* ChooseAutoTarget();
     // Applies all attacks of the current unit to one target; true when the target died.
     bool ExecuteAttack(UniteProperties* target);
@@ -188,52 +196,22 @@ private:
     void CollectCells();
     void SortSequenceOrder();
     void Continue(double delay);
-    // in BattleTargets.cpp
-    void AddTarget(UniteProperties* unit);
-    // Every living unit of the squad.
-    void AddAliveTargets(const UniteSquad& squad);
-    // The living units of the line within one column of the position; true when there are any.
-    bool AddAliveTargetsAround(int lineIndex, const UniteSquad& enemy, int position);
-    void AddLineTargets(int lineIndex, UniteSquad& enemy, int position);
-    void AddLineTargetsInSecondLine(UniteSquad& enemy, int position);
-    bool GetTargetForSecondLineUnitByIndex(UniteProperties& unit, int positionIndex, UniteSquad& own,
-                                           UniteSquad& enemy);
-    void AddResurrectionTargets(UniteSquad& own);
     // in BattleEnd.cpp
     void ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser);
-    bool IsHumansHero(UniteSquad* squad);
+    bool IsHumansHero(UniteSquad* squad) const;
+    // A computer player acts, or no game runs: a battle without the human player is cleared at once.
+    bool IsComputersTurn() const;
+    void LeaveBattle(UniteSquad* squad);
     void RecordBattle(UniteSquad* winner);
 
+    // Lasts across battles: the presenter, the cells, the drive loop and reused buffers.
     BattlePresenter* _presenter = nullptr;
-    int _currentUniteIndex = 0;
-    Ref<UniteProperties> _currentUnite;
-    UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
-    Ref<UniteProperties> _curretTarget;
-    Ref<MapItem> _lastMapItem;
-    bool _startedOnMap = false;  // a map object started the battle (it may be gone when the battle is cleared)
     std::vector<Ref<BattlePosition>> _battlePositions;  // every cell, in scene order
-    std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
-    std::vector<UniteProperties*> _scratch;     // reused buffer of the targeting rules
+    BattleTargets _targets;                        // the targeting rules and their buffer
     std::vector<UniteProperties*> _attackTargets;  // reused buffer of a mass attack
-    std::vector<int> _roundHp;  // hit points of SequenceOrder at the last round's start
     std::unique_ptr<Attack> _instantCopy;  // reused copy for effects that act once
-    bool _autoBattle = false;
-    bool _needsAutoBattle = false;
-    bool _needsAutoBattleOff = false;
-    bool _waitingForPlayer = false;
-    bool _stepPending = false;     // a step waits to run (not shown: run by the drive loop)
     bool _driving = false;         // the drive loop runs
     bool _driveScheduled = false;  // the drive loop starts next frame
-    bool _hasPlayer = false;       // HasPlayer() at the battle's start
-    bool _shown = false;           // IsShown() at the battle's start
-    bool _playerSteersOldMyTeam = false;  // OldMyTeam has no map hero or the human player's
-    double _nextDelay = 0.0;       // wait before the next step (shown battles only)
     std::vector<BattlePosition*> _emptyCells;  // reused buffer of the front-line advance
     std::vector<Attack*> _expired;             // reused buffer of the turn-start effects
-    bool _stalemate = false;
-    bool _roundStarted = false;  // the first round has begun
-    int _unitTurns = 0;
-    int _rounds = 0;
-    int _quietRounds = 0;
-    BattlePresenter::BattleResult _result;
 };

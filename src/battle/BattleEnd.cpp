@@ -3,37 +3,18 @@
 #include "battle/BattleController.h"
 
 #include "items/Inventory.h"
-#include "map/DrawPath.h"
-#include "map/MapBattle.h"
-#include "map/MapCastle.h"
-#include "map/MapItem.h"
 #include "platform/SceneObject.h"
-#include "turns/MainController.h"
-#include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 namespace {
-constexpr double CONTINUE_TURN_DELAY = 0.01;  // seconds before a computer player goes on
-
-PlayerController* HeroPlayer(UniteSquad* squad) { return squad ? squad->HeroPlayer() : nullptr; }
-// The acting player is a computer player; so it is without a running mission game.
-bool IsComputersTurn() {
-    MainController* game = MainController::CurrentMainController.Get();
-    if (!game) return true;
-    return game->TargetPlayerController.Get() != game->UserPlayerController.Get();
-}
-void SetInBattle(UniteSquad* squad, bool inBattle) {
-    if (DrawPath* hero = squad ? squad->DrawPath() : nullptr) hero->InBattle = inBattle;
-}
-
 // Everything the beaten squad's map object carries, bag first, then what it wore, goes into the
 // winner's bag. A castle garrison keeps the castle's items; a winner without an inventory takes
 // nothing.
 std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
     std::vector<Ref<SceneObject>> loot;
     if (!winner || !looser) return loot;
-    if (dynamic_cast<MapCastle*>(looser->GetComponentInParent<MapItem>())) return loot;
+    if (looser->Castle()) return loot;
     Inventory* from = looser->Inventory();
     Inventory* to = winner->Inventory();
     if (!from || !to || from == to) return loot;
@@ -53,26 +34,26 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
         from->SlotRef(slot).Reset();
     return loot;
 }
-
-// The name a side goes by: its hero's, else its map object's (neutral squad, castle, catacombs).
-std::string SideName(UniteSquad* squad) {
-    if (!squad) return "";
-    MapItem* item = squad->GetComponentInParent<MapItem>();
-    if (item && !item->Name.empty()) return item->Name;
-    return item ? item->Object().Name : squad->Object().Name;
-}
 }  // namespace
 
 void BattleController::RecordBattle(UniteSquad* winner) {
-    MainController* game = MainController::CurrentMainController.Get();
-    BattleRecords.push_back({game ? game->Day : 0, SideName(Team1.Get()), SideName(Team2.Get()), SideName(winner)});
+    auto name = [this](UniteSquad* squad) -> std::string {
+        if (!squad) return "";
+        return _mapSide ? _mapSide->SideName(*squad) : squad->Object().Name;
+    };
+    BattleRecords.push_back({_mapSide ? _mapSide->Day() : 0, name(Team1.Get()), name(Team2.Get()), name(winner)});
 }
 
-bool BattleController::IsHumansHero(UniteSquad* squad) {
+bool BattleController::IsHumansHero(UniteSquad* squad) const {
     if (!squad) return false;
     if (squad == PlayerSquad.Get()) return true;
-    PlayerController* player = HeroPlayer(squad);
-    return player && player == MainController::CurrentUserPlayer();
+    return _mapSide && _mapSide->IsHumansHero(*squad);
+}
+
+bool BattleController::IsComputersTurn() const { return !_mapSide || _mapSide->IsComputersTurn(); }
+
+void BattleController::LeaveBattle(UniteSquad* squad) {
+    if (_mapSide && squad) _mapSide->LeaveBattle(*squad);
 }
 
 void BattleController::BattleEnd() {
@@ -113,12 +94,10 @@ void BattleController::BattleEnd() {
             }
         }
         winner->ClearGettedAttacks();
-        if (IsHumansHero(winner))
-            if (DrawPath* hero = winner->DrawPath()) hero->ClearMapPath();
     }
     if (looser && looser->IsAlive(true)) looser->ClearGettedAttacks();
-    SetInBattle(team1, false);
-    SetInBattle(team2, false);
+    LeaveBattle(team1);
+    LeaveBattle(team2);
     ShowBattleEndLog(winner, looser);
 }
 
@@ -130,8 +109,8 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     // A squad of which something got away is not destroyed and keeps its items.
     if (looser && !looser->IsAlive(true)) _result.Loot = TakeLoot(winner, looser);
     RecordBattle(winner);
-    MapBattle::ApplyBattleEnd(winner, looser);
     bool humanWon = IsHumansHero(winner);
+    if (_mapSide) _mapSide->BattleEnded(winner, looser, humanWon);
     bool humanLost = !humanWon && IsHumansHero(looser);
     if (humanWon || humanLost) {
         _result.IsWin = humanWon;
@@ -145,7 +124,7 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     }
     if (IsComputersTurn()) {
         ClearBattle();
-        if (PlayerController* player = HeroPlayer(Team1.Get())) player->WaitAndExecute(CONTINUE_TURN_DELAY);
+        if (_mapSide && Team1) _mapSide->ContinueTurn(*Team1);
     }
 }
 
@@ -153,22 +132,17 @@ void BattleController::CloseResult() {
     if (BattleState != BattleStates::End) return;
     ClearBattle();
     if (!IsComputersTurn()) return;
-    MainController* game = MainController::CurrentMainController.Get();
-    PlayerController* acting = game ? game->TargetPlayerController.Get() : nullptr;
-    for (UniteSquad* squad : {Team1.Get(), Team2.Get()}) {
-        PlayerController* player = HeroPlayer(squad);
-        if (player && player == acting) player->WaitAndExecute(CONTINUE_TURN_DELAY);
-    }
+    if (!_mapSide) return;
+    for (UniteSquad* squad : {Team1.Get(), Team2.Get()})
+        if (squad && _mapSide->IsActingPlayers(*squad)) _mapSide->ContinueTurn(*squad);
 }
 
 void BattleController::ClearBattle() {
-    SetInBattle(Team1.Get(), false);
-    SetInBattle(Team2.Get(), false);
+    LeaveBattle(Team1.Get());
+    LeaveBattle(Team2.Get());
     if (_shown) _presenter->BattleCleared(*this);
-    if (MapItem* item = _lastMapItem.Get())
-        item->DeleteBattle();
-    else if (_startedOnMap)
-        MapBattle::Return(this);  // the beaten hero who was attacked is gone by now: the map comes back all the same
-    _lastMapItem.Reset();
-    _startedOnMap = false;
+    if (_mapSide && !_returnedToMap) {
+        _returnedToMap = true;
+        _mapSide->BattleCleared(*this);
+    }
 }

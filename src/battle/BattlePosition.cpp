@@ -1,6 +1,5 @@
 #include "battle/BattlePosition.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -49,5 +48,3 @@ void BattlePosition::DescribeFields(FieldTable<BattlePosition>& table) {
     BattleUniteTeamPosition::DescribeFields(table);
     table.Field("SquarePrefab", &BattlePosition::SquarePrefab);
 }
-
-BANNERET_COMPONENT(BattlePosition);

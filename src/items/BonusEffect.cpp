@@ -1,6 +1,5 @@
 #include "items/BonusEffect.h"
 
-#include "platform/ComponentRegistry.h"
 
 void BonusEffect::Awake() { Id = Guid::NewGuid(); }
 
@@ -31,5 +30,3 @@ void BonusEffect::DescribeFields(FieldTable<BonusEffect>& table) {
         .Field("Description", &BonusEffect::Description)
         .Field("Priority", &BonusEffect::Priority);
 }
-
-BANNERET_COMPONENT(BonusEffect);

@@ -1,14 +1,11 @@
 #include "items/Inventory.h"
 
 #include "items/BonusEffect.h"
-#include "map/DrawPath.h"
-#include "map/Item.h"
+#include "items/FoundItemsPresenter.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "screens/FoundItemsController.h"
-#include "turns/PlayerController.h"
+#include "units/SquadHero.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -24,10 +21,9 @@ void Erase(std::vector<Ref<ItemInventory>>& list, const ItemInventory* item) {
     if (found != list.end()) list.erase(found);
 }
 
-// The player of the map hero that owns the inventory, or none.
-PlayerController* HeroPlayer(const Inventory* inventory) {
-    DrawPath* hero = inventory ? inventory->Object().GetComponentInParent<DrawPath>() : nullptr;
-    return hero ? hero->PlayerController.Get() : nullptr;
+// The map hero that owns the inventory, or none.
+SquadHero* HeroOf(const Inventory* inventory) {
+    return inventory ? inventory->Object().GetComponentInParent<SquadHero>() : nullptr;
 }
 }  // namespace
 
@@ -45,7 +41,7 @@ void Inventory::Init() {
     }
 }
 
-bool Inventory::TryGetItem(Item* item) {
+bool Inventory::TryGetItem(Component* item) {
     if (!item) return false;
     float distance = glm::distance(GetTransform().Position(), item->GetTransform().Position());
     if (distance > PICK_UP_DISTANCE) return false;
@@ -56,7 +52,7 @@ bool Inventory::TryGetItem(Item* item) {
     std::vector<Ref<ItemInventory>> found = pile ? pile->Items : std::vector<Ref<ItemInventory>>{};
     std::erase_if(found, [](const Ref<ItemInventory>& entry) { return !entry; });
     if (mine && !found.empty() && found.size() + Items.size() <= static_cast<std::size_t>(MAX_INVENTORY_COUNT)) {
-        if (FoundItemsController* panels = FoundItemsController::Current()) panels->ShowFound(found);
+        if (FoundItemsPresenter* panels = GetWorld().FindFirst<FoundItemsPresenter>(true)) panels->ShowFound(found);
     }
     std::size_t taken = 0;
     for (const Ref<ItemInventory>& entry : found) {
@@ -182,17 +178,19 @@ bool Inventory::DragItem(ItemInventory* item, Inventory* source, Inventory* dest
 
 bool Inventory::BuyItem(ItemInventory* item, Inventory* source, Inventory* destination) {
     if (!CanMove(item, source, destination)) return false;
-    PlayerController* player = HeroPlayer(destination);
-    if (!player || player->Gold() < item->MoneyCost) return false;
-    player->SetGold(player->Gold() - item->MoneyCost);
+    SquadHero* hero = HeroOf(destination);
+    std::optional<int> gold = hero ? hero->PlayerGold() : std::nullopt;
+    if (!gold || *gold < item->MoneyCost) return false;
+    hero->SetPlayerGold(*gold - item->MoneyCost);
     return DragItem(item, source, destination);
 }
 
 bool Inventory::SellItem(ItemInventory* item, Inventory* source, Inventory* destination) {
     if (!CanMove(item, source, destination)) return false;
-    PlayerController* player = HeroPlayer(source);
-    if (!player) return false;
-    player->SetGold(player->Gold() + item->MoneyCost / 2);
+    SquadHero* hero = HeroOf(source);
+    std::optional<int> gold = hero ? hero->PlayerGold() : std::nullopt;
+    if (!gold) return false;
+    hero->SetPlayerGold(*gold + item->MoneyCost / 2);
     return DragItem(item, source, destination);
 }
 
@@ -223,5 +221,3 @@ void Inventory::DescribeFields(FieldTable<Inventory>& table) {
         .Field("Artifact2", &Inventory::Artifact2)
         .Field("Boots", &Inventory::Boots);
 }
-
-BANNERET_COMPONENT(Inventory);

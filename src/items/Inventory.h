@@ -9,7 +9,6 @@
 #include <vector>
 
 class BonusEffect;
-class Item;
 class UniteProperties;
 class UniteSquad;
 
@@ -38,10 +37,11 @@ public:
     // becomes the active items inside the owner in scene order (the ones a slot holds are worn).
     void Init();
 
-    // This (a hero's) inventory takes what lies at the map item when the hero is within
-    // PICK_UP_DISTANCE: as much as fits below MAX_INVENTORY_COUNT, in the pile's order. The find is
-    // shown to the human player only when everything fits. An emptied map item leaves the map.
-    bool TryGetItem(Item* item);
+    // This (a hero's) inventory takes what lies at the map item (a pile on the map, its Inventory
+    // on the same object) when the hero is within PICK_UP_DISTANCE: as much as fits below
+    // MAX_INVENTORY_COUNT, in the pile's order. The find is shown to the human player (through the
+    // world's FoundItemsPresenter) only when everything fits. An emptied map item leaves the map.
+    bool TryGetItem(Component* item);
 
     // Puts on an item of the bag in the slot of its type: flags and boots replace the worn one;
     // an artefact takes the first free artefact slot, else replaces Artifact1. The replaced item

@@ -1,7 +1,6 @@
 #include "items/ItemInventory.h"
 
 #include "items/BonusEffect.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 const std::string& ItemInventory::IconSprite() const {
@@ -34,5 +33,3 @@ void ItemInventory::DescribeFields(FieldTable<ItemInventory>& table) {
         .Field("MoneyCost", &ItemInventory::MoneyCost)
         .Field("CanBeSelled", &ItemInventory::CanBeSelled);
 }
-
-BANNERET_COMPONENT(ItemInventory);

@@ -2,7 +2,6 @@
 
 #include "localization/LanguagesController.h"
 #include "localization/Singleton.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -54,5 +53,3 @@ void AudioManager::SaveSettings() {
 
 // No authored fields: the flags come from the settings store when the manager starts.
 void AudioManager::DescribeFields(FieldTable<AudioManager>&) {}
-
-BANNERET_COMPONENT(AudioManager);

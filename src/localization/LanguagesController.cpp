@@ -3,7 +3,6 @@
 #include "localization/AudioManager.h"
 #include "localization/Singleton.h"
 #include "localization/UiTextLocalization.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/ContentNode.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -103,5 +102,3 @@ void LanguagesController::WaitAndReloadAll(double seconds) {
 
 // No authored fields: the language comes from the settings store.
 void LanguagesController::DescribeFields(FieldTable<LanguagesController>&) {}
-
-BANNERET_COMPONENT(LanguagesController);

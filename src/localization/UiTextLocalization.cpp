@@ -2,7 +2,6 @@
 
 #include "localization/LanguagesController.h"
 #include "localization/Singleton.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 
 void UiTextLocalization::Start() {
@@ -24,5 +23,3 @@ void UiTextLocalization::Reload() {
 
 // No authored fields: the key is the design-time text of the object's Text.
 void UiTextLocalization::DescribeFields(FieldTable<UiTextLocalization>&) {}
-
-BANNERET_COMPONENT(UiTextLocalization);

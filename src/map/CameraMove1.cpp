@@ -1,7 +1,6 @@
 #include "map/CameraMove1.h"
 
 #include "map/JoystickAndroidIosInput.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -64,5 +63,3 @@ void CameraMove1::DescribeFields(FieldTable<CameraMove1>& table) {
         .Field("maxHeight", &CameraMove1::maxHeight)
         .Field("minHeight", &CameraMove1::minHeight);
 }
-
-BANNERET_COMPONENT(CameraMove1);

@@ -18,7 +18,6 @@
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
@@ -80,6 +79,15 @@ UniteSquad* DrawPath::CurrentUniteSquad() {
 bool DrawPath::IsHumanOwned() const {
     ::PlayerController* owner = PlayerController.Get();
     return owner && owner->IsMine;
+}
+
+std::optional<int> DrawPath::PlayerGold() const {
+    ::PlayerController* owner = PlayerController.Get();
+    return owner ? std::optional<int>(owner->Gold()) : std::nullopt;
+}
+
+void DrawPath::SetPlayerGold(int gold) {
+    if (::PlayerController* owner = PlayerController.Get()) owner->SetGold(gold);
 }
 
 void DrawPath::Tick(float /*dt*/) {
@@ -456,6 +464,7 @@ SceneObject* DrawPath::CreateMarker(const TemplateRef& marker, const std::string
     auto created = GetWorld().Instantiate(marker.Path, position, rotation);
     if (!created) {
         _missingTemplates.insert(marker.Path);
+        Log::Error("hero \"" + Object().Name + "\": path marker: " + created.Error() + "; markers of it are not drawn");
         return nullptr;
     }
     return *created;
@@ -608,7 +617,7 @@ bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
     BattleController* battle = MapBattle::FindBattleController(*this, _battleController);
     if (!battle || battle->BattleState == BattleController::BattleStates::Battle || !own || !uniteSquad) return false;
     // The defender's battle scene, else the attacking hero's, else the road.
-    DrawPath* attacker = uniteSquad->DrawPath();
+    DrawPath* attacker = MapBattle::HeroOf(uniteSquad);
     std::string scenePath = BattleController::DefaultBattleScenePrefabPath;
     if (!BattleScenePath.empty())
         scenePath = BattleScenePath;
@@ -677,5 +686,3 @@ void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {
         .Field("BattleScenePath", &DrawPath::BattleScenePath)
         .Field("PointToGo", &DrawPath::PointToGo);
 }
-
-BANNERET_COMPONENT(DrawPath);

@@ -2,6 +2,7 @@
 
 #include "map/MapItem.h"
 #include "platform/ContentTypes.h"
+#include "units/SquadHero.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,7 +26,7 @@ class UniteSquad;
 // A hero on the adventure map: walks navigation paths, shows the planned path to the human
 // player as a row of markers, spends a daily movement allowance (world units walked) and
 // recognises when it has reached the object it was sent to.
-class DrawPath : public MapItem {
+class DrawPath : public MapItem, public SquadHero {
 public:
     static constexpr const char* TYPE_NAME = "DrawPath";
     static constexpr float SAME_DESTINATION_DISTANCE = 2.0f;  // a second tap this close runs
@@ -146,8 +147,11 @@ public:
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<DrawPath>& table);
 
+    bool IsHumanOwned() const override;
+    std::optional<int> PlayerGold() const override;
+    void SetPlayerGold(int gold) override;
+
 private:
-    bool IsHumanOwned() const;
     // The squad attacks this hero, or the castle the hero is garrisoned in. True only when a battle
     // against the hero itself started.
     bool DefendAgainst(UniteSquad* attacker, bool withCamera);

@@ -4,7 +4,6 @@
 #include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
 #include "map/MapUnite.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
@@ -472,5 +471,3 @@ void FogOfWar::DescribeFields(FieldTable<FogOfWar>& table) {
         .Field("CellSize", &FogOfWar::CellSize)
         .Field("HeightAboveGround", &FogOfWar::HeightAboveGround);
 }
-
-BANNERET_COMPONENT(FogOfWar);

@@ -1,6 +1,5 @@
 #include "map/FogOfWarObject.h"
 
-#include "platform/ComponentRegistry.h"
 
 float FogOfWarObject::RadiusSqr() {
     if (_radiusSqr < 0.0f || _radiusOfSqr != Radius) {
@@ -11,5 +10,3 @@ float FogOfWarObject::RadiusSqr() {
 }
 
 void FogOfWarObject::DescribeFields(FieldTable<FogOfWarObject>& table) { table.Field("Radius", &FogOfWarObject::Radius); }
-
-BANNERET_COMPONENT(FogOfWarObject);

@@ -1,7 +1,6 @@
 #include "map/JoystickController.h"
 
 #include "map/JoystickAndroidIosInput.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 void JoystickController::Start() {
@@ -68,5 +67,3 @@ void JoystickController::DescribeFields(FieldTable<JoystickController>& table) {
     Widget::DescribeFields(table);
     table.Field("Range", &JoystickController::Range).Field("StickName", &JoystickController::StickName);
 }
-
-BANNERET_COMPONENT(JoystickController);

@@ -4,6 +4,7 @@
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/FogOfWarObject.h"
+#include "map/MapBattleSide.h"
 #include "map/MapCastle.h"
 #include "map/MapItem.h"
 #include "map/MapUnite.h"
@@ -64,6 +65,10 @@ MapCastle* RemoveBeatenHero(DrawPath& hero, UniteSquad& squad) {
 }
 }  // namespace
 
+DrawPath* MapBattle::HeroOf(const UniteSquad* squad) {
+    return squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
+}
+
 BattleController* MapBattle::FindBattleController(MapItem& item, Ref<BattleController>& cache) {
     if (!cache) cache = item.GetWorld().FindFirst<BattleController>(true);
     return cache.Get();
@@ -75,7 +80,7 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     if (!setup.Attacker || !setup.Defender || setup.Attacker == setup.Defender) return false;
     World& world = defender.GetWorld();
     battle->ClearOldBattleObjects();
-    if (DrawPath* attacker = setup.Attacker->DrawPath()) attacker->ProcessBattleStart(setup.StepBackTarget);
+    if (DrawPath* attacker = HeroOf(setup.Attacker)) attacker->ProcessBattleStart(setup.StepBackTarget);
 
     Camera* mapCamera = world.MainCamera();  // before the battle scene brings its own
     auto scene = world.Instantiate(setup.ScenePath, BATTLE_SCENE_POSITION, NO_ROTATION);
@@ -104,7 +109,7 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     }
     battle->Team1 = setup.Attacker;
     battle->Team2 = setup.Defender;
-    battle->StartBattle(&defender);
+    battle->StartBattle(std::make_unique<MapBattleSide>(&defender));
     return true;
 }
 
@@ -134,7 +139,7 @@ void MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
             castle = RemoveBeatenHero(*hero, *looser);
         }
     }
-    DrawPath* winnerHero = winner ? winner->DrawPath() : nullptr;
+    DrawPath* winnerHero = HeroOf(winner);
     PlayerController* player = winnerHero ? winnerHero->PlayerController.Get() : nullptr;
     if (!castle || !player || !castle->TrySetCastleToWinner(player)) return;
     winnerHero->HeroToGarrison(castle);

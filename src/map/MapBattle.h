@@ -32,10 +32,13 @@ public:
         SceneObject* StepBackTarget = nullptr;  // the attacking hero steps back from it; none: in -x
     };
 
+    // The map hero above the squad, or none.
+    static DrawPath* HeroOf(const UniteSquad* squad);
     // The cached battle controller, or the scene's first at first use; none when there is none.
     static BattleController* FindBattleController(MapItem& item, Ref<BattleController>& cache);
-    // Starts the battle in which setup.Attacker attacks `defender`. False, with nothing changed,
-    // without a battle controller, while a battle runs, or without either squad.
+    // Starts the battle in which setup.Attacker attacks `defender`, with a MapBattleSide that tells
+    // `defender` when the battle is cleared. False, with nothing changed, without a battle
+    // controller, while a battle runs, or without either squad.
     static bool Create(MapItem& defender, Ref<BattleController>& cache, const Setup& setup);
     // Back to the map: battle camera off, map camera on, battle scene destroyed.
     static void Return(BattleController* battle);

@@ -5,7 +5,6 @@
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -166,7 +165,10 @@ int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab,
     if (money < price) return money;
     const Transform& at = GarrisonPlace().GetTransform();
     auto created = GetWorld().Instantiate(uniteSquadPrefab, at.Position(), at.Rotation());
-    if (!created) return money;
+    if (!created) {
+        Log::Warning("castle \"" + Name + "\": cannot hire \"" + uniteSquadPrefab + "\": " + created.Error());
+        return money;
+    }
     newUniteSquad = UniteSquad::GetCurrentUniteSquad(*created);
     if (!newUniteSquad) return money;
     newUniteSquad->Init();
@@ -244,5 +246,3 @@ void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
         .Field("CastleBattleScenePrefab", &MapCastle::CastleBattleScenePrefab)
         .Field("IsCapitalCity", &MapCastle::IsCapitalCity);
 }
-
-BANNERET_COMPONENT(MapCastle);

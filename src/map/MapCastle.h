@@ -2,6 +2,7 @@
 
 #include "map/MapItem.h"
 #include "platform/ContentTypes.h"
+#include "units/SquadCastle.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ class UniteSquad;
 // and a flag in the owner's colour. Ownership lists on the player side are kept by
 // PlayerController::AddNewMapCastle and RemoveCastle. Castles are where the owner hires units
 // and hero squads from its race's hire lists.
-class MapCastle : public MapItem {
+class MapCastle : public MapItem, public SquadCastle {
 public:
     static constexpr const char* TYPE_NAME = "MapCastle";
     static constexpr float REACH_DISTANCE = 2.0f;  // world units from the garrison point
@@ -37,7 +38,7 @@ public:
     bool IsCapitalCity = false;  // never foreign for a computer player
 
     // In the human player's castle list.
-    bool IsMine() const;
+    bool IsMine() const override;
     // Where a garrisoned hero stands and hired squads appear: the garrison point, or the castle's
     // own object when the scene sets none.
     SceneObject& GarrisonPlace() const;

@@ -4,7 +4,6 @@
 #include "items/Inventory.h"
 #include "map/MapBattle.h"
 #include "map/DrawPath.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "units/UniteSquad.h"
 
@@ -49,5 +48,3 @@ void MapCatacombs::DescribeFields(FieldTable<MapCatacombs>& table) {
         .Field("Inventory", &MapCatacombs::Inventory)
         .Field("BattleScenePrefab", &MapCatacombs::BattleScenePrefab);
 }
-
-BANNERET_COMPONENT(MapCatacombs);

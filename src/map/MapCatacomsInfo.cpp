@@ -1,7 +1,6 @@
 #include "map/MapCatacomsInfo.h"
 
 #include "map/MapCatacombs.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "units/UniteSquad.h"
@@ -32,5 +31,3 @@ void MapCatacomsInfo::LateTick(float /*dt*/) {
 void MapCatacomsInfo::DescribeFields(FieldTable<MapCatacomsInfo>& table) {
     table.Action("Dectivate", &MapCatacomsInfo::Dectivate);
 }
-
-BANNERET_COMPONENT(MapCatacomsInfo);

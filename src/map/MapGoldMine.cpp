@@ -1,7 +1,6 @@
 #include "map/MapGoldMine.h"
 
 #include "map/DrawPath.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -53,5 +52,3 @@ void MapGoldMine::DescribeFields(FieldTable<MapGoldMine>& table) {
     MapItem::DescribeFields(table);
     table.Field("FlagPosition", &MapGoldMine::FlagPosition);
 }
-
-BANNERET_COMPONENT(MapGoldMine);

@@ -2,7 +2,6 @@
 
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
-#include "platform/ComponentRegistry.h"
 #include "screens/ShopPanelController.h"
 #include "units/UniteSquad.h"
 
@@ -24,5 +23,3 @@ void MapShop::DescribeFields(FieldTable<MapShop>& table) {
     MapItem::DescribeFields(table);
     table.Field("Inventory", &MapShop::Inventory);
 }
-
-BANNERET_COMPONENT(MapShop);

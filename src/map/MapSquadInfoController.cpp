@@ -1,7 +1,6 @@
 #include "map/MapSquadInfoController.h"
 
 #include "map/MapUnite.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -48,5 +47,3 @@ void MapSquadInfoController::LateTick(float /*dt*/) {
 void MapSquadInfoController::DescribeFields(FieldTable<MapSquadInfoController>& table) {
     table.Field("NameText", &MapSquadInfoController::NameText).Action("GetInfo", &MapSquadInfoController::GetInfo);
 }
-
-BANNERET_COMPONENT(MapSquadInfoController);

@@ -7,7 +7,6 @@
 #include "map/MapSquadInfoController.h"
 #include "map/PointIndicator.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "turns/PlayerController.h"
@@ -48,7 +47,7 @@ void MapUnite::OnTriggerEnter(Collider& other) {
 
 bool MapUnite::StartAttack(DrawPath* attacker) {
     UniteSquad* squad = attacker ? attacker->CurrentUniteSquad() : nullptr;
-    DrawPath* squadHero = squad ? squad->DrawPath() : nullptr;
+    DrawPath* squadHero = MapBattle::HeroOf(squad);
     return CreateBattle(squad, MapBattle::WithCamera(attacker, squadHero));
 }
 
@@ -72,5 +71,3 @@ void MapUnite::DescribeFields(FieldTable<MapUnite>& table) {
     MapItem::DescribeFields(table);
     table.Field("BattleScenePath", &MapUnite::BattleScenePath).Field("BattleScenePrefab", &MapUnite::BattleScenePrefab);
 }
-
-BANNERET_COMPONENT(MapUnite);

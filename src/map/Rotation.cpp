@@ -1,6 +1,5 @@
 #include "map/Rotation.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Transform.h"
 
 void Rotation::Tick(float dt) { GetTransform().Rotate(glm::vec3(XSpeed, YSpeed, ZSpeed) * dt); }
@@ -8,5 +7,3 @@ void Rotation::Tick(float dt) { GetTransform().Rotate(glm::vec3(XSpeed, YSpeed, 
 void Rotation::DescribeFields(FieldTable<Rotation>& table) {
     table.Field("XSpeed", &Rotation::XSpeed).Field("YSpeed", &Rotation::YSpeed).Field("ZSpeed", &Rotation::ZSpeed);
 }
-
-BANNERET_COMPONENT(Rotation);

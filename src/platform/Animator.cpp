@@ -1,6 +1,5 @@
 #include "platform/Animator.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 #include <cmath>
@@ -59,5 +58,3 @@ void Animator::Tick(float dt) {
 }
 
 void Animator::DescribeFields(FieldTable<Animator>&) {}
-
-BANNERET_COMPONENT(Animator);

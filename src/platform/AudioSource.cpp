@@ -1,6 +1,5 @@
 #include "platform/AudioSource.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/World.h"
 
 namespace {
@@ -54,5 +53,3 @@ void AudioSource::DescribeFields(FieldTable<AudioSource>& table) {
         .Field("Loop", &AudioSource::Loop)
         .Field("PlayOnStart", &AudioSource::PlayOnStart);
 }
-
-BANNERET_COMPONENT(AudioSource);

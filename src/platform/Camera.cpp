@@ -1,6 +1,5 @@
 #include "platform/Camera.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -44,5 +43,3 @@ void Camera::DescribeFields(FieldTable<Camera>& table) {
         .Field("FarClip", &Camera::FarClip)
         .Field("ClearColor", &Camera::ClearColor);
 }
-
-BANNERET_COMPONENT(Camera);

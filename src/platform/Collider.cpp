@@ -1,6 +1,5 @@
 #include "platform/Collider.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 #include <algorithm>
@@ -149,6 +148,3 @@ void BoxCollider::DescribeFields(FieldTable<BoxCollider>& table) {
     Collider::DescribeFields(table);
     table.Field("Center", &BoxCollider::Center).Field("Size", &BoxCollider::Size);
 }
-
-BANNERET_COMPONENT(SphereCollider);
-BANNERET_COMPONENT(BoxCollider);

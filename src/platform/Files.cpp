@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
+#include "platform/Log.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@ struct Folders {
     std::string Data;
     std::string Config;
     bool Overridden = false;
+    std::set<std::string> Unwritable;  // folders already reported as impossible to create
 };
 Folders& State() {
     static Folders folders;
@@ -28,6 +32,14 @@ std::string HomeBased(const char* variable, const char* fallbackUnderHome) {
     const char* home = std::getenv("HOME");
     std::string base = home && *home ? home : ".";
     return base + "/" + fallbackUnderHome + "/banneret";
+}
+
+// Creates a folder the game keeps its files in. A folder that cannot be created is reported
+// once; what is later written there fails and says so itself.
+void EnsureFolder(Folders& folders, const std::string& folder) {
+    auto created = Files::CreateFolder(folder);
+    if (!created && folders.Unwritable.insert(folder).second)
+        Log::Warning("files: the folder cannot be created: " + created.Error());
 }
 }  // namespace
 
@@ -110,7 +122,7 @@ std::string Files::Join(const std::string& folder, const std::string& name) {
 const std::string& Files::DataFolder() {
     Folders& folders = State();
     if (folders.Data.empty()) folders.Data = HomeBased("XDG_DATA_HOME", ".local/share");
-    CreateFolder(folders.Data);
+    EnsureFolder(folders, folders.Data);
     return folders.Data;
 }
 
@@ -123,7 +135,7 @@ void Files::SetDataFolder(const std::string& folder) {
 const std::string& Files::ConfigFolder() {
     Folders& folders = State();
     if (folders.Config.empty()) folders.Config = folders.Overridden ? folders.Data : HomeBased("XDG_CONFIG_HOME", ".config");
-    CreateFolder(folders.Config);
+    EnsureFolder(folders, folders.Config);
     return folders.Config;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/KeyToggle.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -12,5 +11,3 @@ void KeyToggle::Tick(float) {
 void KeyToggle::DescribeFields(FieldTable<KeyToggle>& table) {
     table.Field("Key", &KeyToggle::Key).Field("Target", &KeyToggle::Target);
 }
-
-BANNERET_COMPONENT(KeyToggle);

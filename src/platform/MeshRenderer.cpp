@@ -1,6 +1,5 @@
 #include "platform/MeshRenderer.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/MeshBuilder.h"
 
 std::shared_ptr<const MeshData> MeshRenderer::Mesh() {
@@ -38,5 +37,3 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
         .Field("Segments", &MeshRenderer::Segments)
         .Field("Material", &MeshRenderer::SharedMaterial);
 }
-
-BANNERET_COMPONENT(MeshRenderer);

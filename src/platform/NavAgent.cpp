@@ -1,6 +1,5 @@
 #include "platform/NavAgent.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/NavMesh.h"
 #include "platform/SceneObject.h"
 
@@ -75,5 +74,3 @@ void NavAgent::Step(const NavMesh* mesh, float dt) {
 }
 
 void NavAgent::DescribeFields(FieldTable<NavAgent>& table) { table.Field("Speed", &NavAgent::Speed); }
-
-BANNERET_COMPONENT(NavAgent);

@@ -1,6 +1,5 @@
 #include "platform/NavMeshSettings.h"
 
-#include "platform/ComponentRegistry.h"
 
 NavBuildSettings NavMeshSettings::BuildSettings() const {
     NavBuildSettings settings;
@@ -21,5 +20,3 @@ void NavMeshSettings::DescribeFields(FieldTable<NavMeshSettings>& table) {
         .Field("AgentMaxClimb", &NavMeshSettings::AgentMaxClimb)
         .Field("AgentMaxSlope", &NavMeshSettings::AgentMaxSlope);
 }
-
-BANNERET_COMPONENT(NavMeshSettings);

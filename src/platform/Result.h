@@ -7,7 +7,7 @@
 // The outcome of a platform call that can fail: a value, or the reason it failed.
 // Reasons are for the diagnostic log and for content diagnostics ("file:line: field: what").
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     static Result Ok(T value) { return Result(std::move(value), {}); }
     static Result Fail(std::string reason) { return Result(std::nullopt, std::move(reason)); }
@@ -30,7 +30,7 @@ private:
 };
 
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     static Result Ok() { return Result(true, {}); }
     static Result Fail(std::string reason) { return Result(false, std::move(reason)); }

@@ -1,6 +1,5 @@
 #include "platform/Terrain.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
@@ -265,7 +264,3 @@ void NavSurface::AddNavGeometry(NavGeometry& geometry) const {
 }
 
 void NavSurface::DescribeFields(FieldTable<NavSurface>&) {}
-
-BANNERET_COMPONENT(Terrain);
-BANNERET_COMPONENT(NavObstacleArea);
-BANNERET_COMPONENT(NavSurface);

@@ -162,8 +162,3 @@ void Button::DescribeFields(FieldTable<Button>& table) {
     table.Field("Target", &Button::Target).Field("Action", &Button::Action).Field("Interactable", &Button::Interactable)
         .Field("Sound", &Button::Sound);
 }
-
-BANNERET_COMPONENT(Widget);
-BANNERET_COMPONENT(Text);
-BANNERET_COMPONENT(Image);
-BANNERET_COMPONENT(Button);

@@ -112,7 +112,6 @@ Result<SceneObject*> World::BuildResource(const std::string& resourcePath, Scene
     auto loaded = _content.Template(resourcePath);
     auto built = loaded ? BuildTemplate(**loaded, parent, "\"" + resourcePath + "\"")
                         : Result<SceneObject*>::Fail(loaded.Error());
-    if (!built) Log::Error(built.Error());
     return built;
 }
 
@@ -264,7 +263,6 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& sceneName) {
     if (!loaded) {
         load->Error = loaded.Error();
         load->IsDone = true;
-        Log::Error(load->Error);
         return load;
     }
     load->Progress = 0.9f;

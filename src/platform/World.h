@@ -40,7 +40,7 @@ struct SceneLoad {
     float Progress = 0.0f;
     bool AllowSceneActivation = true;
     bool IsDone = false;
-    std::string Error;  // non-empty when the scene could not be read
+    std::string Error;  // non-empty when the scene could not be read; the caller reports it
 };
 
 // The running engine: the scene tree, the frame loop, the clock, delayed steps and the services.
@@ -82,6 +82,8 @@ public:
 
     // Objects.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    // A template that cannot be built fails with the reason, which the caller reports; errors in
+    // the content itself (a bad value, an unknown component) go to the diagnostic log as found.
     Result<SceneObject*> Instantiate(const std::string& resourcePath, const glm::vec3& position,
                                      const glm::quat& rotation, SceneObject* parent = nullptr);
     Result<SceneObject*> Instantiate(const std::string& resourcePath, SceneObject* parent);

@@ -1,6 +1,5 @@
 #include "screens/ButtonMeasure.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
 
@@ -53,5 +52,3 @@ void ButtonMeasure::Tick(float /*dt*/) {
 void ButtonMeasure::DescribeFields(FieldTable<ButtonMeasure>& table) {
     table.Action("StartMeasure", &ButtonMeasure::StartMeasure).Action("EndMeasure", &ButtonMeasure::EndMeasure);
 }
-
-BANNERET_COMPONENT(ButtonMeasure);

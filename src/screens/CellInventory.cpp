@@ -1,6 +1,5 @@
 #include "screens/CellInventory.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/UiItemInventory.h"
@@ -16,5 +15,3 @@ UiItemInventory* CellInventory::Icon() const {
 void CellInventory::Clear() {
     if (UiItemInventory* icon = Icon()) GetWorld().Destroy(&icon->Object());
 }
-
-BANNERET_COMPONENT(CellInventory);

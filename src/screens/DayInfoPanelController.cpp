@@ -1,7 +1,6 @@
 #include "screens/DayInfoPanelController.h"
 
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -45,5 +44,3 @@ void DayInfoPanelController::DescribeFields(FieldTable<DayInfoPanelController>& 
         .Action("Close", &DayInfoPanelController::Close)
         .Action("ActionSoundPlay", &DayInfoPanelController::ActionSoundPlay);
 }
-
-BANNERET_COMPONENT(DayInfoPanelController);

@@ -1,6 +1,5 @@
 #include "screens/FoundItemsController.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/World.h"
 #include "screens/ItemPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
@@ -25,5 +24,3 @@ void FoundItemsController::DescribeFields(FieldTable<FoundItemsController>& tabl
     table.Field("ItemPanelController", &FoundItemsController::ItemPanelController)
         .Field("ItemsPanelController", &FoundItemsController::ItemsPanelController);
 }
-
-BANNERET_COMPONENT(FoundItemsController);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/FoundItemsPresenter.h"
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
@@ -12,7 +13,7 @@ class SimpleInventoryPanelController;
 
 // The map screen's two panels that show what a hero of the human player has picked up: the
 // single-item panel for one item, the found-items list for more.
-class FoundItemsController : public Component {
+class FoundItemsController : public Component, public FoundItemsPresenter {
 public:
     static constexpr const char* TYPE_NAME = "FoundItemsController";
 
@@ -22,7 +23,7 @@ public:
     // The controller of the running scene, or none.
     static FoundItemsController* Current();
     // One item opens the single-item panel with it, more open the list; none shows nothing.
-    void ShowFound(const std::vector<Ref<ItemInventory>>& items);
+    void ShowFound(const std::vector<Ref<ItemInventory>>& items) override;
 
     static void DescribeFields(FieldTable<FoundItemsController>& table);
 };

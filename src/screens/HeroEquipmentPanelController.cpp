@@ -1,7 +1,6 @@
 #include "screens/HeroEquipmentPanelController.h"
 
 #include "items/Inventory.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/InventoryPanelController.h"
@@ -67,5 +66,3 @@ void HeroEquipmentPanelController::DescribeFields(FieldTable<HeroEquipmentPanelC
         .Field("InventoryPanelController", &HeroEquipmentPanelController::InventoryPanelController)
         .Action("DisEquipSelectedItem", &HeroEquipmentPanelController::DisEquipSelectedItem);
 }
-
-BANNERET_COMPONENT(HeroEquipmentPanelController);

@@ -2,7 +2,6 @@
 
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -72,5 +71,3 @@ void HeroPanelController::DescribeFields(FieldTable<HeroPanelController>& table)
         .Action("OpenSelectedHero", &HeroPanelController::OpenSelectedHero)
         .Action("Close", &HeroPanelController::Close);
 }
-
-BANNERET_COMPONENT(HeroPanelController);

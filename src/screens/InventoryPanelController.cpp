@@ -2,7 +2,6 @@
 
 #include "items/Inventory.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "screens/CellInventory.h"
 #include "screens/EquipHeroCell.h"
@@ -102,5 +101,3 @@ void InventoryPanelController::DescribeFields(FieldTable<InventoryPanelControlle
         .Action("GetSelectedItemInfo", &InventoryPanelController::GetSelectedItemInfo)
         .Action("EquipSelectedItem", &InventoryPanelController::EquipSelectedItem);
 }
-
-BANNERET_COMPONENT(InventoryPanelController);

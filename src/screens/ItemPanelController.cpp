@@ -2,7 +2,6 @@
 
 #include "items/ItemInventory.h"
 #include "platform/AudioSource.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "turns/MainController.h"
@@ -31,5 +30,3 @@ void ItemPanelController::DescribeFields(FieldTable<ItemPanelController>& table)
         .Field("CostText", &ItemPanelController::CostText)
         .Action("Close", &ItemPanelController::Close);
 }
-
-BANNERET_COMPONENT(ItemPanelController);

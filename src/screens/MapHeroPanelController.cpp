@@ -1,7 +1,6 @@
 #include "screens/MapHeroPanelController.h"
 
 #include "map/MapSquadInfoController.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -222,5 +221,3 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
         .Action("Close", &MapHeroPanelController::Close);
 }
-
-BANNERET_COMPONENT(MapHeroPanelController);

@@ -1,6 +1,5 @@
 #include "screens/ResourcesPanelController.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -19,5 +18,3 @@ void ResourcesPanelController::Reload() {
 void ResourcesPanelController::DescribeFields(FieldTable<ResourcesPanelController>& table) {
     table.Field("MoneyText", &ResourcesPanelController::MoneyText).Field("DaysText", &ResourcesPanelController::DaysText);
 }
-
-BANNERET_COMPONENT(ResourcesPanelController);

@@ -1,7 +1,6 @@
 #include "screens/ShopPanelController.h"
 
 #include "items/Inventory.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/InventoryPanelController.h"
@@ -71,5 +70,3 @@ void ShopPanelController::DescribeFields(FieldTable<ShopPanelController>& table)
         .Action("GetSelectedItemInfo", &ShopPanelController::GetSelectedItemInfo)
         .Action("Close", &ShopPanelController::Close);
 }
-
-BANNERET_COMPONENT(ShopPanelController);

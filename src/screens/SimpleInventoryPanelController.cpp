@@ -1,7 +1,6 @@
 #include "screens/SimpleInventoryPanelController.h"
 
 #include "items/ItemInventory.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "screens/CellInventory.h"
 #include "screens/ItemPanelController.h"
@@ -44,5 +43,3 @@ void SimpleInventoryPanelController::DescribeFields(FieldTable<SimpleInventoryPa
         .Field("ItemPanel", &SimpleInventoryPanelController::ItemPanel)
         .Action("Close", &SimpleInventoryPanelController::Close);
 }
-
-BANNERET_COMPONENT(SimpleInventoryPanelController);

@@ -1,6 +1,5 @@
 #include "screens/TextConsole.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 
 #include <vector>
@@ -33,5 +32,3 @@ void TextConsole::AppendText(const std::string& newLine) {
 
 // No authored fields: the console shows in the Text of its object.
 void TextConsole::DescribeFields(FieldTable<TextConsole>&) {}
-
-BANNERET_COMPONENT(TextConsole);

@@ -1,7 +1,6 @@
 #include "screens/UiItemInventory.h"
 
 #include "items/ItemInventory.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -63,5 +62,3 @@ bool UiItemInventory::IsHighlighted() const {
 void UiItemInventory::DescribeFields(FieldTable<UiItemInventory>& table) {
     table.Field("ItemInventory", &UiItemInventory::ItemInventory);
 }
-
-BANNERET_COMPONENT(UiItemInventory);

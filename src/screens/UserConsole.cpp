@@ -1,6 +1,5 @@
 #include "screens/UserConsole.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/DateTime.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -54,5 +53,3 @@ void UserConsole::WaitAndDeactivate() {
 
 // No authored fields: the console shows in the first Text of its object tree.
 void UserConsole::DescribeFields(FieldTable<UserConsole>&) {}
-
-BANNERET_COMPONENT(UserConsole);

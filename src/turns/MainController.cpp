@@ -6,7 +6,6 @@
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -16,6 +15,7 @@
 #include "screens/TextConsole.h"
 #include "screens/UserConsole.h"
 #include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
 
 #include <algorithm>
 
@@ -58,6 +58,11 @@ std::string MainController::LocalString(const std::string& key) {
 void MainController::Awake() {
     // Players may start before this object does; they already find the running game.
     CurrentMainController = this;
+    // Units stop gaining experience at the running game's MaxLevel.
+    UniteProperties::SetMaxLevelSource([]() -> std::optional<int> {
+        MainController* game = CurrentMainController.Get();
+        return game ? std::optional<int>(game->MaxLevel) : std::nullopt;
+    });
     // A human player that is not marked as one would never get a turn.
     PlayerController* user = UserPlayerController.Get();
     if (user && !user->IsMine) {
@@ -189,7 +194,8 @@ void MainController::SetNewDeadBody(const glm::vec3& position) {
     MainController* main = CurrentMainController.Get();
     if (!main) return;
     main->DeadBodies.push_back(position);
-    main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto grave = main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!grave) Log::Warning("grave: " + grave.Error() + "; the beaten side leaves none on the map");
 }
 
 void MainController::DebugLog(const std::string& text) {
@@ -236,5 +242,3 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
         .Action("Exit", &MainController::Exit);
 }
-
-BANNERET_COMPONENT(MainController);

@@ -10,7 +10,6 @@
 #include "map/MapGoldMine.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/NavAgent.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -370,5 +369,3 @@ void PlayerController::DescribeFields(FieldTable<PlayerController>& table) {
         .Field("Name", &PlayerController::Name)
         .Field("Color", &PlayerController::Color);
 }
-
-BANNERET_COMPONENT(PlayerController);

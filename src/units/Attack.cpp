@@ -1,6 +1,5 @@
 #include "units/Attack.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "units/UniteProperties.h"
@@ -249,5 +248,3 @@ void Attack::DescribeFields(FieldTable<Attack>& table) {
               {{"None", BufDebufTypes::None}, {"Damage", BufDebufTypes::Damage}, {"Accuracy", BufDebufTypes::Accuracy}})
         .Field("IconPrefab", &Attack::IconPrefab);
 }
-
-BANNERET_COMPONENT(Attack);

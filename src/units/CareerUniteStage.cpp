@@ -1,6 +1,5 @@
 #include "units/CareerUniteStage.h"
 
-#include "platform/ComponentRegistry.h"
 
 void CareerUniteStage::DescribeFields(FieldTable<CareerUniteStage>& table) {
     table.Field("Level", &CareerUniteStage::Level)
@@ -9,5 +8,3 @@ void CareerUniteStage::DescribeFields(FieldTable<CareerUniteStage>& table) {
         .Field("Enabled", &CareerUniteStage::Enabled)
         .Field("Selected", &CareerUniteStage::Selected);
 }
-
-BANNERET_COMPONENT(CareerUniteStage);

@@ -1,6 +1,5 @@
 #include "units/RaceOfUnites.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "units/CareerUniteStage.h"
 #include "units/HireHeroSquadInfo.h"
@@ -46,5 +45,3 @@ void RaceOfUnites::DescribeFields(FieldTable<RaceOfUnites>& table) {
                RaceNames())
         .Field("FlagPrefab", &RaceOfUnites::FlagPrefab);
 }
-
-BANNERET_COMPONENT(RaceOfUnites);

@@ -1,11 +1,9 @@
 #include "units/UniteProperties.h"
 
 #include "battle/BattlePosition.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
-#include "turns/MainController.h"
 #include "units/UniteSquad.h"
 
 #include <algorithm>
@@ -190,10 +188,16 @@ bool UniteProperties::HasAttackOfType(::Attack::EffectTypes type) const {
     return false;
 }
 
+namespace {
+UniteProperties::MaxLevelSource maxLevelSource = nullptr;
+}  // namespace
+
 int UniteProperties::MaxLevel() {
-    MainController* game = MainController::CurrentMainController.Get();
-    return game ? game->MaxLevel : 5;
+    std::optional<int> level = maxLevelSource ? maxLevelSource() : std::nullopt;
+    return level.value_or(DEFAULT_MAX_LEVEL);
 }
+
+void UniteProperties::SetMaxLevelSource(MaxLevelSource source) { maxLevelSource = source; }
 
 void UniteProperties::SetExperiance(int points) {
     if (Level >= MaxLevel()) return;
@@ -294,5 +298,3 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Field("HealByDayBonusEffectValue", &UniteProperties::HealByDayBonusEffectValue)
         .Field("MaxCountUnites", &UniteProperties::MaxCountUnites);
 }
-
-BANNERET_COMPONENT(UniteProperties);

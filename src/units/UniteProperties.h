@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     static constexpr const char* NewLevelEffectPath = "Prefabs/Effects/NewLevel/NewLvlEffect2";
     static constexpr int MAX_PERCENT_VALUE = 95;
     static constexpr int CASTLE_DEFENCE_BONUS = 30;
+    static constexpr int DEFAULT_MAX_LEVEL = 5;  // highest level while no game runs
     static constexpr int MAX_COUNT_UNITES = 6;
 
     // Stored integers; LiveBattle marks a unit that has left the battle, StepBack one stepping out.
@@ -148,8 +150,13 @@ public:
     // Adds experience and performs the level-ups (a unit outside any career tree levels plainly).
     // Nothing changes for a unit at the game's highest level (MaxLevel()) or above.
     void SetExperiance(int points);
-    // The level at which units stop collecting experience: the running game's, else 5.
+    // The level at which units stop collecting experience: the running game's (through the source
+    // it installed), else DEFAULT_MAX_LEVEL.
     static int MaxLevel();
+    // The running game's highest level, none while no game runs.
+    using MaxLevelSource = std::optional<int> (*)();
+    // The adventure layer installs where the running game's highest level is read; none: no game.
+    static void SetMaxLevelSource(MaxLevelSource source);
     // One level-up: Level + 1, MaxHp + 10 % (rounded down), fully healed.
     void GetNextLevel();
 

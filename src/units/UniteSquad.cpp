@@ -1,13 +1,11 @@
 #include "units/UniteSquad.h"
 
 #include "items/Inventory.h"
-#include "map/DrawPath.h"
-#include "map/MapCastle.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "turns/PlayerController.h"
+#include "units/SquadCastle.h"
+#include "units/SquadHero.h"
 
 void UniteSquad::Awake() {
     Id = Guid::NewGuid();
@@ -43,27 +41,24 @@ void UniteSquad::InitBonusEffects() {
     for (UniteProperties* unit : GetAllAliveUnites()) unit->InitBonusEffects(false);
 }
 
-::DrawPath* UniteSquad::DrawPath() {
-    if (!_drawPath) _drawPath = GetComponentInParent<::DrawPath>();
-    return _drawPath.Get();
+SquadHero* UniteSquad::DrawPath() {
+    if (!_drawPathComponent) {
+        _drawPath = GetComponentInParent<SquadHero>();
+        _drawPathComponent = dynamic_cast<Component*>(_drawPath);
+    }
+    return _drawPathComponent ? _drawPath : nullptr;
 }
+
+SquadCastle* UniteSquad::Castle() const { return GetComponentInParent<SquadCastle>(); }
 
 ::Inventory* UniteSquad::Inventory() {
     if (!_inventory) _inventory = GetComponentInParent<::Inventory>();
     return _inventory.Get();
 }
 
-PlayerController* UniteSquad::HeroPlayer() {
-    ::DrawPath* hero = DrawPath();
-    return hero ? hero->PlayerController.Get() : nullptr;
-}
-
 bool UniteSquad::IsMine() {
-    if (DrawPath()) {
-        PlayerController* player = HeroPlayer();
-        return player && player->IsMine;
-    }
-    MapCastle* castle = GetComponentInParent<MapCastle>();
+    if (SquadHero* hero = DrawPath()) return hero->IsHumanOwned();
+    SquadCastle* castle = Castle();
     return castle && castle->IsMine();
 }
 
@@ -246,5 +241,3 @@ void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
               RaceNames())
         .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
 }
-
-BANNERET_COMPONENT(UniteSquad);

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class DrawPath;
 class Inventory;
-class PlayerController;
 class SceneObject;
+class SquadCastle;
+class SquadHero;
 
 // A group of units that moves and fights together on a grid of 2 lines x 3 positions,
 // line 0 in front: a hero's squad, a castle garrison or a neutral squad. The index (Unites,
@@ -53,11 +53,11 @@ public:
     void InitBonusEffects();
 
     // The map hero above the squad (cached), or none.
-    ::DrawPath* DrawPath();
+    SquadHero* DrawPath();
+    // The castle above the squad, whose garrison it is, or none.
+    SquadCastle* Castle() const;
     // The nearest inventory above the squad (its hero's or its castle's; cached), or none.
     ::Inventory* Inventory();
-    // The player owning the map hero above the squad, or none.
-    PlayerController* HeroPlayer();
     // The human player's: through its map hero's player, else through the castle it stands in.
     bool IsMine();
 
@@ -112,6 +112,7 @@ public:
 
 private:
     bool IsGiantAt(int position) const;
-    Ref<::DrawPath> _drawPath;
+    Ref<Component> _drawPathComponent;  // the map hero's component: none once it is gone
+    SquadHero* _drawPath = nullptr;
     Ref<::Inventory> _inventory;
 };

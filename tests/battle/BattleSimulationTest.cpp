@@ -63,7 +63,7 @@ TEST(BattleSimulation, TheReportHasItsKeysAndBadTemplatesAreRefusedWithAMessage)
 TEST(BattleSimulation, TheCommandLineRunsItAndWritesTheReport) {
     TestWorld folder;  // a data folder of its own for the report
     std::string report = folder.DataFolder() + "/battles.json";
-    Files::CreateFolder(folder.DataFolder());
+    ASSERT_TRUE(Files::CreateFolder(folder.DataFolder()));
     auto parsed = CommandLine::Parse({"--headless", "--simulate-battle", SQUAD_A, SQUAD_B, "--count", "20", "--seed",
                                       "3", "--report", report, "--content-dir", BANNERET_FIXTURES_DIR});
     ASSERT_TRUE(parsed) << parsed.Error();

@@ -5,6 +5,7 @@
 
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
+#include "map/MapBattleSide.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/Attack.h"
@@ -43,6 +44,8 @@ protected:
         unit->InitAttacks();
         return unit;
     }
+    // A battle on the map that no map object started: the heroes' players and the game answer for it.
+    void StartOnMap() { battle->StartBattle(std::make_unique<MapBattleSide>(nullptr)); }
     MapTestWorld world{MarkerTemplates()};
     BattleController* battle = nullptr;
 };
@@ -56,7 +59,7 @@ TEST_F(MapBattle, TheHumanPlayersHeroMakesTheBattleShownAndSteeredAndItsVictoryS
     EXPECT_TRUE(battle->HasPlayer());
     Arm("h1-leader", 500);
     world->Find("h1")->GetComponent<DrawPath>()->InBattle = true;
-    battle->StartBattle(nullptr);
+    StartOnMap();
     EXPECT_EQ(battle->OldMyTeam.Get(), SquadOf("h1"));
     for (int i = 0; i < 20 && !battle->IsWaitingForPlayer(); ++i) world.Frames(1);
     ASSERT_TRUE(battle->IsWaitingForPlayer());
@@ -78,7 +81,7 @@ TEST_F(MapBattle, AComputerHeroAgainstANeutralSquadIsNeitherShownNorWaitedFor) {
     battle->Team2 = world->Find("wolves")->GetComponent<UniteSquad>();
     EXPECT_FALSE(battle->HasPlayer());
     Arm("h2-leader", 10);
-    battle->StartBattle(nullptr);
+    StartOnMap();
     world.Frames(2);
     EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End);
     EXPECT_TRUE(presenter.Calls.empty()) << "nothing is shown";
@@ -90,7 +93,7 @@ TEST_F(MapBattle, TheHumanPlayersHeroInABattleNobodyWatchesChoosesByItself) {
     battle->Team2 = SquadOf("h1");
     Arm("h1-leader", 10);
     Arm("h2-leader", 10);
-    battle->StartBattle(nullptr);
+    StartOnMap();
     world.Frames(2);
     EXPECT_EQ(battle->BattleState, BattleController::BattleStates::End) << "no presenter: no waiting for a tap";
 }
@@ -102,7 +105,7 @@ TEST_F(MapBattle, AComputerHeroAttackingTheHumanPlayersCastleIsWatchedWithoutARe
     battle->Team2 = world->Find("garrison")->GetComponent<UniteSquad>();
     EXPECT_TRUE(battle->HasPlayer());
     Arm("h2-leader", 500);
-    battle->StartBattle(nullptr);
+    StartOnMap();
     for (int i = 0; i < 200 && battle->BattleState == BattleController::BattleStates::Battle; ++i) {
         if (battle->IsWaitingForPlayer()) battle->Pass();
         world.Frames(1);
@@ -129,7 +132,7 @@ TEST_F(MapBattle, TheWinnerTakesTheBeatenHerosBagAndWornItemsIntoItsBag) {
     battle->Team1 = SquadOf("h1");
     battle->Team2 = SquadOf("h2");
     Arm("h1-leader", 500);
-    battle->StartBattle(nullptr);
+    StartOnMap();
     for (int i = 0; i < 20 && !battle->IsWaitingForPlayer(); ++i) world.Frames(1);
     Random::Force({0, 99});
     battle->SetBattlePositionForAction(world->Find("h2-leader")->GetComponent<UniteProperties>());
@@ -153,7 +156,7 @@ TEST_F(MapBattle, ACastleGarrisonGivesUpNothing) {
     battle->Team1 = SquadOf("h2");
     battle->Team2 = world->Find("garrison")->GetComponent<UniteSquad>();
     Arm("h2-leader", 500);
-    battle->StartBattle(nullptr);
+    StartOnMap();
     for (int i = 0; i < 200 && battle->BattleState == BattleController::BattleStates::Battle; ++i) world.Frames(1);
     ASSERT_EQ(battle->LastResult().Winner, SquadOf("h2"));
     EXPECT_TRUE(battle->LastResult().Loot.empty());

@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "battle/BattlePosition.h"
+#include "battle/BattleTargets.h"
 
 using battle_fixture::BattleWorld;
 using battle_fixture::Squad;
@@ -122,4 +123,102 @@ TEST(TargetSelection, HealersReachTheirWholeLivingSquadAndResurrectorsTheDeadOnF
            "counted among the dead, still holds its own cell";
     EXPECT_EQ(battle.Unit("a01")->LastBattlePosition->CurrentUnite.Get(), battle.Unit("a01"))
         << "the dead unit is put back into its cell";
+}
+
+namespace {
+// Squads "a", "b" and "c" on a world with no battle: the targeting rules read only the grids.
+class Grids {
+public:
+    Grids(const std::vector<std::string>& a, const std::vector<std::string>& b,
+          const std::vector<std::string>& c = {Melee("stray", 0, 0)}) {
+        std::string scene = "<Scene name=\"grids\">" + Squad("a", {Join(a)}) + Squad("b", {Join(b)}) +
+                            Squad("c", {Join(c)}) + "</Scene>";
+        auto loaded = world->LoadSceneFromText(scene);
+        EXPECT_TRUE(loaded) << loaded.Error();
+    }
+    UniteSquad* SquadNamed(const std::string& name) { return world->Find(name)->GetComponent<UniteSquad>(); }
+    UniteProperties* Unit(const std::string& name) { return world->Find(name, true)->GetComponent<UniteProperties>(); }
+    // The targets of the unit in a battle of a (Team1) against b (Team2), and the squad acted on.
+    std::vector<std::string> TargetsOf(const std::string& name, std::string& actedOn) {
+        std::vector<UniteProperties*> found{Unit("stray")};  // whatever was there is dropped
+        UniteSquad* squad = rules.Find(*Unit(name), SquadNamed("a"), SquadNamed("b"), found);
+        actedOn = squad ? squad->Object().Name : "";
+        std::vector<std::string> names;
+        for (UniteProperties* target : found) names.push_back(target->Object().Name);
+        return names;
+    }
+    TestWorld world;
+    BattleTargets rules;
+};
+}  // namespace
+
+TEST(TargetSelection, TheRulesNeedOnlyTheGridsAndTheActingUnit) {
+    struct Case {
+        const char* Rule;
+        std::vector<std::string> A, B;
+        const char* Acting;
+        std::vector<std::string> Targets;
+        const char* ActedOn;
+    };
+    const Case cases[] = {
+        {"a front fighter of Team1 against a full front", {Melee("me", 0, 1)},
+         {Melee("e00", 0, 0), Melee("e01", 0, 1), Melee("e02", 0, 2)}, "me", {"e00", "e01", "e02"}, "b"},
+        {"a front fighter of Team2 reaches Team1's front", {Melee("a00", 0, 0), Melee("a02", 0, 2)},
+         {Melee("me", 0, 0)}, "me", {"a00"}, "a"},
+        {"a ranged unit reaches every living enemy", {Ranged("me", 1, 2)},
+         {Melee("e00", 0, 0), Dead("e01", 0, 1), Ranged("b12", 1, 2)}, "me", {"e00", "b12"}, "b"},
+        {"a healer acts on its own living squad",
+         {Unit("me", "TargetType=\"MyOwn\" Line=\"1\" Position=\"1\"", {"Damage=\"5\" EffectType=\"Healing\""}),
+          Melee("a00", 0, 0), Dead("a01", 0, 1)},
+         {Melee("e00", 0, 0)}, "me", {"me", "a00"}, "a"},
+        {"behind a living comrade: only a close-range enemy in a neighbouring open column",
+         {Melee("front", 0, 2), Melee("me", 1, 2)}, {Melee("e00", 0, 0), Melee("e01", 0, 1), Melee("e02", 0, 2)},
+         "me", {"e01"}, "b"},
+        {"against a squad with nobody alive: nothing, though that squad is the one acted on", {Melee("me", 0, 0)},
+         {Dead("e00", 0, 0)}, "me", {}, "b"},
+        {"a unit of neither side has no targets and acts on no squad", {Melee("a00", 0, 0)},
+         {Melee("e00", 0, 0)}, "stray", {}, ""},
+    };
+    for (const Case& c : cases) {
+        Grids grids(c.A, c.B);
+        std::string actedOn;
+        EXPECT_EQ(grids.TargetsOf(c.Acting, actedOn), c.Targets) << c.Rule;
+        EXPECT_EQ(actedOn, c.ActedOn) << c.Rule;
+    }
+}
+
+TEST(TargetSelection, TheAutomaticChoiceNeedsOnlyTheUnitAndItsTargets) {
+    struct Case {
+        const char* Rule;
+        const char* Attack;  // the acting unit's main attack
+        std::vector<std::string> Targets;  // units of squad b, in list order
+        const char* Chosen;
+    };
+    const Case cases[] = {
+        {"damage: the fewest hit points, the first among ties", "Damage=\"10\"",
+         {"Hp=\"40\"", "Hp=\"30\"", "Hp=\"30\""}, "t1"},
+        {"healing: the lowest share of hit points", "Damage=\"5\" EffectType=\"Healing\"",
+         {"Hp=\"40\" MaxHp=\"50\"", "Hp=\"150\" MaxHp=\"300\"", "Hp=\"45\" MaxHp=\"50\""}, "t1"},
+        {"resurrection: the first fallen one", "Damage=\"0\" EffectType=\"Resurrection\"",
+         {"Hp=\"10\" MaxHp=\"50\"", "Hp=\"0\"", "Hp=\"0\""}, "t1"},
+        {"resurrection without a fallen one heals the lowest share", "Damage=\"0\" EffectType=\"Resurrection\"",
+         {"Hp=\"45\" MaxHp=\"50\"", "Hp=\"10\" MaxHp=\"50\""}, "t1"},
+        {"a buff: the strongest attacker", "Damage=\"0\" EffectType=\"Buf\"",
+         {"", "", ""}, "t2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> units;
+        for (std::size_t i = 0; i < c.Targets.size(); ++i) {
+            std::string damage = std::string("Damage=\"") + (i == 2 ? "50" : "10") + "\"";
+            units.push_back(Unit("t" + std::to_string(i), c.Targets[i] + " Position=\"" + std::to_string(i) + "\"",
+                                 {damage}));
+        }
+        Grids grids({Unit("me", "", {c.Attack})}, units);
+        std::vector<UniteProperties*> targets;
+        for (std::size_t i = 0; i < c.Targets.size(); ++i) targets.push_back(grids.Unit("t" + std::to_string(i)));
+        UniteProperties* chosen = grids.rules.ChooseAuto(*grids.Unit("me"), targets);
+        ASSERT_NE(chosen, nullptr) << c.Rule;
+        EXPECT_EQ(chosen->Object().Name, c.Chosen) << c.Rule;
+        EXPECT_EQ(grids.rules.ChooseAuto(*grids.Unit("me"), {}), nullptr) << "no targets, no choice";
+    }
 }

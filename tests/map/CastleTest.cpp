@@ -390,7 +390,7 @@ TEST_F(Castles, AHeroSquadCostsItsHeroUnitsPriceAndAppearsAtTheGarrisonPoint) {
     EXPECT_EQ(castle->HireUniteForMoney(150, "heroes/Captain", squad), 50);
     ASSERT_NE(squad, nullptr);
     ASSERT_NE(squad->Hero.Get(), nullptr);
-    DrawPath* hired = squad->DrawPath();
+    DrawPath* hired = dynamic_cast<DrawPath*>(squad->DrawPath());
     ASSERT_NE(hired, nullptr);
     EXPECT_NEAR(glm::distance(hired->GetTransform().Position(), glm::vec3(30, 0, 27)), 0.0f, 0.01f);
 }

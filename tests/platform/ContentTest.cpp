@@ -1,6 +1,6 @@
+#include "support/TestComponentEnvironment.h"
 #include "support/TestWorld.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/ContentTypes.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ public:
             .Field("Route", &Probe::Route);
     }
 };
-BANNERET_COMPONENT(Probe);
+BANNERET_TEST_COMPONENT(Probe);
 }  // namespace
 
 TEST(ContentLoading, FieldsOfEveryKindAreReadFromAttributesAndElements) {

@@ -1,8 +1,8 @@
+#include "support/TestComponentEnvironment.h"
 #include "support/TestWorld.h"
 
 #include "platform/Camera.h"
 #include "platform/Collider.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/Terrain.h"
 
@@ -22,7 +22,7 @@ public:
     void OnTriggerExit(Collider&) override { ++Exits; }
     static void DescribeFields(FieldTable<ContactCounter>&) {}
 };
-BANNERET_COMPONENT(ContactCounter);
+BANNERET_TEST_COMPONENT(ContactCounter);
 }  // namespace
 
 TEST(RayCasts, HitTheNearestColliderOfTheMaskedLayersAndPassOverTriggers) {

@@ -1,6 +1,6 @@
+#include "support/TestComponentEnvironment.h"
 #include "support/TestWorld.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 
@@ -33,7 +33,7 @@ public:
         table.Field("Value", &Recorder::Value).Field("Link", &Recorder::Link).Field("Peer", &Recorder::Peer);
     }
 };
-BANNERET_COMPONENT(Recorder);
+BANNERET_TEST_COMPONENT(Recorder);
 
 class SceneObjects : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
+#include "support/TestComponentEnvironment.h"
 #include "support/TestWorld.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Widget.h"
 #include "platform/WidgetSystem.h"
 
@@ -20,7 +20,7 @@ public:
     }
     static void DescribeFields(FieldTable<Counter>& table) { table.Action("Press", &Counter::Press); }
 };
-BANNERET_COMPONENT(Counter);
+BANNERET_TEST_COMPONENT(Counter);
 
 const char* SCREEN = R"(<Scene name="screen">
   <Object name="game" id="game"><Counter/></Object>

@@ -270,3 +270,27 @@ TEST(UniteContent, ImmunitiesShieldsAndAttacksComeFromTheTemplate) {
     EXPECT_EQ(unit->MainAttack()->Damage, 5);
     EXPECT_EQ(unit->Attacks[1]->Owner(), unit);
 }
+
+TEST(UniteExperience, TheRunningGamesHighestLevelStopsTheCollecting) {
+    struct Case {
+        const char* Game;  // extra objects of the scene
+        int Level;
+        int Experience;  // after 50 points
+        int MaxLevel;
+    } cases[] = {
+        {"", 4, 50, 5},
+        {"<Object name=\"game\"><MainController MaxLevel=\"3\"/></Object>", 4, 0, 3},
+        {"<Object name=\"game\"><MainController MaxLevel=\"3\"/></Object>", 2, 50, 3},
+        {"<Object name=\"game\"><MainController MaxLevel=\"7\"/></Object>", 6, 50, 7},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        std::string scene = OneUnit("Level=\"" + std::to_string(c.Level) + "\"");
+        scene.insert(scene.find("<Object"), c.Game);
+        UniteProperties* unit = LoadUnit(world, scene);
+        unit->SetExperiance(50);
+        EXPECT_EQ(unit->Experience, c.Experience) << c.Game << " level " << c.Level;
+        EXPECT_EQ(UniteProperties::MaxLevel(), c.MaxLevel) << c.Game;
+    }
+    EXPECT_EQ(UniteProperties::MaxLevel(), UniteProperties::DEFAULT_MAX_LEVEL) << "no game runs any more";
+}

@@ -1,6 +1,5 @@
 #include "battle/presentation/Arrow.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
@@ -33,5 +32,3 @@ void Arrow::Tick(float dt) {
 void Arrow::DescribeFields(FieldTable<Arrow>& table) {
     table.Field("Target", &Arrow::Target).Field("Speed", &Arrow::Speed);
 }
-
-BANNERET_COMPONENT(Arrow);

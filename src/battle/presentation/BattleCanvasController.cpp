@@ -5,7 +5,6 @@
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/UiUniteIndication.h"
 #include "items/ItemInventory.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -247,5 +246,3 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Action("LootOk", &BattleCanvasController::LootOk)
         .Action("CloseUnitePanel", &BattleCanvasController::CloseUnitePanel);
 }
-
-BANNERET_COMPONENT(BattleCanvasController);

@@ -9,7 +9,6 @@
 #include "battle/presentation/VisualUniteController.h"
 #include "items/ItemInventory.h"
 #include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -474,5 +473,3 @@ void BattleView::DescribeFields(FieldTable<BattleView>& table) {
         .Field("MapScreen", &BattleView::MapScreen)
         .Field("QuitWhenCleared", &BattleView::QuitWhenCleared);
 }
-
-BANNERET_COMPONENT(BattleView);

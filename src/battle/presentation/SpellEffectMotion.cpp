@@ -1,6 +1,5 @@
 #include "battle/presentation/SpellEffectMotion.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/SceneObject.h"
 
 #include <algorithm>
@@ -25,5 +24,3 @@ void SpellEffectMotion::DescribeFields(FieldTable<SpellEffectMotion>& table) {
         .Field("RiseSpeed", &SpellEffectMotion::RiseSpeed)
         .Field("SpinSpeed", &SpellEffectMotion::SpinSpeed);
 }
-
-BANNERET_COMPONENT(SpellEffectMotion);

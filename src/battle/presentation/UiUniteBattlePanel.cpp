@@ -1,6 +1,5 @@
 #include "battle/presentation/UiUniteBattlePanel.h"
 
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -138,5 +137,3 @@ void UiUniteBattlePanel::DescribeFields(FieldTable<UiUniteBattlePanel>& table) {
         .Field("FlagIconPrefab", &UiUniteBattlePanel::FlagIconPrefab)
         .Field("PassIconPrefab", &UiUniteBattlePanel::PassIconPrefab);
 }
-
-BANNERET_COMPONENT(UiUniteBattlePanel);

@@ -4,7 +4,6 @@
 #include "battle/presentation/BattleCanvasController.h"
 #include "battle/presentation/BattleTexts.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -202,5 +201,3 @@ void UiUniteIndication::DescribeFields(FieldTable<UiUniteIndication>& table) {
     BattleUniteTeamPosition::DescribeFields(table);
     table.Field("ContentPrefab", &UiUniteIndication::ContentPrefab);
 }
-
-BANNERET_COMPONENT(UiUniteIndication);

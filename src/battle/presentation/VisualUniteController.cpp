@@ -4,7 +4,6 @@
 #include "platform/AudioSource.h"
 #include "localization/AudioManager.h"
 #include "localization/Singleton.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -257,5 +256,3 @@ void VisualUniteController::DescribeFields(FieldTable<VisualUniteController>& ta
         .Field("MageHandEffectStartTime", &VisualUniteController::MageHandEffectStartTime)
         .Field("MageHandEffectEndTime", &VisualUniteController::MageHandEffectEndTime);
 }
-
-BANNERET_COMPONENT(VisualUniteController);

@@ -1,0 +1,23 @@
+#include "GameComponents.h"
+
+#include "battle/BattleComponents.h"
+#include "battle/presentation/BattlePresentationComponents.h"
+#include "items/ItemsComponents.h"
+#include "localization/LocalizationComponents.h"
+#include "map/MapComponents.h"
+#include "platform/PlatformComponents.h"
+#include "screens/ScreensComponents.h"
+#include "turns/TurnsComponents.h"
+#include "units/UnitsComponents.h"
+
+void RegisterGameComponents() {
+    RegisterPlatformComponents();
+    RegisterUnitsComponents();
+    RegisterItemsComponents();
+    RegisterBattleComponents();
+    RegisterMapComponents();
+    RegisterTurnsComponents();
+    RegisterLocalizationComponents();
+    RegisterBattlePresentationComponents();
+    RegisterScreensComponents();
+}

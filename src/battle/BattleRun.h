@@ -1,0 +1,54 @@
+#pragma once
+
+#include "battle/BattleMapSide.h"
+#include "battle/BattlePresenter.h"
+#include "platform/Ref.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class UniteProperties;
+class UniteSquad;
+
+// What one battle changes, from its StartBattle to the next one. BattleController starts every
+// battle from a fresh BattleRun, so nothing of the battle before carries over: a field that lives
+// as long as one battle belongs here, with the value a battle starts from.
+class BattleRun {
+public:
+    enum class BattleStates { Start = 0, Battle = 1, End = 2 };
+    enum class UniteStepStates { GetUnite = 0, PreEffectsExecute = 1, GetAvailableTargets = 2, Attack = 3, End = 4 };
+
+    BattleStates BattleState = BattleStates::Start;
+    Ref<UniteSquad> OldMyTeam;  // the human player's squad in this battle, or none
+    std::vector<Ref<UniteProperties>> SequenceOrder;  // turn order, fixed at the start
+    std::vector<UniteProperties*> CurrentAvailableTargets;  // empty when the unit has none
+    bool MouseDowned = false;  // a target was tapped in this step
+    bool EndBattle = false;    // a squad lost its last unit in the battle
+    std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
+
+protected:
+    std::unique_ptr<BattleMapSide> _mapSide;  // none: a battle with no map
+    bool _returnedToMap = false;              // the map side was told that the battle is cleared
+    int _currentUniteIndex = 0;
+    Ref<UniteProperties> _currentUnite;
+    UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
+    Ref<UniteProperties> _curretTarget;
+    std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
+    std::vector<int> _roundHp;  // hit points of SequenceOrder at the last round's start
+    bool _autoBattle = false;
+    bool _needsAutoBattle = false;
+    bool _needsAutoBattleOff = false;
+    bool _waitingForPlayer = false;
+    bool _stepPending = false;  // a step waits to run (not shown: run by the drive loop)
+    bool _hasPlayer = false;    // HasPlayer() at the battle's start
+    bool _shown = false;        // IsShown() at the battle's start
+    bool _playerSteersOldMyTeam = false;  // OldMyTeam has no map hero or the human player's
+    double _nextDelay = 0.0;    // wait before the next step (shown battles only)
+    bool _stalemate = false;
+    bool _roundStarted = false;  // the first round has begun
+    int _unitTurns = 0;
+    int _rounds = 0;
+    int _quietRounds = 0;
+    BattlePresenter::BattleResult _result;
+};

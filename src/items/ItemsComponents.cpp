@@ -1,0 +1,13 @@
+#include "items/ItemsComponents.h"
+
+#include "items/BonusEffect.h"
+#include "items/Inventory.h"
+#include "items/ItemInventory.h"
+
+#include "platform/ComponentRegistry.h"
+
+void RegisterItemsComponents() {
+    ComponentRegistry::Register<BonusEffect>();
+    ComponentRegistry::Register<Inventory>();
+    ComponentRegistry::Register<ItemInventory>();
+}

@@ -1,0 +1,13 @@
+#include "localization/LocalizationComponents.h"
+
+#include "localization/AudioManager.h"
+#include "localization/LanguagesController.h"
+#include "localization/UiTextLocalization.h"
+
+#include "platform/ComponentRegistry.h"
+
+void RegisterLocalizationComponents() {
+    ComponentRegistry::Register<AudioManager>();
+    ComponentRegistry::Register<LanguagesController>();
+    ComponentRegistry::Register<UiTextLocalization>();
+}

@@ -1,0 +1,79 @@
+#include "map/MapBattleSide.h"
+
+#include "map/DrawPath.h"
+#include "map/MapBattle.h"
+#include "map/MapItem.h"
+#include "platform/SceneObject.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/UniteSquad.h"
+
+namespace {
+// The player of the squad's map hero, or none.
+PlayerController* HeroPlayer(const UniteSquad& squad) {
+    DrawPath* hero = MapBattle::HeroOf(&squad);
+    return hero ? hero->PlayerController.Get() : nullptr;
+}
+}  // namespace
+
+MapBattleSide::MapBattleSide(MapItem* startedBy) : _startedBy(startedBy), _startedOnMap(startedBy != nullptr) {}
+
+std::optional<bool> MapBattleSide::NeedsGrid() const {
+    MainController* game = MainController::CurrentMainController.Get();
+    return game ? std::optional<bool>(game->NeedsGrid) : std::nullopt;
+}
+
+void MapBattleSide::SetNeedsGrid(bool needsGrid) {
+    if (MainController* game = MainController::CurrentMainController.Get()) game->NeedsGrid = needsGrid;
+}
+
+int MapBattleSide::Day() const {
+    MainController* game = MainController::CurrentMainController.Get();
+    return game ? game->Day : 0;
+}
+
+std::string MapBattleSide::SideName(const UniteSquad& squad) const {
+    MapItem* item = squad.GetComponentInParent<MapItem>();
+    if (item && !item->Name.empty()) return item->Name;
+    return item ? item->Object().Name : squad.Object().Name;
+}
+
+bool MapBattleSide::IsHumansHero(const UniteSquad& squad) const {
+    PlayerController* player = HeroPlayer(squad);
+    return player && player == MainController::CurrentUserPlayer();
+}
+
+bool MapBattleSide::IsComputersTurn() const {
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) return true;
+    return game->TargetPlayerController.Get() != game->UserPlayerController.Get();
+}
+
+bool MapBattleSide::IsActingPlayers(const UniteSquad& squad) const {
+    MainController* game = MainController::CurrentMainController.Get();
+    PlayerController* player = HeroPlayer(squad);
+    return player && game && player == game->TargetPlayerController.Get();
+}
+
+void MapBattleSide::ContinueTurn(const UniteSquad& squad) {
+    if (PlayerController* player = HeroPlayer(squad)) player->WaitAndExecute(CONTINUE_TURN_DELAY);
+}
+
+void MapBattleSide::LeaveBattle(const UniteSquad& squad) {
+    if (DrawPath* hero = MapBattle::HeroOf(&squad)) hero->InBattle = false;
+}
+
+void MapBattleSide::BattleEnded(UniteSquad* winner, UniteSquad* looser, bool humanWon) {
+    if (humanWon)
+        if (DrawPath* hero = MapBattle::HeroOf(winner)) hero->ClearMapPath();
+    MapBattle::ApplyBattleEnd(winner, looser);
+}
+
+void MapBattleSide::BattleCleared(BattleController& battle) {
+    if (MapItem* item = _startedBy.Get())
+        item->DeleteBattle();
+    else if (_startedOnMap)
+        MapBattle::Return(&battle);  // the beaten hero who was attacked is gone by now: the map comes back all the same
+    _startedBy.Reset();
+    _startedOnMap = false;
+}

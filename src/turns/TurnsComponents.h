@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the turns' component types with the content loader. Safe to call again.
+void RegisterTurnsComponents();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+// The map hero a squad marches with, as the squad and its items see it (not the squad's hero
+// unit, UniteSquad::Hero). The hero on the adventure map implements it; a squad with no map hero
+// above it (a castle garrison, a neutral squad, a squad fought from the command line) has none.
+class SquadHero {
+public:
+    // The hero's player is the human player; false for a hero without a player.
+    virtual bool IsHumanOwned() const = 0;
+    // The gold of the hero's player; none for a hero without a player.
+    virtual std::optional<int> PlayerGold() const = 0;
+    // Sets the gold of the hero's player; nothing for a hero without a player.
+    virtual void SetPlayerGold(int gold) = 0;
+
+protected:
+    ~SquadHero() = default;
+};

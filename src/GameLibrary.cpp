@@ -1,1 +1,0 @@
-// The game library: every folder under src/ but platform/ builds into it.

@@ -2,6 +2,8 @@
 
 #include "BattleLauncher.h"
 
+#include "map/presentation/MapView.h"
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -53,5 +55,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     }
     auto loaded = session->_world->LoadScene(options.Scene);
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
+    // The map screen shows the game only where a window shows the world.
+    if (hasScreen) MapView::Attach(*session->_world);
     return R::Ok(std::move(session));
 }

@@ -4,12 +4,13 @@
 #include "items/Inventory.h"
 #include "map/MapBattle.h"
 #include "map/DrawPath.h"
-#include "map/MapSquadInfoController.h"
+#include "map/MapPresenter.h"
 #include "map/PointIndicator.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
 
@@ -43,7 +44,7 @@ void MapUnite::OnTriggerEnter(Collider& other) {
     hero->StopMove(true);
     StartAttack(hero);
     if (player && player->IsMine)
-        if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->SetTarget(nullptr);
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->SquadTargeted(nullptr, false);
 }
 
 bool MapUnite::StartAttack(DrawPath* attacker) {

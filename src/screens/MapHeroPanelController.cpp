@@ -1,6 +1,6 @@
 #include "screens/MapHeroPanelController.h"
 
-#include "map/MapSquadInfoController.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"

@@ -22,7 +22,10 @@ MapView* MapView::Attach(World& world) {
     if (!main) return nullptr;
     MapView* view = main->GetComponent<MapView>();
     if (!view) view = main->Object().AddComponent<MapView>();
-    view->Bind(*main);
+    if (view->Game() == main)
+        main->SetPresenter(view);
+    else
+        view->Bind(*main);
     return view;
 }
 

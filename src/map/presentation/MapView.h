@@ -19,7 +19,8 @@ public:
 
     // Attaches a view to the world's running mission game (MainController::CurrentMainController,
     // else the first one in the scene), added once on the game's object. None without a game.
-    // Scene-named parts without the component they stand for are reported once, here.
+    // Scene-named parts without the component they stand for are reported when the view binds to
+    // the game, once.
     static MapView* Attach(World& world);
     MainController* Game() const { return _main.Get(); }
 

@@ -218,8 +218,7 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     }
     TargetMapHero = hero;
     if (hero && SquadIsAlive(hero)) _lastTargetMapHero = hero;
-    // The map screen shows only the human player's selection; `shown` tells whether this player's
-    // selection is the one on the map screen, `presenter` whether anything is shown at all.
+    // Only the human player's selection is on the map screen, and only with a presenter.
     bool shown = IsUserPlayer();
     MapPresenter* presenter = shown ? MainController::CurrentPresenter() : nullptr;
     CameraMove1* camera = MainCameraMove.Get();

@@ -5,6 +5,7 @@
 #include "items/ItemsComponents.h"
 #include "localization/LocalizationComponents.h"
 #include "map/MapComponents.h"
+#include "map/presentation/MapPresentationComponents.h"
 #include "platform/PlatformComponents.h"
 #include "screens/ScreensComponents.h"
 #include "turns/TurnsComponents.h"
@@ -19,5 +20,6 @@ void RegisterGameComponents() {
     RegisterTurnsComponents();
     RegisterLocalizationComponents();
     RegisterBattlePresentationComponents();
+    RegisterMapPresentationComponents();
     RegisterScreensComponents();
 }

@@ -3,6 +3,8 @@
 #include "BattleLauncher.h"
 #include "ContentSearch.h"
 
+#include "map/presentation/MapView.h"
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -45,5 +47,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     }
     auto loaded = session->_world->LoadScene(options.Scene);
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
+    // The map screen shows the game only where a window shows the world.
+    if (hasScreen) MapView::Attach(*session->_world);
     return R::Ok(std::move(session));
 }

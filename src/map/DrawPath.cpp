@@ -8,23 +8,18 @@
 #include "map/MapBattle.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
-#include "map/MapCatacomsInfo.h"
 #include "map/MapGoldMine.h"
+#include "map/MapPresenter.h"
 #include "map/MapShop.h"
-#include "map/MapSquadInfoController.h"
 #include "map/MapUnite.h"
 #include "map/PointIndicator.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
-#include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
-#include "platform/Physics.h"
 #include "platform/World.h"
-#include "screens/ButtonMeasure.h"
-#include "screens/MapHeroPanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
@@ -33,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 const glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
@@ -43,11 +37,6 @@ const char* const GROUND_TAG = "Map";
 
 PointIndicator* IndicatorOf(SceneObject* marker) {
     return marker ? marker->GetComponentInChildren<PointIndicator>(true) : nullptr;
-}
-
-void ClearLabelTargets() {
-    if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->SetTarget(nullptr);
-    if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->SetTarget(nullptr);
 }
 }  // namespace
 
@@ -90,11 +79,12 @@ void DrawPath::SetPlayerGold(int gold) {
     if (::PlayerController* owner = PlayerController.Get()) owner->SetGold(gold);
 }
 
+MapPresenter* DrawPath::HumanPresenter() const { return IsHumanOwned() ? MainController::CurrentPresenter() : nullptr; }
+
 void DrawPath::Tick(float /*dt*/) {
     ::PlayerController* owner = PlayerController.Get();
     if (!owner || owner->TargetMapHero.Get() != this || InBattle) return;
     bool human = owner->IsMine;
-    if (human) HandlePointerPress();
     CheckPathChange();
     NavAgent* agent = Agent.Get();
     if (agent && agent->Corners().size() <= 1 && _cornersPositions.size() > 1 && human) UpdatePath(false);
@@ -114,32 +104,21 @@ void DrawPath::PickUpTarget(::PlayerController* owner) {
     _curentTarget.Reset();
 }
 
-void DrawPath::HandlePointerPress() {
-    World& world = GetWorld();
-    const InputState& input = world.Input();
-    std::optional<glm::vec2> press;
-    if (!input.Touches.empty()) {
-        const Touch& first = input.Touches.front();
-        if (first.Phase == Touch::Phases::Began && !input.PointerOverWidget) press = first.Position;
-    } else if (input.MousePressed && !input.PointerOverWidget) {
-        press = input.MousePosition;
+void DrawPath::GoTo(SceneObject& hit, const glm::vec3& point) {
+    if (MapPresenter* presenter = HumanPresenter()) {
+        presenter->SquadTargeted(nullptr, false);
+        presenter->CatacombsTargeted(nullptr);
     }
-    if (!press) return;
-    Camera* camera = world.MainCamera();
-    if (!camera) return;
-    auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), MAP_RAY_LAYER_MASK);
-    if (!hit || !hit->Object) return;
-    ClearLabelTargets();
     glm::vec3 destination;
-    if (hit->Object->Tag == GROUND_TAG) {
-        destination = hit->Point;
-        LastHitPoint = hit->Point;
+    if (hit.Tag == GROUND_TAG) {
+        destination = point;
+        LastHitPoint = point;
         _lastDestinationTarget.Reset();
         _lastDestinationTarget2.Reset();
     } else {
-        destination = GetHitPoint(hit->Object);
+        destination = GetHitPoint(&hit);
     }
-    _curentTarget = hit->Object->GetComponentInParent<Item>();
+    _curentTarget = hit.GetComponentInParent<Item>();
     SetDestination(destination, false);
 }
 
@@ -160,8 +139,7 @@ void DrawPath::CheckPathChange() {
     glm::vec3 last = corners.back();
     if (IsHumanOwned()) {
         UpdatePath(false);
-        if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Activate();
-        if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->TryActivate();
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->TargetLabelsShown();
     }
     _agentPoint = last;
     _hasAgentPoint = true;
@@ -183,11 +161,11 @@ void DrawPath::SpendAllowance() {
     if (CurrentStrokeRange > 0.0f) return;
     bool human = owner->IsMine;
     MainController* main = MainController::CurrentMainController.Get();
-    if (human && main) {
+    if (MapPresenter* presenter = human && main ? main->Presenter() : nullptr) {
         bool allSpent = true;
         for (const auto& hero : owner->MapHeroes)
             if (hero && hero->CurrentStrokeRange > 0.0f) allSpent = false;
-        if (ButtonMeasure* button = main->NextStepButton.Get(); button && allSpent) button->StartMeasure();
+        if (allSpent) presenter->EndTurnPulse(true);
     }
     StopMove(human);
     if (main && main->TargetPlayerController.Get() != main->UserPlayerController.Get()) {
@@ -263,10 +241,7 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
     }
     if (MapUnite* squad = object->GetComponentInParent<MapUnite>()) {
         _lastDestinationTarget2 = squad;
-        if (MapHeroPanelController* panel = IsHumanOwned() ? MapHeroPanelController::Current() : nullptr)
-            panel->Init(squad->CurrentUniteSquad());
-        if (MapSquadInfoController* label = IsHumanOwned() ? MapSquadInfoController::Current() : nullptr)
-            label->SetTarget(squad);
+        if (MapPresenter* presenter = HumanPresenter()) presenter->SquadTargeted(squad, false);
         return object->GetTransform().Position();
     }
     if (Item* item = object->GetComponentInParent<Item>()) {
@@ -286,8 +261,7 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
             _lastDestinationTarget2 = catacombs;
             if (!catacombs->IsGuarded()) {
                 Log::Info("Катакомбы уже кто-то обследовал");
-                if (MapCatacomsInfo* label = IsHumanOwned() ? MapCatacomsInfo::Current() : nullptr)
-                    label->SetTarget(catacombs);
+                if (MapPresenter* presenter = HumanPresenter()) presenter->CatacombsTargeted(catacombs);
             }
             return gates->GetTransform().Position();
         }
@@ -330,11 +304,7 @@ void DrawPath::UpdatePath(bool setLastDest) {
     _lastPoint = GetTransform().Position() + WORLD_FORWARD * FIRST_POINT_OFFSET;
     ClearMapPath();
     if (auto* squad = dynamic_cast<MapUnite*>(_lastDestinationTarget2.Get()); setLastDest && squad) {
-        if (MapSquadInfoController* label = MapSquadInfoController::Current()) {
-            label->SetTarget(squad);
-            if (MapHeroPanelController* panel = MapHeroPanelController::Current()) panel->Init(squad->CurrentUniteSquad());
-            label->Activate();
-        }
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->SquadTargeted(squad, true);
     }
     if (setLastDest && agent) {
         if (SceneObject* target = _lastDestinationTarget.Get())
@@ -350,8 +320,7 @@ void DrawPath::WaitAndUpdatePath(bool setLastDest) {
 }
 
 void DrawPath::ClearMapPath() {
-    if (MapSquadInfoController* label = IsHumanOwned() ? MapSquadInfoController::Current() : nullptr)
-        label->Dectivate();
+    if (MapPresenter* presenter = HumanPresenter()) presenter->SquadLabelHidden();
     World& world = GetWorld();
     for (auto& marker : _points)
         if (SceneObject* object = marker.Get()) world.Destroy(object);

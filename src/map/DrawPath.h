@@ -17,6 +17,7 @@ class BattleController;
 class Collider;
 class Item;
 class MapCastle;
+class MapPresenter;
 class NavAgent;
 class PlayerController;
 class PointIndicator;
@@ -77,6 +78,11 @@ public:
     // The first squad on the hero or below, cached.
     UniteSquad* CurrentUniteSquad();
 
+    // The human player tapped the map (MapInput): `hit` is the object under the tap, `point` the
+    // spot hit on it. The ground (tag "Map") sends the hero to the spot (LastHitPoint); another
+    // object becomes the target through GetHitPoint, an item on the ground is taken on arrival.
+    // Then SetDestination(destination, false): a first tap shows the path, a second runs.
+    void GoTo(SceneObject& hit, const glm::vec3& point);
     // Chooses a destination: a new one shows the path, the same one again (within
     // SAME_DESTINATION_DISTANCE, with a path) runs; immediatelyRun runs at once.
     void SetDestination(const glm::vec3& point, bool immediatelyRun);
@@ -150,12 +156,13 @@ public:
     bool IsHumanOwned() const override;
     std::optional<int> PlayerGold() const override;
     void SetPlayerGold(int gold) override;
+    // The running game's presenter while this hero is the human player's; none otherwise.
+    MapPresenter* HumanPresenter() const;
 
 private:
     // The squad attacks this hero, or the castle the hero is garrisoned in. True only when a battle
     // against the hero itself started.
     bool DefendAgainst(UniteSquad* attacker, bool withCamera);
-    void HandlePointerPress();
     void CheckPathChange();
     void SpendAllowance();
     // Takes the targeted map item once within reach, then stops.

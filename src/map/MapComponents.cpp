@@ -8,10 +8,8 @@
 #include "map/JoystickController.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
-#include "map/MapCatacomsInfo.h"
 #include "map/MapGoldMine.h"
 #include "map/MapShop.h"
-#include "map/MapSquadInfoController.h"
 #include "map/MapUnite.h"
 #include "map/PointIndicator.h"
 #include "map/Rotation.h"
@@ -27,10 +25,8 @@ void RegisterMapComponents() {
     ComponentRegistry::Register<JoystickController>();
     ComponentRegistry::Register<MapCastle>();
     ComponentRegistry::Register<MapCatacombs>();
-    ComponentRegistry::Register<MapCatacomsInfo>();
     ComponentRegistry::Register<MapGoldMine>();
     ComponentRegistry::Register<MapShop>();
-    ComponentRegistry::Register<MapSquadInfoController>();
     ComponentRegistry::Register<MapUnite>();
     ComponentRegistry::Register<PointIndicator>();
     ComponentRegistry::Register<Rotation>();

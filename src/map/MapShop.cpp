@@ -2,7 +2,8 @@
 
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
-#include "screens/ShopPanelController.h"
+#include "map/MapPresenter.h"
+#include "turns/MainController.h"
 #include "units/UniteSquad.h"
 
 void MapShop::Awake() {
@@ -14,8 +15,8 @@ bool MapShop::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     if (DistanceTo(drawPath, &Object()) >= REACH_DISTANCE) return false;
     UniteSquad* squad = drawPath->CurrentUniteSquad();
     ::Inventory* heroInventory = drawPath->GetComponent<::Inventory>();
-    ShopPanelController* screen = ShopPanelController::Current();
-    if (squad && squad->IsMine() && heroInventory && Inventory && screen) screen->Init(heroInventory, Inventory.Get());
+    MapPresenter* presenter = MainController::CurrentPresenter();
+    if (squad && squad->IsMine() && heroInventory && Inventory && presenter) presenter->ShopOpened(*heroInventory, *Inventory);
     return true;
 }
 

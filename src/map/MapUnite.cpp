@@ -4,11 +4,12 @@
 #include "items/Inventory.h"
 #include "map/MapBattle.h"
 #include "map/DrawPath.h"
-#include "map/MapSquadInfoController.h"
+#include "map/MapPresenter.h"
 #include "map/PointIndicator.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
 
@@ -42,7 +43,7 @@ void MapUnite::OnTriggerEnter(Collider& other) {
     hero->StopMove(true);
     StartAttack(hero);
     if (player && player->IsMine)
-        if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->SetTarget(nullptr);
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->SquadTargeted(nullptr, false);
 }
 
 bool MapUnite::StartAttack(DrawPath* attacker) {

@@ -1,6 +1,6 @@
 #include "screens/MapHeroPanelController.h"
 
-#include "map/MapSquadInfoController.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"

@@ -5,15 +5,10 @@
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
+#include "map/MapPresenter.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
-#include "platform/Widget.h"
 #include "platform/World.h"
-#include "screens/ButtonMeasure.h"
-#include "screens/DayInfoPanelController.h"
-#include "screens/ResourcesPanelController.h"
-#include "screens/TextConsole.h"
-#include "screens/UserConsole.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 
@@ -50,6 +45,11 @@ PlayerController* MainController::CurrentUserPlayer() {
     return main ? main->UserPlayerController.Get() : nullptr;
 }
 
+MapPresenter* MainController::CurrentPresenter() {
+    MainController* main = CurrentMainController.Get();
+    return main ? main->Presenter() : nullptr;
+}
+
 std::string MainController::LocalString(const std::string& key) {
     LanguagesController* languages = Singleton<LanguagesController>::Instance();
     return languages ? languages->GetLocalString(key) : key;
@@ -80,7 +80,7 @@ void MainController::Start() {
     TargetPlayerController = UserPlayerController;
     for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
         if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
-    if (::ResourcesPanelController* panel = ResourcesPanelController.Get()) panel->Reload();
+    if (_presenter) _presenter->ResourcesChanged();
     // Mission objectives start here, and a saved game is restored or a new one saved, once
     // missions and saves exist.
 }
@@ -129,14 +129,14 @@ void MainController::NextPlayersExecute() {
     PlayerController* acting = TargetPlayerController.Get();
     DrawPath* selected = acting ? acting->TargetMapHero.Get() : nullptr;
     if (selected && selected->IsRunnig()) return;
-    if (ButtonMeasure* button = NextStepButton.Get()) button->EndMeasure();
+    if (_presenter) _presenter->EndTurnPulse(false);
     if (_autosaveDay != Day) {
         _autosaveDay = Day;
         // The day's autosave and its message join here once games can be saved.
     }
     if (acting && acting->IsMine && selected) acting->SetTargetMapHero(nullptr);
     SetContactSpheres(acting, true);
-    if (SceneObject* panel = ActionOfEnemyPanel.Get()) panel->SetActive(true);
+    if (_presenter) _presenter->EnemyTurnShown(true);
     // Players destroyed with their objects are passed over.
     PlayerController* next = nullptr;
     for (std::size_t tried = 0; tried < PlayerControllers.size() && !next; ++tried) {
@@ -158,11 +158,10 @@ void MainController::NextDay() {
     for (PlayerController* player : players) player->DeactivateAllHeroVisor();
     // Castle garrisons renew their one-day bonus effects here, and the mission objectives are
     // re-evaluated, once those exist.
-    if (::DayInfoPanelController* panel = DayInfoPanelController.Get()) {
-        panel->Open(TargetPlayerController.Get());
-        panel->ActionSoundPlay();
+    if (_presenter) {
+        _presenter->DayStarted(TargetPlayerController.Get());
+        _presenter->EnemyTurnShown(false);
     }
-    if (SceneObject* panel = ActionOfEnemyPanel.Get()) panel->SetActive(false);
 }
 
 void MainController::TargetHeroRun() {
@@ -172,7 +171,7 @@ void MainController::TargetHeroRun() {
 }
 
 void MainController::NextTargetMapHero() {
-    if (SceneObject* plus = PlusButton.Get()) plus->SetActive(false);
+    if (_presenter) _presenter->PlusButtonShown(false);
     if (PlayerController* user = UserPlayerController.Get()) user->NextTargetMapHero();
 }
 
@@ -199,16 +198,12 @@ void MainController::SetNewDeadBody(const glm::vec3& position) {
 }
 
 void MainController::DebugLog(const std::string& text) {
-    MainController* main = CurrentMainController.Get();
-    ::TextConsole* console = main ? main->TextConsole.Get() : nullptr;
-    if (!console || !console->Object().ActiveInHierarchy()) return;
-    console->AppendText(std::to_string(_lineIndex) + " " + text);
-    ++_lineIndex;
+    MapPresenter* presenter = CurrentPresenter();
+    if (presenter && presenter->DebugLine(std::to_string(_lineIndex) + " " + text)) ++_lineIndex;
 }
 
 void MainController::UserLog(const std::string& text) {
-    MainController* main = CurrentMainController.Get();
-    if (::UserConsole* console = main ? main->UserConsole.Get() : nullptr) console->AppendText(text);
+    if (MapPresenter* presenter = CurrentPresenter()) presenter->UserLine(text);
 }
 
 void MainController::WaitAndSetActive(SceneObject* object, bool value, double seconds) {

@@ -10,22 +10,18 @@
 #include <string>
 #include <vector>
 
-class ButtonMeasure;
-class DayInfoPanelController;
-class Image;
 class MapCastle;
 class MapGoldMine;
+class MapPresenter;
 class PlayerController;
-class ResourcesPanelController;
 class SceneObject;
-class Text;
-class TextConsole;
-class UserConsole;
 
 // The running mission game on the adventure map, one per mission scene: the day counter, the
 // order of the players' turns (the human player first, then every computer player), the map
-// screen's panels and the two on-screen logs. Scene-set references are never created here;
-// a missing one makes what would show or write it do nothing.
+// screen's panels and the two on-screen logs. What the player sees goes through the map
+// presenter, when one is attached (the window attaches one; a headless game has none). The
+// scene names the map screen's parts here; the rules never read them, the presenter shows
+// through them, and a missing one makes what would show there do nothing.
 class MainController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "MainController";
@@ -33,19 +29,20 @@ public:
     Guid Id;  // identity of the game, new when the scene starts
     int Day = 1;
     Ref<PlayerController> UserPlayerController;  // the human player
-    Ref<::ResourcesPanelController> ResourcesPanelController;
+    // The map screen's parts (objects), as the scene names them.
+    Ref<SceneObject> ResourcesPanelController;  // HUD texts of gold and day
     Ref<SceneObject> PlusButton;  // shown while the selected hero has unspent skill points
-    Ref<::TextConsole> TextConsole;  // debug log
-    Ref<::UserConsole> UserConsole;  // message log shown to the player
-    Ref<::DayInfoPanelController> DayInfoPanelController;
+    Ref<SceneObject> TextConsole;  // debug log
+    Ref<SceneObject> UserConsole;  // message log shown to the player
+    Ref<SceneObject> DayInfoPanelController;  // start-of-day panel
     Ref<SceneObject> ActionOfEnemyPanel;  // shown while computer players act
-    Ref<ButtonMeasure> BtnHelp;
-    Ref<ButtonMeasure> NextStepButton;  // the end-turn button
+    Ref<SceneObject> BtnHelp;             // help button with an attention pulse
+    Ref<SceneObject> NextStepButton;      // the end-turn button, with its attention pulse
     bool NeedsGrid = false;             // battle grids are drawn
     std::vector<glm::vec3> DeadBodies;  // every dead-body marker placed so far
-    Ref<Image> TargetHeroImage;         // portrait of the human player's selected hero
-    Ref<Text> TargetHeroSteps;          // the selected hero's allowance, "{0}/{1}"
-    Ref<Image> TargetMapCastleImage;    // picture of the selected castle
+    Ref<SceneObject> TargetHeroImage;       // portrait of the human player's selected hero
+    Ref<SceneObject> TargetHeroSteps;       // the selected hero's allowance, "{0}/{1}"
+    Ref<SceneObject> TargetMapCastleImage;  // picture of the selected castle
     Ref<PlayerController> TargetPlayerController;  // the acting player
     std::vector<Ref<PlayerController>> PlayerControllers;  // all players, human player first
     int MaxLevel = 5;  // highest unit level
@@ -54,6 +51,8 @@ public:
     static Ref<MainController> CurrentMainController;
     // The running instance's human player, or none.
     static PlayerController* CurrentUserPlayer();
+    // The running instance's presenter, or none (no running game, or nothing shown).
+    static MapPresenter* CurrentPresenter();
     // The text of a lookup key in the player's language; the key itself when there is none.
     static std::string LocalString(const std::string& key);
 
@@ -62,6 +61,11 @@ public:
     const std::vector<Ref<MapCastle>>& AllMapCastles();
     const std::vector<Ref<MapGoldMine>>& AllMapGoldMines();
     int TargetPlayerControllerIndex() const { return _targetPlayerControllerIndex; }
+
+    // What the game shows goes to the presenter; none shows nothing. The presenter lets go of
+    // itself (SetPresenter(nullptr)) before it is destroyed.
+    void SetPresenter(MapPresenter* presenter) { _presenter = presenter; }
+    MapPresenter* Presenter() const { return _presenter; }
 
     // Ends the acting player's turn (ignored while its selected hero runs); the next player acts.
     void NextPlayersExecute();
@@ -95,6 +99,7 @@ private:
     PlayerController* HumanPlayer() const;
 
     int _targetPlayerControllerIndex = 0;
+    MapPresenter* _presenter = nullptr;
     std::vector<Ref<MapCastle>> _allMapCastles;
     std::vector<Ref<MapGoldMine>> _allMapGoldMines;
     int _autosaveDay = 0;  // day of the last autosave

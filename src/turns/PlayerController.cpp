@@ -8,12 +8,12 @@
 #include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
+#include "map/MapInput.h"
+#include "map/MapPresenter.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/NavAgent.h"
-#include "platform/Widget.h"
 #include "platform/World.h"
-#include "screens/ResourcesPanelController.h"
 #include "turns/MainController.h"
 #include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
@@ -66,6 +66,10 @@ int TruncateToInt(float value) {
 }
 }  // namespace
 
+void PlayerController::Awake() {
+    if (!GetComponent<MapInput>()) Object().AddComponent<MapInput>();
+}
+
 void PlayerController::Start() {
     _aiExceptions.clear();
     for (const auto* list : {&AIExceptions, &AICatacombsExceptions, &AICastlesExceptions, &AIHeroesExceptions})
@@ -112,11 +116,13 @@ bool PlayerController::IsUserPlayer() const {
     return main && main->UserPlayerController.Get() == this;
 }
 
+MapPresenter* PlayerController::UserPresenter() const {
+    return IsUserPlayer() ? MainController::CurrentPresenter() : nullptr;
+}
+
 void PlayerController::SetGold(int gold) {
     _gold = gold;
-    if (!IsUserPlayer()) return;
-    if (ResourcesPanelController* panel = MainController::CurrentMainController->ResourcesPanelController.Get())
-        panel->Reload();
+    if (MapPresenter* presenter = UserPresenter()) presenter->ResourcesChanged();
 }
 
 int PlayerController::GoldPerDay() const {
@@ -199,9 +205,8 @@ bool PlayerController::IsAIException(const SceneObject* object) const {
 }
 
 void PlayerController::ShowPlusButton(DrawPath* /*hero*/) {
-    MainController* main = MainController::CurrentMainController.Get();
     // Skill points come with hero skills; until then no squad has any to spend.
-    if (SceneObject* plus = main ? main->PlusButton.Get() : nullptr) plus->SetActive(false);
+    if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->PlusButtonShown(false);
 }
 
 void PlayerController::SetTargetMapHero(DrawPath* hero) {
@@ -212,10 +217,9 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     }
     TargetMapHero = hero;
     if (hero && SquadIsAlive(hero)) _lastTargetMapHero = hero;
-    MainController* main = IsUserPlayer() ? MainController::CurrentMainController.Get() : nullptr;
-    auto showPortrait = [main](Ref<Image>& image, const std::string& sprite) {
-        if (Image* shown = main ? image.Get() : nullptr) shown->Sprite = sprite;
-    };
+    // Only the human player's selection is on the map screen, and only with a presenter.
+    bool shown = IsUserPlayer();
+    MapPresenter* presenter = shown ? MainController::CurrentPresenter() : nullptr;
     CameraMove1* camera = MainCameraMove.Get();
     if (hero) {
         if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(true);
@@ -226,19 +230,19 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
         }
         UniteSquad* squad = hero->CurrentUniteSquad();
         UniteProperties* unit = squad ? squad->Hero.Get() : nullptr;
-        if (main && unit && !unit->UniteSpritePath.empty()) {
-            showPortrait(main->TargetHeroImage, unit->UniteSpritePath);
+        if (shown && unit && !unit->UniteSpritePath.empty()) {
+            if (presenter) presenter->HeroPortraitShown(unit->UniteSpritePath);
             ShowPlusButton(hero);
             SetUiSteps();
             if (camera) camera->SetTarget(&hero->Object());
         }
     } else if (MapCastle* castle = TargetMapCastle.Get()) {
         if (!IsMine) return;
-        if (main) showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
+        if (presenter) presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
         if (camera) camera->SetTarget(&castle->GarrisonPlace());
-    } else if (IsMine && main) {
-        showPortrait(main->TargetHeroImage, DEFAULT_ICON_PATH);
-        showPortrait(main->TargetMapCastleImage, DEFAULT_ICON_PATH);
+    } else if (IsMine && presenter) {
+        presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
+        presenter->CastlePictureShown(DEFAULT_ICON_PATH);
     }
 }
 
@@ -247,8 +251,7 @@ void PlayerController::SetTargetMapCastle(MapCastle* castle) {
     // The map screen shows only the human player's selection.
     if (!castle || !IsUserPlayer()) return;
     if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(&castle->GarrisonPlace());
-    if (Image* image = MainController::CurrentMainController->TargetMapCastleImage.Get())
-        image->Sprite = castle->SpritePath;
+    if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->CastlePictureShown(castle->SpritePath);
 }
 
 void PlayerController::NextTargetMapHero() {
@@ -285,13 +288,12 @@ void PlayerController::LastTargetMapCastle() {
 }
 
 void PlayerController::SetUiSteps() {
-    if (!IsUserPlayer()) return;
+    MapPresenter* presenter = UserPresenter();
     DrawPath* hero = TargetMapHero.Get();
-    Text* text = MainController::CurrentMainController->TargetHeroSteps.Get();
-    if (!hero || !text) return;
+    if (!presenter || !hero) return;
     int left = std::max(0, TruncateToInt(hero->CurrentStrokeRange));
     int full = TruncateToInt(hero->GetMaxStrokeRange());
-    text->Value = std::to_string(left) + "/" + std::to_string(full);
+    presenter->AllowanceShown(left, full);
 }
 
 void PlayerController::WaitAndTryGetPlus() {

@@ -13,6 +13,7 @@ class CameraMove1;
 class DrawPath;
 class MapCastle;
 class MapGoldMine;
+class MapPresenter;
 class RaceOfUnites;
 class SceneObject;
 
@@ -103,6 +104,8 @@ public:
     // Gives heroes and castles to this player and applies the scene's selection again.
     void Init();
 
+    // Every player carries a MapInput; it reads taps on the map while the player is the human one.
+    void Awake() override;
     void Start() override;
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<PlayerController>& table);
@@ -110,6 +113,8 @@ public:
 private:
     // The human player of the running game: the one whose selection the map screen shows.
     bool IsUserPlayer() const;
+    // The running game's presenter while this is its human player; none otherwise.
+    MapPresenter* UserPresenter() const;
     void ExecuteHumanTurn(bool resetTargetHero);
     void ExecuteComputerTurn();
     // Shows PlusButton exactly when the hero's squad has unspent skill points.

@@ -38,6 +38,7 @@ protected:
                            enemyAttributes + "/></Object>" + map_scenes::Hero("hero", "10 0 10", heroAttributes) +
                            map_scenes::Hero("friend", "10 0 40") + map_scenes::Hero("enemyHero", "40 0 40") + extra;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.ShowMapScreen();
         world.Advance(0.2);  // start, then the selection's path rebuild
         ASSERT_NE(Hero(), nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include "support/TestWorld.h"
 
+#include "map/presentation/MapView.h"
 #include "platform/Camera.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -52,6 +53,10 @@ public:
 
     World& operator*() { return *_world; }
     World* operator->() { return _world.get(); }
+
+    // Shows the loaded mission game on its map screen, as the window run does after loading a
+    // mission; without it the game runs as in a headless run, with nothing shown.
+    MapView* ShowMapScreen() { return MapView::Attach(*_world); }
 
     void Advance(double seconds, double step = 1.0 / 60.0) {
         double end = _world->Time() + seconds - 1e-9;

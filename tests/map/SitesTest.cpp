@@ -5,10 +5,10 @@
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "map/MapCatacombs.h"
-#include "map/MapCatacomsInfo.h"
+#include "map/presentation/MapCatacomsInfo.h"
 #include "map/MapGoldMine.h"
 #include "map/MapShop.h"
-#include "map/MapSquadInfoController.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "map/MapUnite.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
@@ -81,6 +81,7 @@ protected:
                            humanAttributes + R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
                            enemyAttributes + "/></Object>" + map_scenes::Hero("hero", "30 0 10", MORE_MARKERS) + sites;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.ShowMapScreen();
         // The acting player's contact sphere is off; the hero's body meets the sites' volumes.
         Hero()->Object().AddComponent<BoxCollider>()->Size = glm::vec3(1, 2, 1);
         world.Advance(0.2);

@@ -2,7 +2,7 @@
 #include "map/MapTestWorld.h"
 
 #include "map/DrawPath.h"
-#include "map/MapSquadInfoController.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "map/MapUnite.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -56,6 +56,7 @@ protected:
                               <Object name="preview" template="Prefabs/UI/SquadPreview"/>)" +
                            SQUADS;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.ShowMapScreen();
         world.Advance(0.2);
         ASSERT_NE(Panel(), nullptr);
         ASSERT_EQ(Panel()->UniteCells.size(), 6u);

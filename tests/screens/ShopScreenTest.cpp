@@ -30,6 +30,7 @@ protected:
             HeroScene(Shop("goods", goods) + Shop("otherGoods", {"items/Orb"}) +
                           R"(<Object name="shopScreen" template="Prefabs/UI/ShopScreen"/>)" + extra,
                       gold)));
+        world.ShowMapScreen();
         world.Advance(0.2);
         ASSERT_NE(Screen(), nullptr);
     }

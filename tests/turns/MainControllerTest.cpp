@@ -34,6 +34,7 @@ protected:
                            Castle("castle", "10 0 30") + Castle("orcCastle1", "40 0 30") + Castle("orcCastle2", "50 0 30") +
                            Mine("mine", "20 0 50");
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.ShowMapScreen();
         world.Frames(1);
         ASSERT_NE(Main(), nullptr);
     }
@@ -215,6 +216,7 @@ TEST_F(Turns, PlayersThatStartBeforeTheGameStillShowTheirSelection) {
                        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
                        map_scenes::Hero("hero", "10 0 10", "", 100, "Prefabs/UI/heroes/archer") + MAIN_CONTROLLER;
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+    world.ShowMapScreen();
     world.Frames(1);
     EXPECT_EQ(world->Find("heroImage")->GetComponent<Image>()->Sprite, "Prefabs/UI/heroes/archer");
     EXPECT_EQ(TextOf("heroSteps"), "50/50");

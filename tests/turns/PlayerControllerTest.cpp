@@ -30,6 +30,7 @@ protected:
                            Castle("c3", "30 0 30") + Mine("m1", "10 0 50") + Mine("m2", "20 0 50") +
                            Mine("m3", "30 0 50") + extra;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.ShowMapScreen();
         world.Frames(1);
     }
     PlayerController* Human() { return world->Find("human")->GetComponent<PlayerController>(); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/MapScreenLabel.h"
+#include "map/presentation/MapScreenLabel.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "map/MapScreenLabel.h"
+#include "map/presentation/MapScreenLabel.h"
 
 #include "platform/Camera.h"
 #include "platform/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "map/MapCatacomsInfo.h"
+#include "map/presentation/MapCatacomsInfo.h"
 
 #include "map/MapCatacombs.h"
 #include "platform/SceneObject.h"

@@ -1,4 +1,4 @@
-#include "map/MapSquadInfoController.h"
+#include "map/presentation/MapSquadInfoController.h"
 
 #include "map/MapUnite.h"
 #include "platform/SceneObject.h"

@@ -1,0 +1,11 @@
+#include "map/presentation/MapPresentationComponents.h"
+
+#include "map/presentation/MapCatacomsInfo.h"
+#include "map/presentation/MapSquadInfoController.h"
+
+#include "platform/ComponentRegistry.h"
+
+void RegisterMapPresentationComponents() {
+    ComponentRegistry::Register<MapCatacomsInfo>();
+    ComponentRegistry::Register<MapSquadInfoController>();
+}

@@ -1,0 +1,162 @@
+#include "map/presentation/MapView.h"
+
+#include "map/MapUnite.h"
+#include "map/presentation/MapCatacomsInfo.h"
+#include "map/presentation/MapSquadInfoController.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "screens/ButtonMeasure.h"
+#include "screens/DayInfoPanelController.h"
+#include "screens/MapHeroPanelController.h"
+#include "screens/ResourcesPanelController.h"
+#include "screens/ShopPanelController.h"
+#include "screens/TextConsole.h"
+#include "screens/UserConsole.h"
+#include "turns/MainController.h"
+
+MapView* MapView::Attach(World& world) {
+    MainController* main = MainController::CurrentMainController.Get();
+    if (!main) main = world.FindFirst<MainController>(true);
+    if (!main) return nullptr;
+    MapView* view = main->GetComponent<MapView>();
+    if (!view) view = main->Object().AddComponent<MapView>();
+    if (view->Game() == main)
+        main->SetPresenter(view);
+    else
+        view->Bind(*main);
+    return view;
+}
+
+void MapView::Bind(MainController& main) {
+    _main = &main;
+    main.SetPresenter(this);
+    CheckPart<::ResourcesPanelController>(&MainController::ResourcesPanelController, "ResourcesPanelController",
+                                          "ResourcesPanelController");
+    CheckPart<::DayInfoPanelController>(&MainController::DayInfoPanelController, "DayInfoPanelController",
+                                        "DayInfoPanelController");
+    CheckPart<ButtonMeasure>(&MainController::NextStepButton, "NextStepButton", "ButtonMeasure");
+    CheckPart<ButtonMeasure>(&MainController::BtnHelp, "BtnHelp", "ButtonMeasure");
+    CheckPart<Image>(&MainController::TargetHeroImage, "TargetHeroImage", "Image");
+    CheckPart<Text>(&MainController::TargetHeroSteps, "TargetHeroSteps", "Text");
+    CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
+    CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
+    CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
+}
+
+template <class T>
+T* MapView::Part(Ref<SceneObject> MainController::*part) const {
+    MainController* main = _main.Get();
+    SceneObject* object = main ? (main->*part).Get() : nullptr;
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+void MapView::CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const {
+    MainController* main = _main.Get();
+    SceneObject* object = main ? (main->*part).Get() : nullptr;
+    if (object && !object->GetComponent<T>())
+        Log::Warning("MainController \"" + main->Object().Name + "\": " + field + " \"" + object->Name + "\" has no " +
+                     component + "; the map screen does not show it");
+}
+
+// The game keeps a plain pointer to its presenter: let go of it however the view goes (a view
+// that never woke gets no OnDestroy).
+MapView::~MapView() { OnDestroy(); }
+
+void MapView::OnDestroy() {
+    if (MainController* main = _main.Get())
+        if (main->Presenter() == this) main->SetPresenter(nullptr);
+    _main.Reset();
+}
+
+void MapView::ResourcesChanged() {
+    if (auto* panel = Part<::ResourcesPanelController>(&MainController::ResourcesPanelController)) panel->Reload();
+}
+
+void MapView::DayStarted(PlayerController* acting) {
+    auto* panel = Part<::DayInfoPanelController>(&MainController::DayInfoPanelController);
+    if (!panel) return;
+    panel->Open(acting);
+    panel->ActionSoundPlay();
+}
+
+void MapView::EnemyTurnShown(bool shown) {
+    MainController* main = _main.Get();
+    if (SceneObject* banner = main ? main->ActionOfEnemyPanel.Get() : nullptr) banner->SetActive(shown);
+}
+
+void MapView::EndTurnPulse(bool on) {
+    auto* button = Part<ButtonMeasure>(&MainController::NextStepButton);
+    if (!button) return;
+    if (on)
+        button->StartMeasure();
+    else
+        button->EndMeasure();
+}
+
+void MapView::PlusButtonShown(bool shown) {
+    MainController* main = _main.Get();
+    if (SceneObject* plus = main ? main->PlusButton.Get() : nullptr) plus->SetActive(shown);
+}
+
+void MapView::HeroPortraitShown(const std::string& sprite) {
+    if (Image* image = Part<Image>(&MainController::TargetHeroImage)) image->Sprite = sprite;
+}
+
+void MapView::CastlePictureShown(const std::string& sprite) {
+    if (Image* image = Part<Image>(&MainController::TargetMapCastleImage)) image->Sprite = sprite;
+}
+
+void MapView::AllowanceShown(int left, int full) {
+    if (Text* text = Part<Text>(&MainController::TargetHeroSteps))
+        text->Value = std::to_string(left) + "/" + std::to_string(full);
+}
+
+bool MapView::DebugLine(const std::string& line) {
+    auto* console = Part<::TextConsole>(&MainController::TextConsole);
+    if (!console || !console->Object().ActiveInHierarchy()) return false;
+    console->AppendText(line);
+    return true;
+}
+
+void MapView::UserLine(const std::string& text) {
+    if (auto* console = Part<::UserConsole>(&MainController::UserConsole)) console->AppendText(text);
+}
+
+void MapView::ShopOpened(Inventory& hero, Inventory& shop) {
+    if (ShopPanelController* screen = ShopPanelController::Current()) screen->Init(&hero, &shop);
+}
+
+void MapView::SquadTargeted(MapUnite* squad, bool showNow) {
+    MapSquadInfoController* label = MapSquadInfoController::Current();
+    if (!squad) {
+        if (label) label->SetTarget(nullptr);
+        return;
+    }
+    MapHeroPanelController* preview = MapHeroPanelController::Current();
+    if (showNow) {
+        // The label leads: without one there is nothing to show the preview from.
+        if (!label) return;
+        label->SetTarget(squad);
+        if (preview) preview->Init(squad->CurrentUniteSquad());
+        label->Activate();
+        return;
+    }
+    if (preview) preview->Init(squad->CurrentUniteSquad());
+    if (label) label->SetTarget(squad);
+}
+
+void MapView::CatacombsTargeted(MapCatacombs* catacombs) {
+    if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->SetTarget(catacombs);
+}
+
+void MapView::TargetLabelsShown() {
+    if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Activate();
+    if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->TryActivate();
+}
+
+void MapView::SquadLabelHidden() {
+    if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Dectivate();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "map/MapPresenter.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class MainController;
+class SceneObject;
+class World;
+
+// Shows the running mission game on its map screen: the parts the scene names on MainController
+// (resources panel, day panel, enemy-turn banner, end-turn button, selection pictures and
+// allowance, plus button, the two consoles), the floating site labels, the squad preview and the
+// shop screen of the scene. The window run attaches one after loading a mission; a headless run
+// has none, so nothing is shown. Tests that check the map screen attach it the same way.
+class MapView : public Component, public MapPresenter {
+public:
+    static constexpr const char* TYPE_NAME = "MapView";
+
+    // Attaches a view to the world's running mission game (MainController::CurrentMainController,
+    // else the first one in the scene), added once on the game's object. None without a game.
+    // Scene-named parts without the component they stand for are reported when the view binds to
+    // the game, once.
+    static MapView* Attach(World& world);
+    MainController* Game() const { return _main.Get(); }
+
+    ~MapView() override;
+    void OnDestroy() override;
+
+    void ResourcesChanged() override;
+    void DayStarted(PlayerController* acting) override;
+    void EnemyTurnShown(bool shown) override;
+    void EndTurnPulse(bool on) override;
+    void PlusButtonShown(bool shown) override;
+    void HeroPortraitShown(const std::string& sprite) override;
+    void CastlePictureShown(const std::string& sprite) override;
+    void AllowanceShown(int left, int full) override;
+    bool DebugLine(const std::string& line) override;
+    void UserLine(const std::string& text) override;
+    void ShopOpened(Inventory& hero, Inventory& shop) override;
+    void SquadTargeted(MapUnite* squad, bool showNow) override;
+    void CatacombsTargeted(MapCatacombs* catacombs) override;
+    void TargetLabelsShown() override;
+    void SquadLabelHidden() override;
+
+private:
+    void Bind(MainController& main);
+    // The component T on the part the game names, or none.
+    template <class T>
+    T* Part(Ref<SceneObject> MainController::*part) const;
+    template <class T>
+    void CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const;
+
+    Ref<MainController> _main;
+};

@@ -13,13 +13,16 @@
 
 void RegisterGameComponents() {
     RegisterPlatformComponents();
+    // Rules
     RegisterUnitsComponents();
     RegisterItemsComponents();
     RegisterBattleComponents();
-    RegisterMapComponents();
+    // Adventure
     RegisterTurnsComponents();
+    RegisterMapComponents();
     RegisterLocalizationComponents();
+    // Interface
+    RegisterScreensComponents();
     RegisterBattlePresentationComponents();
     RegisterMapPresentationComponents();
-    RegisterScreensComponents();
 }

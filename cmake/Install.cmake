@@ -30,13 +30,15 @@ function(banneret_shared_libraries folder out)
   endforeach()
   set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
-banneret_shared_libraries(${PROJECT_SOURCE_DIR} BANNERET_SHARED_LIBRARIES)
+banneret_shared_libraries(${PROJECT_SOURCE_DIR} BANNERET_INSTALLED_LIBRARIES)
 
 # The installed files find their libraries beside the prefix they are in, never in the build folder.
-set_target_properties(${BANNERET_INSTALLED_PROGRAMS} ${BANNERET_SHARED_LIBRARIES} PROPERTIES
+set_target_properties(${BANNERET_INSTALLED_PROGRAMS} ${BANNERET_INSTALLED_LIBRARIES} PROPERTIES
   INSTALL_RPATH "$ORIGIN/../lib")
 install(TARGETS ${BANNERET_INSTALLED_PROGRAMS} RUNTIME DESTINATION bin)
-install(TARGETS ${BANNERET_SHARED_LIBRARIES} LIBRARY DESTINATION lib)
+if(BANNERET_INSTALLED_LIBRARIES)  # none in a static build
+  install(TARGETS ${BANNERET_INSTALLED_LIBRARIES} LIBRARY DESTINATION lib)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION share/banneret/content)
 
 set(CPACK_GENERATOR DEB)

@@ -56,6 +56,8 @@ public:
         std::function<void(Owner&)> Run;
     };
 
+    // Kept as written: clang-format 14 runs a requires clause into the declaration after it.
+    // clang-format off
     template <class V, class C>
         requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
     FieldTable& Field(const std::string& name, V C::*member) {
@@ -93,6 +95,7 @@ public:
         _actions.push_back({name, [method](Owner& owner) { (owner.*method)(); }});
         return *this;
     }
+    // clang-format on
 
     const Entry* Find(const std::string& name) const {
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it)

@@ -43,7 +43,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     worldOptions.ContentRoots.push_back(ShippedContentFolder());
     worldOptions.HasScreen = hasScreen;
     worldOptions.ScreenSize = screenSize;
-    auto session = std::unique_ptr<GameSession>(new GameSession());
+    auto session = std::unique_ptr<GameSession>(new GameSession());  // NOLINT(modernize-make-unique): private constructor
     session->_world = std::make_unique<World>(worldOptions);
     session->_widgets = std::make_unique<WidgetSystem>(*session->_world);
     if (!options.BattleSquadA.empty()) {

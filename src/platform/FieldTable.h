@@ -168,7 +168,7 @@ void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& ele
         target.Reset();
         return;
     }
-    if (text[0] != '#') return context.Error(element, name, "a reference is written \"#id\", not \"" + text + "\"");
+    if (text[0] != '#') return context.Error(element, name, R"(a reference is written "#id", not ")" + text + "\"");
     std::string id = text.substr(1);
     const LoadContext::Scope* scope = context.CurrentScope;
     Ref<T>* slot = &target;

@@ -11,5 +11,5 @@ if [ "${CI:-}" = "true" ]; then
 elif [ ! -f build/release/CMakeCache.txt ]; then
   cmake --preset release >/dev/null
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}  # BUILD_JOBS caps the parallel compiles
 cmake --build --preset release -j"$jobs" "$@"

@@ -43,7 +43,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     worldOptions.ContentRoots.push_back(ShippedContentFolder());
     worldOptions.HasScreen = hasScreen;
     worldOptions.ScreenSize = screenSize;
-    auto session = std::unique_ptr<GameSession>(new GameSession());  // NOLINT(modernize-make-unique): private constructor
+    // NOLINTNEXTLINE(modernize-make-unique): the constructor is private
+    auto session = std::unique_ptr<GameSession>(new GameSession());
     session->_world = std::make_unique<World>(worldOptions);
     session->_widgets = std::make_unique<WidgetSystem>(*session->_world);
     if (!options.BattleSquadA.empty()) {

@@ -37,6 +37,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     worldOptions.ContentRoots = *roots;
     worldOptions.HasScreen = hasScreen;
     worldOptions.ScreenSize = screenSize;
+    // NOLINTNEXTLINE(modernize-make-unique): the constructor is private
     auto session = std::unique_ptr<GameSession>(new GameSession());
     session->_world = std::make_unique<World>(worldOptions);
     session->_widgets = std::make_unique<WidgetSystem>(*session->_world);

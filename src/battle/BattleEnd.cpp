@@ -63,6 +63,8 @@ void BattleController::BattleEnd() {
     UniteSquad* team1 = Team1.Get();
     UniteSquad* team2 = Team2.Get();
     UniteSquad* winner = nullptr;
+    // The tests run in order of precedence, so two of them name the same side.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (team1 && team1->IsAlive(false))
         winner = team1;
     else if (team2 && team2->IsAlive(false))
@@ -71,6 +73,7 @@ void BattleController::BattleEnd() {
         winner = team1;  // both out at once: the side that got away stands
     else
         winner = team2;
+    // NOLINTEND(bugprone-branch-clone)
     UniteSquad* looser = winner == team1 ? team2 : team1;
 
     if (winner) {

@@ -87,6 +87,7 @@ T* Singleton<T>::Create(World& world, State& state) {
     state.Current.Reset(made);
     state.Created = true;
     SingletonGuard* guard = object->template AddComponent<SingletonGuard>();
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): moved into the state below
     guard->Gone = [](std::vector<Ref<SceneObject>> survivors) {
         State& gone = GetState();
         std::lock_guard<std::recursive_mutex> relock(gone.Lock);

@@ -10,7 +10,7 @@
 void CameraMove1::SetTarget(SceneObject* target) { _target.Reset(target); }
 
 void CameraMove1::Start() {
-    camRotation = static_cast<float>(rotationLimit / 2);
+    camRotation = static_cast<float>(rotationLimit / 2);  // NOLINT(bugprone-integer-division): whole degrees
     height = tmpHeight = (maxHeight + minHeight) / 2.0f;
     GetTransform().SetPosition(glm::vec3(startPoint.x, height, startPoint.z));
 }

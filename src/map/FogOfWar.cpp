@@ -93,7 +93,7 @@ int FogOfWar::Columns() const { return CellsAlong(Size.x, CellSize); }
 int FogOfWar::Rows() const { return CellsAlong(Size.y, CellSize); }
 
 std::size_t FogOfWar::PointIndex(int column, int row) const {
-    return static_cast<std::size_t>(row * (_columns + 1) + column);
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns + 1) + static_cast<std::size_t>(column);
 }
 
 void FogOfWar::Awake() {
@@ -366,7 +366,8 @@ void FogOfWar::UpdateColor() {
                 if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
                 const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
                 std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
-                const std::size_t first = static_cast<std::size_t>((row * _columns + column) * 6);
+                const std::size_t first = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
+                                           static_cast<std::size_t>(column)) * 6;
                 for (std::size_t index = first; index < first + 6; ++index) {
                     MeshVertex vertex = _grid.Vertices[index];
                     vertex.Position -= tile.Offset;

@@ -56,6 +56,8 @@ public:
         std::function<void(Owner&)> Run;
     };
 
+    // Kept as written: clang-format 14 runs a requires clause into the declaration after it.
+    // clang-format off
     template <class V, class C>
         requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
     FieldTable& Field(const std::string& name, V C::*member) {
@@ -93,6 +95,7 @@ public:
         _actions.push_back({name, [method](Owner& owner) { (owner.*method)(); }});
         return *this;
     }
+    // clang-format on
 
     const Entry* Find(const std::string& name) const {
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it)
@@ -165,7 +168,7 @@ void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& ele
         target.Reset();
         return;
     }
-    if (text[0] != '#') return context.Error(element, name, "a reference is written \"#id\", not \"" + text + "\"");
+    if (text[0] != '#') return context.Error(element, name, R"(a reference is written "#id", not ")" + text + "\"");
     std::string id = text.substr(1);
     const LoadContext::Scope* scope = context.CurrentScope;
     Ref<T>* slot = &target;

@@ -27,7 +27,9 @@ float DistanceToBand(const TerrainBand& band, glm::vec2 point) {
 }
 
 // Place of grid point (column, row) in the row-major height and colour lists.
-std::size_t PointIndex(int column, int row, int columns) { return static_cast<std::size_t>(row * (columns + 1) + column); }
+std::size_t PointIndex(int column, int row, int columns) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns + 1) + static_cast<std::size_t>(column);
+}
 }  // namespace
 
 void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
@@ -73,7 +75,7 @@ void Terrain::Generate() const {
     _generated = true;
     int columns = Columns(), rows = Rows();
     float step = Step();
-    _heights.assign(static_cast<std::size_t>((columns + 1) * (rows + 1)), BaseHeight);
+    _heights.assign(static_cast<std::size_t>(columns + 1) * static_cast<std::size_t>(rows + 1), BaseHeight);
     _colors.assign(_heights.size(), GrassColor);
     float highest = BaseHeight;
     for (const auto& hill : Hills) highest = std::max(highest, BaseHeight + hill.Height);

@@ -42,5 +42,5 @@ private:
 
     Ref<UniteSquad> _heroUniteSquad;
     Ref<Inventory> _heroInventory;
-    Ref<UniteProperties> _HeroUnite;
+    Ref<UniteProperties> _HeroUnite;  // NOLINT(bugprone-reserved-identifier): the game's own name
 };

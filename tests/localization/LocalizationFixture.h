@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
 
 #include "localization/AudioManager.h"
@@ -20,32 +21,32 @@
 class LocalizationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _folder = std::filesystem::temp_directory_path() /
-                  (std::string("banneret-") + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder / "data");
-        Files::SetDataFolder((_folder / "data").string());
+        std::filesystem::create_directories(_folder.Path() / "data");
+        Files::SetDataFolder(_folder.PathOf("data"));
         Settings::Reload();
     }
     void TearDown() override {
-        std::filesystem::remove_all(_folder);
         Settings::Reload();  // later tests find an empty store, not this test's values
     }
 
     // Writes a file under the test's folder and returns its path.
     std::string WriteFile(const std::string& name, const std::string& text) {
-        std::filesystem::path path = _folder / name;
+        std::filesystem::path path = _folder.Path() / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
-    std::string PathOf(const std::string& name) const { return (_folder / name).string(); }
+    std::string PathOf(const std::string& name) const { return _folder.PathOf(name); }
 
     // The program's managers; a test that finds none fails there.
     static LanguagesController& Texts() { return Existing(Singleton<LanguagesController>::Instance()); }
     static AudioManager& Audio() { return Existing(Singleton<AudioManager>::Instance()); }
 
+private:
+    // Made before the world and removed after it, with whatever the world wrote on its way out.
+    ScratchFolder _folder{"banneret-localization"};
+
+protected:
     TestWorld World;
 
 private:
@@ -54,6 +55,4 @@ private:
         if (!manager) throw std::runtime_error(std::string("no ") + T::TYPE_NAME);
         return *manager;
     }
-
-    std::filesystem::path _folder;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchFolder.h"
+#include "support/TestDataFolder.h"
 #include "support/TestWorld.h"
 
 #include "map/presentation/MapView.h"
@@ -23,30 +25,22 @@
 class MapTestWorld {
 public:
     explicit MapTestWorld(const std::map<std::string, std::string>& templates = {}, std::uint64_t seed = 1) {
-        static int counter = 0;
-        _folder = std::filesystem::temp_directory_path() /
-                  ("banneret-map-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder / "data");
+        std::filesystem::create_directories(_folder.Path() / "data");
         for (const auto& [path, text] : templates) {
-            std::filesystem::path file = _folder / "content" / (path + ".xml");
+            std::filesystem::path file = _folder.Path() / "content" / (path + ".xml");
             std::filesystem::create_directories(file.parent_path());
             std::ofstream(file, std::ios::binary) << text;
         }
-        Files::SetDataFolder((_folder / "data").string());
-        Settings::Reload();
         Log::SetMuted(true);
         Random::Seed(seed);
         Random::ClearForced();
         WorldOptions options;
-        options.ContentRoots = {(_folder / "content").string(), BANNERET_FIXTURES_DIR, BANNERET_CONTENT_DIR};
+        options.ContentRoots = {_folder.PathOf("content"), BANNERET_FIXTURES_DIR, BANNERET_CONTENT_DIR};
         _world = std::make_unique<World>(options);
     }
     ~MapTestWorld() {
         _world.reset();
         Random::ClearForced();
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
     }
     MapTestWorld(const MapTestWorld&) = delete;
     MapTestWorld& operator=(const MapTestWorld&) = delete;
@@ -115,6 +109,8 @@ public:
     }
 
 private:
-    std::filesystem::path _folder;
+    // In this order: the world goes first, then the data folder setting, then the folder.
+    ScratchFolder _folder{"banneret-map"};
+    TestDataFolder _dataFolderInUse{_folder.PathOf("data")};
     std::unique_ptr<World> _world;
 };

@@ -1,16 +1,14 @@
+#include "support/ScratchFolder.h"
+#include "support/TestDataFolder.h"
+
 #include "platform/DateTime.h"
-#include "platform/Files.h"
 #include "platform/Settings.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 TEST(SettingsStore, ValuesSurviveARestartAndOddTextIsKept) {
-    std::string folder = (std::filesystem::temp_directory_path() / "banneret-settings-test").string();
-    std::filesystem::remove_all(folder);
-    Files::SetDataFolder(folder);
-    Settings::Reload();
+    ScratchFolder scratch("banneret-settings");
+    TestDataFolder folder(scratch.PathOf("data"));
     EXPECT_EQ(Settings::GetString("Lang", "ENG"), "ENG");
     Settings::SetString("Lang", "РУС");
     Settings::SetString("odd=key", "line one\nline=two\\");
@@ -23,7 +21,6 @@ TEST(SettingsStore, ValuesSurviveARestartAndOddTextIsKept) {
     Settings::DeleteKey("Lang");
     Settings::Reload();
     EXPECT_FALSE(Settings::HasKey("Lang"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Dates, FormatAndExactParseRoundTripAndRejectWhatIsNoDate) {

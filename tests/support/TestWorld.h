@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/Files.h"
+#include "support/ScratchFolder.h"
+#include "support/TestDataFolder.h"
+
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/World.h"
-
-#include <filesystem>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -21,17 +20,12 @@
 
 // A headless world for tests: fixture content first, then the shipped content; a fixed seed;
 // the diagnostic log kept off the console (record it with LogRecorder); an empty data folder of
-// its own, so settings and saves never touch the developer's.
+// its own in a scratch folder, so settings and saves never touch the developer's and are gone
+// with the world.
 class TestWorld {
 public:
     explicit TestWorld(std::uint64_t seed = 1) {
         Log::SetMuted(true);
-        _dataFolder = (std::filesystem::temp_directory_path() /
-                       ("banneret-test-" + std::to_string(getpid()) + "-" + std::to_string(NextNumber())))
-                          .string();
-        std::filesystem::remove_all(_dataFolder);
-        Files::SetDataFolder(_dataFolder);
-        Settings::Reload();
         Random::Seed(seed);
         Random::ClearForced();
         WorldOptions options;
@@ -41,9 +35,6 @@ public:
     ~TestWorld() {
         _world.reset();
         Random::ClearForced();
-        std::error_code error;
-        std::filesystem::remove_all(_dataFolder, error);
-        Settings::Reload();
     }
     const std::string& DataFolder() const { return _dataFolder; }
 
@@ -61,10 +52,9 @@ public:
     }
 
 private:
-    static int NextNumber() {
-        static int number = 0;
-        return ++number;
-    }
-    std::string _dataFolder;
+    // In this order: the world goes first, then the data folder setting, then the folder.
+    ScratchFolder _scratch{"banneret-test"};
+    std::string _dataFolder = _scratch.PathOf("data");  // made on first use, as a player's is
+    TestDataFolder _dataFolderInUse{_dataFolder};
     std::unique_ptr<World> _world;
 };

@@ -27,9 +27,11 @@ struct BattleSimulation::UnitStart {
 namespace {
 Result<UniteSquad*> LoadSquad(World& world, const std::string& path, const char* role) {
     auto created = world.Instantiate(path, nullptr);
-    if (!created) return Result<UniteSquad*>::Fail("squad " + std::string(role) + " \"" + path + "\": " + created.Error());
+    if (!created)
+        return Result<UniteSquad*>::Fail("squad " + std::string(role) + " \"" + path + "\": " + created.Error());
     UniteSquad* squad = UniteSquad::GetCurrentUniteSquad(*created);
-    if (!squad) return Result<UniteSquad*>::Fail("squad " + std::string(role) + " \"" + path + "\" holds no UniteSquad");
+    if (!squad)
+        return Result<UniteSquad*>::Fail("squad " + std::string(role) + " \"" + path + "\" holds no UniteSquad");
     squad->Init();
     if (squad->Unites.empty())
         return Result<UniteSquad*>::Fail("squad " + std::string(role) + " \"" + path + "\" has no units");
@@ -39,8 +41,7 @@ Result<UniteSquad*> LoadSquad(World& world, const std::string& path, const char*
 
 BattleSimulation::~BattleSimulation() = default;
 
-Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Create(const std::string& squadA,
-                                                                   const std::string& squadB,
+Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Create(const std::string& squadA, const std::string& squadB,
                                                                    const std::vector<std::string>& contentDirs) {
     using R = Result<std::unique_ptr<BattleSimulation>>;
     auto roots = ContentSearch::Roots(contentDirs);

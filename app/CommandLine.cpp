@@ -38,9 +38,7 @@ std::string CommandLine::Usage() {
            "  --help                show this help\n";
 }
 
-std::string CommandLine::Version() {
-    return std::string(GAME_NAME) + " " + GAME_VERSION + "\n";
-}
+std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }
 
 Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments) {
     using R = Result<CommandLine>;
@@ -113,13 +111,18 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         }
     }
     if (options.Days && !options.Headless) return R::Fail("--days works with --headless");
-    if (options.Headless && !options.ScreenshotPath.empty()) return R::Fail("--screenshot needs the window; leave out --headless");
+    if (options.Headless && !options.ScreenshotPath.empty())
+        return R::Fail("--screenshot needs the window; leave out --headless");
     if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");
-    if (!options.InputScript.empty() && options.ScreenshotPath.empty()) return R::Fail("--input works with --screenshot");
-    if (!options.BattleScene.empty() && options.BattleSquadA.empty()) return R::Fail("--battle-scene works with --battle");
-    if (!options.BattleSquadA.empty() && options.Headless) return R::Fail("--battle opens the window; leave out --headless");
+    if (!options.InputScript.empty() && options.ScreenshotPath.empty())
+        return R::Fail("--input works with --screenshot");
+    if (!options.BattleScene.empty() && options.BattleSquadA.empty())
+        return R::Fail("--battle-scene works with --battle");
+    if (!options.BattleSquadA.empty() && options.Headless)
+        return R::Fail("--battle opens the window; leave out --headless");
     if (!options.SimulateSquadA.empty() && !options.Headless) return R::Fail("--simulate-battle works with --headless");
-    if (!options.SimulateSquadA.empty() && options.Days) return R::Fail("--simulate-battle plays no days; leave out --days");
+    if (!options.SimulateSquadA.empty() && options.Days)
+        return R::Fail("--simulate-battle plays no days; leave out --days");
     if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
     return R::Ok(options);
 }

@@ -13,14 +13,14 @@ struct CommandLine {
     bool ShowHelp = false;     // --help: print Usage() and stop
     bool ShowVersion = false;  // --version: print Version() and stop
     std::string Scene = "Mission1";
-    std::optional<int> Days;          // --days N (headless): end N human turns at once
-    std::string ReportPath;           // --report FILE: JSON summary when the run ends
+    std::optional<int> Days;  // --days N (headless): end N human turns at once
+    std::string ReportPath;   // --report FILE: JSON summary when the run ends
     std::optional<std::uint64_t> Seed;
-    std::string DataDir;              // --data-dir DIR: saves and settings go here
+    std::string DataDir;                   // --data-dir DIR: saves and settings go here
     std::vector<std::string> ContentDirs;  // --content-dir DIR (repeatable): searched before the shipped content
-    std::string ScreenshotPath;       // --screenshot FILE: render, write a PNG, exit
-    std::optional<int> Frames;        // --frames N with --screenshot
-    std::string InputScript;          // --input SCRIPT with --screenshot
+    std::string ScreenshotPath;            // --screenshot FILE: render, write a PNG, exit
+    std::optional<int> Frames;             // --frames N with --screenshot
+    std::string InputScript;               // --input SCRIPT with --screenshot
     // --battle SQUAD_A SQUAD_B: fight these squad templates in the window, SQUAD_A the player's attacker.
     std::string BattleSquadA;
     std::string BattleSquadB;

@@ -4,12 +4,12 @@
 
 #include <iostream>
 
-#include "platform/JsonWriter.h"
-#include "platform/World.h"
 #include "battle/BattleController.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
+#include "platform/JsonWriter.h"
+#include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 

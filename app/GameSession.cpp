@@ -29,7 +29,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     }
     for (const auto& folder : options.ContentDirs) {
         std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) return R::Fail("--content-dir: \"" + folder + "\" is not a folder");
+        if (!std::filesystem::is_directory(folder, error))
+            return R::Fail("--content-dir: \"" + folder + "\" is not a folder");
     }
     auto roots = ContentSearch::Roots(options.ContentDirs);
     if (!roots) return R::Fail(roots.Error());
@@ -42,7 +43,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     session->_world = std::make_unique<World>(worldOptions);
     session->_widgets = std::make_unique<WidgetSystem>(*session->_world);
     if (!options.BattleSquadA.empty()) {
-        auto battle = BattleLauncher::Open(*session->_world, options.BattleSquadA, options.BattleSquadB, options.BattleScene);
+        auto battle =
+            BattleLauncher::Open(*session->_world, options.BattleSquadA, options.BattleSquadB, options.BattleScene);
         if (!battle) return R::Fail("--battle: " + battle.Error());
         return R::Ok(std::move(session));
     }

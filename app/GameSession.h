@@ -12,10 +12,12 @@
 // opened mission scene, set up from the command line.
 class GameSession {
 public:
-    static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen, glm::ivec2 screenSize);
+    static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen,
+                                                      glm::ivec2 screenSize);
 
     World& GetWorld() { return *_world; }
     WidgetSystem& Widgets() { return *_widgets; }
+
 private:
     std::unique_ptr<World> _world;
     std::unique_ptr<WidgetSystem> _widgets;

@@ -13,10 +13,9 @@
 #include <iostream>
 
 namespace {
-constexpr double STEP = 1.0 / 30.0;           // simulated seconds per frame
-constexpr int START_FRAMES = 10;              // frames for every component to start
+constexpr double STEP = 1.0 / 30.0;            // simulated seconds per frame
+constexpr int START_FRAMES = 10;               // frames for every component to start
 constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a turn counts as stuck
-
 
 // One frame of the simulated clock. While no hero walks, time jumps ahead to the next delayed
 // step, so waits of computer players cost no frames.

@@ -29,7 +29,8 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
         std::string kind;
         if (!(in >> event.Frame)) {
             std::string rest;
-            if (std::istringstream(line) >> rest) return R::Fail(label + ":" + std::to_string(number) + ": a line starts with its frame number");
+            if (std::istringstream(line) >> rest)
+                return R::Fail(label + ":" + std::to_string(number) + ": a line starts with its frame number");
             continue;
         }
         auto bad = [&](const std::string& what) { return R::Fail(label + ":" + std::to_string(number) + ": " + what); };
@@ -56,7 +57,8 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
             ok = static_cast<bool>(in >> event.A.x);
         } else if (kind == "drag") {
             event.Kind = Event::Kinds::Drag;
-            ok = static_cast<bool>(in >> event.A.x >> event.A.y >> event.B.x >> event.B.y >> event.Frames) && event.Frames >= 1;
+            ok = static_cast<bool>(in >> event.A.x >> event.A.y >> event.B.x >> event.B.y >> event.Frames) &&
+                 event.Frames >= 1;
         } else if (kind == "shot") {
             event.Kind = Event::Kinds::Shot;
             ok = static_cast<bool>(in >> event.Name);
@@ -150,14 +152,13 @@ void InputScript::Apply(int frame, World& world) const {
                 if (since < 0 || since > event.Frames) break;
                 float t = static_cast<float>(since) / static_cast<float>(event.Frames);
                 glm::vec2 at = glm::mix(glm::vec2(event.A), event.B, t);
-                Touch::Phases phase = since == 0 ? Touch::Phases::Began
+                Touch::Phases phase = since == 0              ? Touch::Phases::Began
                                       : since == event.Frames ? Touch::Phases::Ended
                                                               : Touch::Phases::Moved;
                 touch(at, phase);
                 break;
             }
-            case Event::Kinds::Shot:
-                break;  // taken by the window after drawing the frame
+            case Event::Kinds::Shot: break;  // taken by the window after drawing the frame
         }
     }
 }

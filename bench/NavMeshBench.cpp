@@ -30,8 +30,7 @@ float Hills(float x, float z) {
     }
     // The river bed sinks below its banks.
     const float fromRiver = std::abs(z - RiverCentreZ(x));
-    if (fromRiver < RIVER_HALF_WIDTH + 3.0f)
-        height -= 1.0f * (1.0f - fromRiver / (RIVER_HALF_WIDTH + 3.0f));
+    if (fromRiver < RIVER_HALF_WIDTH + 3.0f) height -= 1.0f * (1.0f - fromRiver / (RIVER_HALF_WIDTH + 3.0f));
     return height;
 }
 
@@ -81,8 +80,8 @@ NavGeometry BattlefieldGeometry() {
     AddUpQuad(geometry, {x0, deckY, near}, {x0, deckY, far}, {x1, deckY, far}, {x1, deckY, near});
     AddUpQuad(geometry, {x0, Hills(x0, near - 5.0f), near - 5.0f}, {x0, deckY, near}, {x1, deckY, near},
               {x1, Hills(x1, near - 5.0f), near - 5.0f});
-    AddUpQuad(geometry, {x0, deckY, far}, {x0, Hills(x0, far + 5.0f), far + 5.0f}, {x1, Hills(x1, far + 5.0f), far + 5.0f},
-              {x1, deckY, far});
+    AddUpQuad(geometry, {x0, deckY, far}, {x0, Hills(x0, far + 5.0f), far + 5.0f},
+              {x1, Hills(x1, far + 5.0f), far + 5.0f}, {x1, deckY, far});
 
     // A forest of trees west of the bridge and houses east of it.
     for (int i = 0; i < 60; ++i) {

@@ -63,8 +63,10 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
                 std::function<void(const ContentNode&)> visit = [&](const ContentNode& node) {
                     if (node.Name == "l") {
                         const std::string* key = node.Attribute("id");
-                        if (!key) lines.push_back(node.Where() + ": an <l> entry without id");
-                        else if (!keys.insert(*key).second) lines.push_back(node.Where() + ": key \"" + *key + "\" twice");
+                        if (!key)
+                            lines.push_back(node.Where() + ": an <l> entry without id");
+                        else if (!keys.insert(*key).second)
+                            lines.push_back(node.Where() + ": key \"" + *key + "\" twice");
                     }
                     for (const auto& child : node.Children) visit(child);
                 };

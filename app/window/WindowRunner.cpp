@@ -4,8 +4,8 @@
 #include "GameSession.h"
 #include "InputScript.h"
 
-#include "platform/RenderCollector.h"
 #include "platform/Log.h"
+#include "platform/RenderCollector.h"
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 constexpr double FIXED_STEP = 1.0 / 60.0;  // seconds per frame while taking a screenshot
-constexpr double LONGEST_STEP = 0.1;        // a stalled frame never jumps the game further than this
+constexpr double LONGEST_STEP = 0.1;       // a stalled frame never jumps the game further than this
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 }  // namespace
 

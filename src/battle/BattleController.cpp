@@ -334,10 +334,11 @@ void BattleController::ClearOldBattleObjects() {
 }
 
 void BattleController::DescribeFields(FieldTable<BattleController>& table) {
-    table.Enum("BattleSpeedType", &BattleController::BattleSpeedType,
-               {{"Instantly", BattleSpeedTypes::Instantly},
-                {"Quickly", BattleSpeedTypes::Quickly},
-                {"Normally", BattleSpeedTypes::Normally}})
+    table
+        .Enum("BattleSpeedType", &BattleController::BattleSpeedType,
+              {{"Instantly", BattleSpeedTypes::Instantly},
+               {"Quickly", BattleSpeedTypes::Quickly},
+               {"Normally", BattleSpeedTypes::Normally}})
         .Field("Team1", &BattleController::Team1)
         .Field("Team2", &BattleController::Team2)
         .Field("PlayerSquad", &BattleController::PlayerSquad)

@@ -76,12 +76,12 @@ public:
     std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam1;
     std::array<std::array<Ref<BattlePosition>, 3>, 2> BattlePositionTeam2;
     using BattleRun::CurrentAvailableTargets;
-    using BattleRun::MouseDowned;
     using BattleRun::EndBattle;
     using BattleRun::HealLastTimes;
+    using BattleRun::MouseDowned;
     Ref<SceneObject> LastBattleScene;  // set by the map side; destroyed with the battle objects
-    Ref<Camera> LastBattleCamera;  // the camera inside the battle scene, while the view shows it
-    Ref<Camera> LastMainCamera;    // the map camera switched off for the battle
+    Ref<Camera> LastBattleCamera;      // the camera inside the battle scene, while the view shows it
+    Ref<Camera> LastMainCamera;        // the map camera switched off for the battle
     // One line per ended battle: the day and the names of both sides and of the winner.
     struct BattleRecord {
         int Day = 0;
@@ -207,11 +207,11 @@ private:
     // Lasts across battles: the presenter, the cells, the drive loop and reused buffers.
     BattlePresenter* _presenter = nullptr;
     std::vector<Ref<BattlePosition>> _battlePositions;  // every cell, in scene order
-    BattleTargets _targets;                        // the targeting rules and their buffer
-    std::vector<UniteProperties*> _attackTargets;  // reused buffer of a mass attack
-    std::unique_ptr<Attack> _instantCopy;  // reused copy for effects that act once
-    bool _driving = false;         // the drive loop runs
-    bool _driveScheduled = false;  // the drive loop starts next frame
-    std::vector<BattlePosition*> _emptyCells;  // reused buffer of the front-line advance
-    std::vector<Attack*> _expired;             // reused buffer of the turn-start effects
+    BattleTargets _targets;                             // the targeting rules and their buffer
+    std::vector<UniteProperties*> _attackTargets;       // reused buffer of a mass attack
+    std::unique_ptr<Attack> _instantCopy;               // reused copy for effects that act once
+    bool _driving = false;                              // the drive loop runs
+    bool _driveScheduled = false;                       // the drive loop starts next frame
+    std::vector<BattlePosition*> _emptyCells;           // reused buffer of the front-line advance
+    std::vector<Attack*> _expired;                      // reused buffer of the turn-start effects
 };

@@ -70,7 +70,8 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
             copy = &target->GetAttack(Attack::CloneAttack(*attack));
         Attack::Outcome outcome = copy->Execute();
         if (outcome.Resurrected) {
-            if (BattlePosition* cell = target->LastBattlePosition.Get()) cell->SetNewUnit(target, target->LastBattleTeam);
+            if (BattlePosition* cell = target->LastBattlePosition.Get())
+                cell->SetNewUnit(target, target->LastBattleTeam);
         }
         if (_shown) ShowOutcome(*_presenter, *target, *attack, outcome);
         if (!target->IsAlive(false)) {

@@ -29,8 +29,8 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
     }
     from->Items.clear();
     from->EquipedItems.clear();
-    for (auto slot : {Inventory::Slots::Flag, Inventory::Slots::Artifact1, Inventory::Slots::Artifact2,
-                      Inventory::Slots::Boots})
+    for (auto slot :
+         {Inventory::Slots::Flag, Inventory::Slots::Artifact1, Inventory::Slots::Artifact2, Inventory::Slots::Boots})
         from->SlotRef(slot).Reset();
     return loot;
 }

@@ -18,7 +18,7 @@ class BattlePosition : public Component, public BattleUniteTeamPosition {
 public:
     static constexpr const char* TYPE_NAME = "BattlePosition";
 
-    Ref<UniteProperties> CurrentUnite;           // none when nobody stands here
+    Ref<UniteProperties> CurrentUnite;                     // none when nobody stands here
     std::string SquarePrefab = "Prefabs/Effects/square1";  // grid square template (presenter)
 
     // No unit, or its unit is out of the battle (IsAlive(false) false).

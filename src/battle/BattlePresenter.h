@@ -24,17 +24,17 @@ class BattlePresenter {
 public:
     // Short texts over a unit's indication.
     enum class HitTexts {
-        Damage,        // "-{0}" red; value = hit points lost (never 0)
-        BlockedDamage, // "-{0} Block" red; value = hit points lost
-        Healing,       // "+{0}" blue; value = hit points regained (never 0)
-        Missing,       // the target evaded: key "Missing", yellow
-        Fail,          // the attacker missed: key "Fail" on the attacker, yellow
-        Shield,        // a shield absorbed the attack: key "Shield"
-        Immunity,      // the target is immune: key "Immunity"
-        Resurrection,  // the target came back with 1 hit point
-        EffectApplied, // a lasting effect (paralysis, periodic damage, buff, debuff) now sits on it
-        Experience,    // "+{0}" yellow for 3 seconds; value = experience gained
-        LevelUp        // key "Level" yellow for 3 seconds
+        Damage,         // "-{0}" red; value = hit points lost (never 0)
+        BlockedDamage,  // "-{0} Block" red; value = hit points lost
+        Healing,        // "+{0}" blue; value = hit points regained (never 0)
+        Missing,        // the target evaded: key "Missing", yellow
+        Fail,           // the attacker missed: key "Fail" on the attacker, yellow
+        Shield,         // a shield absorbed the attack: key "Shield"
+        Immunity,       // the target is immune: key "Immunity"
+        Resurrection,   // the target came back with 1 hit point
+        EffectApplied,  // a lasting effect (paralysis, periodic damage, buff, debuff) now sits on it
+        Experience,     // "+{0}" yellow for 3 seconds; value = experience gained
+        LevelUp         // key "Level" yellow for 3 seconds
     };
     // Status icons of an indication.
     enum class StatusIcons { Pass, Block, Flag };
@@ -44,10 +44,10 @@ public:
     struct BattleResult {
         UniteSquad* Winner = nullptr;
         UniteSquad* Looser = nullptr;
-        bool IsWin = true;         // the human player won (text key "Victory!") or lost ("Fiasco!")
-        std::string TextKey;       // "Victory!" or "Fiasco!"
+        bool IsWin = true;                   // the human player won (text key "Victory!") or lost ("Fiasco!")
+        std::string TextKey;                 // "Victory!" or "Fiasco!"
         std::vector<Ref<SceneObject>> Loot;  // items taken from the loser, in order
-        bool Stalemate = false;    // the attacker withdrew because nobody could be harmed
+        bool Stalemate = false;              // the attacker withdrew because nobody could be harmed
     };
 
     virtual ~BattlePresenter() = default;

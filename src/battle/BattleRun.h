@@ -20,12 +20,12 @@ public:
     enum class UniteStepStates { GetUnite = 0, PreEffectsExecute = 1, GetAvailableTargets = 2, Attack = 3, End = 4 };
 
     BattleStates BattleState = BattleStates::Start;
-    Ref<UniteSquad> OldMyTeam;  // the human player's squad in this battle, or none
-    std::vector<Ref<UniteProperties>> SequenceOrder;  // turn order, fixed at the start
+    Ref<UniteSquad> OldMyTeam;                              // the human player's squad in this battle, or none
+    std::vector<Ref<UniteProperties>> SequenceOrder;        // turn order, fixed at the start
     std::vector<UniteProperties*> CurrentAvailableTargets;  // empty when the unit has none
-    bool MouseDowned = false;  // a target was tapped in this step
-    bool EndBattle = false;    // a squad lost its last unit in the battle
-    std::optional<int> HealLastTimes;  // the after-battle healing turn's countdown
+    bool MouseDowned = false;                               // a target was tapped in this step
+    bool EndBattle = false;                                 // a squad lost its last unit in the battle
+    std::optional<int> HealLastTimes;                       // the after-battle healing turn's countdown
 
 protected:
     std::unique_ptr<BattleMapSide> _mapSide;  // none: a battle with no map
@@ -35,16 +35,16 @@ protected:
     UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
     Ref<UniteProperties> _curretTarget;
     std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
-    std::vector<int> _roundHp;  // hit points of SequenceOrder at the last round's start
+    std::vector<int> _roundHp;                  // hit points of SequenceOrder at the last round's start
     bool _autoBattle = false;
     bool _needsAutoBattle = false;
     bool _needsAutoBattleOff = false;
     bool _waitingForPlayer = false;
-    bool _stepPending = false;  // a step waits to run (not shown: run by the drive loop)
-    bool _hasPlayer = false;    // HasPlayer() at the battle's start
-    bool _shown = false;        // IsShown() at the battle's start
+    bool _stepPending = false;            // a step waits to run (not shown: run by the drive loop)
+    bool _hasPlayer = false;              // HasPlayer() at the battle's start
+    bool _shown = false;                  // IsShown() at the battle's start
     bool _playerSteersOldMyTeam = false;  // OldMyTeam has no map hero or the human player's
-    double _nextDelay = 0.0;    // wait before the next step (shown battles only)
+    double _nextDelay = 0.0;              // wait before the next step (shown battles only)
     bool _stalemate = false;
     bool _roundStarted = false;  // the first round has begun
     int _unitTurns = 0;

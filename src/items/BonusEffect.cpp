@@ -1,6 +1,5 @@
 #include "items/BonusEffect.h"
 
-
 void BonusEffect::Awake() { Id = Guid::NewGuid(); }
 
 void BonusEffect::DescribeFields(FieldTable<BonusEffect>& table) {

@@ -13,11 +13,13 @@
 
 namespace {
 bool Contains(const std::vector<Ref<ItemInventory>>& list, const ItemInventory* item) {
-    return item && std::any_of(list.begin(), list.end(), [item](const Ref<ItemInventory>& entry) { return entry == item; });
+    return item &&
+           std::any_of(list.begin(), list.end(), [item](const Ref<ItemInventory>& entry) { return entry == item; });
 }
 
 void Erase(std::vector<Ref<ItemInventory>>& list, const ItemInventory* item) {
-    auto found = std::find_if(list.begin(), list.end(), [item](const Ref<ItemInventory>& entry) { return entry == item; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [item](const Ref<ItemInventory>& entry) { return entry == item; });
     if (found != list.end()) list.erase(found);
 }
 
@@ -153,11 +155,15 @@ bool Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) 
             });
         } else if (effect->BonusEffectTimeType == TimeTypes::None) {
             if (effect->BonusEffectType == Types::Heal) {
-                if (unite->Hp <= 0) worked = false;
-                else if (unite->Hp < unite->MaxHp) unite->Hp = std::min(unite->MaxHp, unite->Hp + effect->EffectValue);
+                if (unite->Hp <= 0)
+                    worked = false;
+                else if (unite->Hp < unite->MaxHp)
+                    unite->Hp = std::min(unite->MaxHp, unite->Hp + effect->EffectValue);
             } else if (effect->BonusEffectType == Types::Resurrection) {
-                if (unite->Hp <= 0) unite->Hp = 1;
-                else worked = false;
+                if (unite->Hp <= 0)
+                    unite->Hp = 1;
+                else
+                    worked = false;
             }
         }
     }

@@ -19,13 +19,13 @@ class UniteSquad;
 class Inventory : public Component {
 public:
     static constexpr const char* TYPE_NAME = "Inventory";
-    static constexpr int MAX_INVENTORY_COUNT = 80;  // bag size for pick-ups from the map
-    static constexpr float PICK_UP_DISTANCE = 3.0f;  // world units from the map item
+    static constexpr int MAX_INVENTORY_COUNT = 80;           // bag size for pick-ups from the map
+    static constexpr float PICK_UP_DISTANCE = 3.0f;          // world units from the map item
     static constexpr double INIT_BONUS_EFFECTS_DELAY = 0.1;  // seconds from a one-day potion to its effect
     static constexpr const char* GET_THING_SOUND = "Sounds/GetThing";
     enum class Slots { Flag, Artifact1, Artifact2, Boots };
 
-    Guid Id;  // new when the inventory starts
+    Guid Id;                                       // new when the inventory starts
     std::vector<Ref<ItemInventory>> Items;         // the bag: carried and not worn
     std::vector<Ref<ItemInventory>> EquipedItems;  // worn, in the order they were put on
     Ref<ItemInventory> Flag;

@@ -15,7 +15,8 @@ std::vector<BonusEffect*> ItemInventory::ActiveBonusEffects() const {
 void ItemInventory::Awake() {
     Id = Guid::NewGuid();
     if (BonusEffects.empty()) {
-        for (BonusEffect* effect : Object().GetComponentsInChildren<BonusEffect>(true)) BonusEffects.emplace_back(effect);
+        for (BonusEffect* effect : Object().GetComponentsInChildren<BonusEffect>(true))
+            BonusEffects.emplace_back(effect);
     }
 }
 

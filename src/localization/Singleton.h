@@ -28,7 +28,7 @@ private:
     struct State {
         std::recursive_mutex Lock;  // re-entered when T's Awake asks for the instance
         Ref<T> Current;
-        Ref<SingletonGuard> Guard;   // beside a created instance; none for one taken from a scene
+        Ref<SingletonGuard> Guard;  // beside a created instance; none for one taken from a scene
         bool Created = false;
         bool Destroyed = false;
         std::vector<Ref<SceneObject>> Survivors;  // the rest of the world when the instance went

@@ -349,8 +349,8 @@ void DrawPath::DrawCorners(int& firstOut) {
         glm::vec3 p = corners[i] + glm::vec3(0.0f, Height, 0.0f);
         _cornersPositions.push_back(p);
         bool isLast = i + 1 == corners.size();
-        SceneObject* marker = isLast ? CreateMarker(finish, "finish", p, NO_ROTATION)
-                                     : CreateMarker(Point, "corner", p, NO_ROTATION);
+        SceneObject* marker =
+            isLast ? CreateMarker(finish, "finish", p, NO_ROTATION) : CreateMarker(Point, "corner", p, NO_ROTATION);
         _points.emplace_back(marker);
         int k = static_cast<int>(_points.size()) - 1;
         if (k > 0) sum += glm::distance(_cornersPositions[k - 1], p);

@@ -53,22 +53,22 @@ public:
     TemplateRef EmptyCatacombsFinishPoint;
     TemplateRef ShopFinishPoint;
     TemplateRef GoldMinePoint;
-    float MinPointDistance = 2.0f;  // world units between dashes; 0 or less draws no dashes
-    float Distance = 1.0f;          // a corner closer than this to the one tested before gets no marker
-    float Height = 0.01f;           // markers float this far above the path
-    float CurrentStrokeRange = 0.0f;      // allowance left today, world units; negative once overspent
-    float MaxStrokeRange = 50.0f;         // full allowance, world units
-    float DefaultMaxStrokeRange = 50.0f;  // base full allowance, world units
-    Material WhiteMaterial{glm::vec4(1.0f)};  // look of markers beyond the allowance
-    Ref<AudioSource> HeroSounds;              // run sound; the source on the hero when left empty
-    TemplateRef CastleGarrisonPrefab;         // marker standing for the hero while garrisoned
-    Ref<SceneObject> CastleGarrison;          // that marker, or none
-    Ref<MapCastle> LastCastle;                // the castle last entered; stays set after leaving
-    glm::vec3 LastHitPoint{0.0f};             // the last tapped ground point; zero when none
+    float MinPointDistance = 2.0f;             // world units between dashes; 0 or less draws no dashes
+    float Distance = 1.0f;                     // a corner closer than this to the one tested before gets no marker
+    float Height = 0.01f;                      // markers float this far above the path
+    float CurrentStrokeRange = 0.0f;           // allowance left today, world units; negative once overspent
+    float MaxStrokeRange = 50.0f;              // full allowance, world units
+    float DefaultMaxStrokeRange = 50.0f;       // base full allowance, world units
+    Material WhiteMaterial{glm::vec4(1.0f)};   // look of markers beyond the allowance
+    Ref<AudioSource> HeroSounds;               // run sound; the source on the hero when left empty
+    TemplateRef CastleGarrisonPrefab;          // marker standing for the hero while garrisoned
+    Ref<SceneObject> CastleGarrison;           // that marker, or none
+    Ref<MapCastle> LastCastle;                 // the castle last entered; stays set after leaving
+    glm::vec3 LastHitPoint{0.0f};              // the last tapped ground point; zero when none
     Ref<::PlayerController> PlayerController;  // owner, set by the player's Init
-    int LayerMask = -1;  // scene-set; the movement logic does not read it
-    Ref<::SphereCollider> SphereCollider;  // contact sphere; the one on the hero when left empty
-    bool Deactiveted = false;  // held back: skipped by forward cycling and by the computer player
+    int LayerMask = -1;                        // scene-set; the movement logic does not read it
+    Ref<::SphereCollider> SphereCollider;      // contact sphere; the one on the hero when left empty
+    bool Deactiveted = false;                  // held back: skipped by forward cycling and by the computer player
     std::string BattleScenePath = "Prefabs/BattleScenes/RoadBattleScene1";
     glm::vec3 PointToGo{0.0f};  // destination given by a scripted event
     bool InBattle = false;      // a battle of this hero is being started or fought: no tick, no run
@@ -177,10 +177,10 @@ private:
     void DrawCorners(int& firstOut);
     void DrawLines(int firstOut);
 
-    std::vector<Ref<SceneObject>> _points;  // corner markers in drawing order; none where a marker failed
+    std::vector<Ref<SceneObject>> _points;     // corner markers in drawing order; none where a marker failed
     std::vector<glm::vec3> _cornersPositions;  // raised positions of the drawn corners, parallel to _points
-    glm::vec3 _agentPoint{0.0f};  // the path's last corner at the previous tick
-    glm::vec3 _lastPoint{0.0f};   // the corner tested last by the spacing rule
+    glm::vec3 _agentPoint{0.0f};               // the path's last corner at the previous tick
+    glm::vec3 _lastPoint{0.0f};                // the corner tested last by the spacing rule
     std::vector<Ref<SceneObject>> _lines;
     float _lastSpeed = 5.0f;  // base speed, world units per second; a running hero moves at twice this
     glm::vec3 _lastAgentPosition{0.0f};
@@ -192,7 +192,7 @@ private:
     Ref<DrawPath> _otherDrawPath;  // the other hero of the last contact
     Ref<BattleController> _battleController;
     std::string _lastNavigationError;
-    bool _hasAgentPoint = false;  // _agentPoint is forgotten while the agent has no path
+    bool _hasAgentPoint = false;              // _agentPoint is forgotten while the agent has no path
     std::set<std::string> _missingTemplates;  // resource paths reported once each
     std::set<std::string> _reported;          // other content problems reported once each
 };

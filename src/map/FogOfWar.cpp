@@ -59,7 +59,8 @@ void FilterAlong(std::vector<float>& values, int columns, int rows, int reach, b
 
 // World-space box around the local box from low to high placed with the given matrix.
 Bounds BoxToWorld(const glm::vec3& low, const glm::vec3& high, const glm::mat4& toWorld) {
-    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
+    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()),
+                  glm::vec3(-std::numeric_limits<float>::infinity())};
     for (int corner = 0; corner < 8; ++corner) {
         glm::vec3 local((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
         glm::vec3 world(toWorld * glm::vec4(local, 1.0f));
@@ -156,7 +157,8 @@ void FogOfWar::Initialize() {
     _initialized = true;
     _columns = Columns();
     _rows = Rows();
-    if (CellSize > 0 && (std::ceil(Size.x / CellSize) > MAX_CELLS_PER_SIDE || std::ceil(Size.y / CellSize) > MAX_CELLS_PER_SIDE))
+    if (CellSize > 0 &&
+        (std::ceil(Size.x / CellSize) > MAX_CELLS_PER_SIDE || std::ceil(Size.y / CellSize) > MAX_CELLS_PER_SIDE))
         Log::Warning("FogOfWar on " + Object().Name + ": more than " + std::to_string(MAX_CELLS_PER_SIDE) +
                      " cells a side; the fog covers only the first of them");
     _step = CellSize > 0 && std::isfinite(CellSize) ? CellSize : 1.0f;
@@ -238,8 +240,8 @@ std::optional<glm::vec3> FogOfWar::LightHitPoint(const FogOfWarObject& light) co
     const glm::vec3 towards = parent->GetTransform().Position() - from;
     const float length = glm::length(towards);
     if (!(length > 1e-6f) || !std::isfinite(length)) return std::nullopt;
-    auto hit = GetWorld().GetPhysics().Raycast(Ray{from, towards / length}, static_cast<unsigned>(FogLayer),
-                                                LIGHT_RAY_LENGTH);
+    auto hit =
+        GetWorld().GetPhysics().Raycast(Ray{from, towards / length}, static_cast<unsigned>(FogLayer), LIGHT_RAY_LENGTH);
     if (!hit) return std::nullopt;
     return hit->Point;
 }
@@ -266,7 +268,8 @@ bool FogOfWar::ClearVertex(std::size_t vertex, const glm::vec3& hit, float radiu
 
 bool FogOfWar::ClearAroundEveryVertex(const glm::vec3& hit, float radiusSqr) {
     bool changed = false;
-    for (std::size_t vertex = 0; vertex < _vertices.size(); ++vertex) changed = ClearVertex(vertex, hit, radiusSqr) || changed;
+    for (std::size_t vertex = 0; vertex < _vertices.size(); ++vertex)
+        changed = ClearVertex(vertex, hit, radiusSqr) || changed;
     return changed;
 }
 
@@ -318,8 +321,8 @@ void FogOfWar::SetLightWith(bool everyVertex) {
             Log::Warning("FogOfWar: the light on " + light->Object().Name + " finds no fog below it");
             continue;
         }
-        changed = (everyVertex ? ClearAroundEveryVertex(*hit, spot.RadiusSqr) : ClearAround(*hit, spot.RadiusSqr)) ||
-                  changed;
+        changed =
+            (everyVertex ? ClearAroundEveryVertex(*hit, spot.RadiusSqr) : ClearAround(*hit, spot.RadiusSqr)) || changed;
     }
     std::erase_if(LightObjects, [](const Ref<FogOfWarObject>& entry) { return !entry; });
     if (changed) UpdateColor();
@@ -331,7 +334,8 @@ void FogOfWar::SetLightEveryVertex() { SetLightWith(true); }
 
 void FogOfWar::AddNewLight(FogOfWarObject* light) {
     if (!light) return;
-    if (std::find(LightObjects.begin(), LightObjects.end(), light) == LightObjects.end()) LightObjects.emplace_back(light);
+    if (std::find(LightObjects.begin(), LightObjects.end(), light) == LightObjects.end())
+        LightObjects.emplace_back(light);
     SetLight();
 }
 
@@ -364,10 +368,12 @@ void FogOfWar::UpdateColor() {
                 const float corners[4] = {alphas[PointIndex(column, row)], alphas[PointIndex(column + 1, row)],
                                           alphas[PointIndex(column, row + 1)], alphas[PointIndex(column + 1, row + 1)]};
                 if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
-                const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
+                const bool dense =
+                    std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
                 std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
                 const std::size_t first = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
-                                           static_cast<std::size_t>(column)) * 6;
+                                           static_cast<std::size_t>(column)) *
+                                          6;
                 for (std::size_t index = first; index < first + 6; ++index) {
                     MeshVertex vertex = _grid.Vertices[index];
                     vertex.Position -= tile.Offset;

@@ -32,7 +32,7 @@ public:
     static constexpr const char* TYPE_NAME = "FogOfWar";
     static constexpr float LIGHT_RAY_LENGTH = 1000.0f;  // world units
     static constexpr int DEFAULT_FOG_LAYER = 1 << 8;
-    static constexpr double LOAD_DELAY = 0.1;  // seconds from WaitAndLoad to Load
+    static constexpr double LOAD_DELAY = 0.1;     // seconds from WaitAndLoad to Load
     static constexpr int DRAPE_SPREAD_CELLS = 2;  // the drape reaches this many cells past a model and smooths as far
     static constexpr int SHOWN_BLEND_CELLS = 1;   // the drawn fog blends each alpha with its neighbours this far
     static constexpr int TILE_CELLS = 20;         // cells along each side of a drawn tile
@@ -42,11 +42,11 @@ public:
     static Ref<FogOfWar> Instance;  // the scene's fog, or none
 
     std::vector<Ref<FogOfWarObject>> LightObjects;  // the lights that clear fog, each once, in the order added
-    int FogLayer = DEFAULT_FOG_LAYER;  // layer mask the lights' rays are cast against
-    bool IsUpdate = false;             // recompute the fog on every frame tick
-    glm::vec2 Size{320.0f, 320.0f};    // world units along x and z
-    float CellSize = 2.0f;             // world units between grid points
-    float HeightAboveGround = 3.5f;    // world units above the ground and models below
+    int FogLayer = DEFAULT_FOG_LAYER;               // layer mask the lights' rays are cast against
+    bool IsUpdate = false;                          // recompute the fog on every frame tick
+    glm::vec2 Size{320.0f, 320.0f};                 // world units along x and z
+    float CellSize = 2.0f;                          // world units between grid points
+    float HeightAboveGround = 3.5f;                 // world units above the ground and models below
 
     // Grid of (Columns() + 1) x (Rows() + 1) points; point (column, row) is vertex row * (Columns() + 1) + column.
     int Columns() const;
@@ -115,7 +115,7 @@ private:
     void PlaceVertices();
     // Ground and model heights under the grid points, in world units.
     std::vector<float> DrapeHeights() const;
-    float LocalHeightAt(float x, float z) const;  // bilinear over the grid, object space
+    float LocalHeightAt(float x, float z) const;        // bilinear over the grid, object space
     std::size_t PointIndex(int column, int row) const;  // of grid point (column, row) in the vertex lists
 
     // A square of cells drawn by its own two meshes, in the tile's space (offset from the fog's).
@@ -129,7 +129,7 @@ private:
         std::shared_ptr<MeshData> Thin;   // the other cells but the fully clear ones
     };
 
-    MeshData _grid;                          // every cell, shaped once, six corners a cell
+    MeshData _grid;                           // every cell, shaped once, six corners a cell
     std::vector<std::uint32_t> _gridCorners;  // the grid point of each of _grid's corners
     std::vector<Tile> _tiles;
     std::vector<glm::vec3> _vertices;

@@ -1,6 +1,5 @@
 #include "map/FogOfWarObject.h"
 
-
 float FogOfWarObject::RadiusSqr() {
     if (_radiusSqr < 0.0f || _radiusOfSqr != Radius) {
         _radiusSqr = Radius > 0.0f ? Radius * Radius : 0.0f;
@@ -9,4 +8,6 @@ float FogOfWarObject::RadiusSqr() {
     return _radiusSqr;
 }
 
-void FogOfWarObject::DescribeFields(FieldTable<FogOfWarObject>& table) { table.Field("Radius", &FogOfWarObject::Radius); }
+void FogOfWarObject::DescribeFields(FieldTable<FogOfWarObject>& table) {
+    table.Field("Radius", &FogOfWarObject::Radius);
+}

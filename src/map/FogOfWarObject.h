@@ -17,6 +17,6 @@ public:
     static void DescribeFields(FieldTable<FogOfWarObject>& table);
 
 private:
-    float _radiusSqr = -1.0f;  // not yet computed
+    float _radiusSqr = -1.0f;   // not yet computed
     float _radiusOfSqr = 0.0f;  // the Radius _radiusSqr was computed from
 };

@@ -40,8 +40,9 @@ MapCastle* RemoveBeatenHero(DrawPath& hero, UniteSquad& squad) {
     hero.ClearMapPath();
     if (player) {
         auto& heroes = player->MapHeroes;
-        heroes.erase(std::remove_if(heroes.begin(), heroes.end(), [&](const Ref<DrawPath>& h) { return h.Get() == &hero; }),
-                     heroes.end());
+        heroes.erase(
+            std::remove_if(heroes.begin(), heroes.end(), [&](const Ref<DrawPath>& h) { return h.Get() == &hero; }),
+            heroes.end());
     }
     hero.Object().SetActive(false);
     if (SceneObject* figure = hero.CastleGarrison.Get(); figure && squad.InCastle) {
@@ -132,7 +133,8 @@ void MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
     if (!looser->IsAlive(true) && !castle) {
         if (auto* squad = dynamic_cast<MapUnite*>(owner)) {
             if (FogOfWar* fog = FogOfWar::Instance.Get())
-                if (FogOfWarObject* light = squad->GetComponentInChildren<FogOfWarObject>(true)) fog->RemoveLight(light);
+                if (FogOfWarObject* light = squad->GetComponentInChildren<FogOfWarObject>(true))
+                    fog->RemoveLight(light);
             squad->Object().SetActive(false);
             MainController::SetNewDeadBody(squad->GetTransform().Position());
         } else if (auto* hero = dynamic_cast<DrawPath*>(owner)) {

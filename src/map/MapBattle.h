@@ -18,17 +18,17 @@ class MapBattle {
 public:
     // Where a battle scene is built: off the map, beyond the battle camera's far plane from it.
     static constexpr glm::vec3 BATTLE_SCENE_POSITION{0.0f, 50.0f, -1000.0f};
-    static constexpr float STROKE_COST = 25.0f;     // allowance a battle start costs the attacker
-    static constexpr float STEP_BACK = 2.0f;        // world units the attacker steps back
+    static constexpr float STROKE_COST = 25.0f;       // allowance a battle start costs the attacker
+    static constexpr float STEP_BACK = 2.0f;          // world units the attacker steps back
     static constexpr float STEP_BACK_MIN_GAP = 1.0f;  // no step on an axis closer than this to the target
-    static constexpr double REMOVE_DELAY = 2.0;     // seconds before a beaten hero's object goes
+    static constexpr double REMOVE_DELAY = 2.0;       // seconds before a beaten hero's object goes
 
     // What a battle start needs from the defending map object.
     struct Setup {
         UniteSquad* Attacker = nullptr;
         UniteSquad* Defender = nullptr;
-        std::string ScenePath;               // battle scene template
-        bool WithCamera = false;             // the view switches to the battle scene
+        std::string ScenePath;                  // battle scene template
+        bool WithCamera = false;                // the view switches to the battle scene
         SceneObject* StepBackTarget = nullptr;  // the attacking hero steps back from it; none: in -x
     };
 

@@ -19,10 +19,10 @@ class UniteSquad;
 class MapCastle : public MapItem, public SquadCastle {
 public:
     static constexpr const char* TYPE_NAME = "MapCastle";
-    static constexpr float REACH_DISTANCE = 2.0f;  // world units from the garrison point
+    static constexpr float REACH_DISTANCE = 2.0f;            // world units from the garrison point
     static constexpr double OWN_CASTLE_EXECUTE_DELAY = 1.0;  // seconds before a computer owner goes on
-    static constexpr int MIN_FREE_PLACES_TO_FILL = 3;  // HireRandomSquad hires into no fewer free places
-    static constexpr int MIN_HIRE_LIST_TO_FILL = 2;    // nor from a shorter hire list
+    static constexpr int MIN_FREE_PLACES_TO_FILL = 3;        // HireRandomSquad hires into no fewer free places
+    static constexpr int MIN_HIRE_LIST_TO_FILL = 2;          // nor from a shorter hire list
 
     Ref<SceneObject> GarrisonPoint;  // arrival point of heroes; where hired squads appear
     TemplateRef GarrisonPrefab;      // scene-set; no rule reads it
@@ -32,10 +32,10 @@ public:
     Ref<UniteSquad> CastleGarrisonUniteSquad;
     Ref<::Inventory> Inventory;  // the castle's store; when the scene leaves it empty, the inventory on the castle
     Ref<PlayerController> Owner;
-    glm::vec3 FlagPosition{0.0f};  // where a race flag stands, relative to the castle
+    glm::vec3 FlagPosition{0.0f};         // where a race flag stands, relative to the castle
     TemplateRef GatesBattleScenePrefab;   // battle scene when a garrisoned hero defends
     TemplateRef CastleBattleScenePrefab;  // battle scene when the garrison defends
-    bool IsCapitalCity = false;  // never foreign for a computer player
+    bool IsCapitalCity = false;           // never foreign for a computer player
 
     // In the human player's castle list.
     bool IsMine() const override;

@@ -2,8 +2,8 @@
 
 #include "battle/BattleController.h"
 #include "items/Inventory.h"
-#include "map/MapBattle.h"
 #include "map/DrawPath.h"
+#include "map/MapBattle.h"
 #include "platform/SceneObject.h"
 #include "units/UniteSquad.h"
 
@@ -32,7 +32,8 @@ bool MapCatacombs::StartAttack(DrawPath* attacker) {
 }
 
 bool MapCatacombs::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
-    std::string scenePath = BattleScenePrefab.IsSet() ? BattleScenePrefab.Path : BattleController::DefaultBattleScenePrefabPath;
+    std::string scenePath =
+        BattleScenePrefab.IsSet() ? BattleScenePrefab.Path : BattleController::DefaultBattleScenePrefabPath;
     return MapBattle::Create(*this, _battleController, {uniteSquad, Squad.Get(), scenePath, withCamera, nullptr});
 }
 

@@ -15,7 +15,7 @@ public:
     static constexpr float REACH_DISTANCE = 2.0f;  // world units from the gates point
 
     Ref<SceneObject> GatesPoint;  // arrival point of heroes
-    Ref<UniteSquad> Squad;        // the guards; when the scene leaves it empty, the first squad on the catacombs or below
+    Ref<UniteSquad> Squad;  // the guards; when the scene leaves it empty, the first squad on the catacombs or below
     Ref<::Inventory> Inventory;  // the loot; when the scene leaves it empty, the inventory on the catacombs
     TemplateRef BattleScenePrefab;
 

@@ -13,7 +13,8 @@ DrawPath* MapInput::CommandedHero() const {
     PlayerController* player = GetComponent<PlayerController>();
     if (!player || !player->IsMine) return nullptr;
     DrawPath* hero = player->TargetMapHero.Get();
-    if (!hero || hero->PlayerController.Get() != player || hero->InBattle || !hero->IsActiveAndEnabled()) return nullptr;
+    if (!hero || hero->PlayerController.Get() != player || hero->InBattle || !hero->IsActiveAndEnabled())
+        return nullptr;
     return hero;
 }
 

@@ -21,7 +21,7 @@ public:
     int MainControllerIndex = 0;  // number of the object in its kind's list
     std::string MapPrefab;        // resource path of the object's template
     std::string Name;
-    bool ForAction = false;       // the object is a mission objective
+    bool ForAction = false;         // the object is a mission objective
     Ref<SceneObject> TargetEffect;  // target marker; none when the object has no marker
 
     // Called when a battle started for this object ends.

@@ -16,7 +16,8 @@ bool MapShop::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     UniteSquad* squad = drawPath->CurrentUniteSquad();
     ::Inventory* heroInventory = drawPath->GetComponent<::Inventory>();
     MapPresenter* presenter = MainController::CurrentPresenter();
-    if (squad && squad->IsMine() && heroInventory && Inventory && presenter) presenter->ShopOpened(*heroInventory, *Inventory);
+    if (squad && squad->IsMine() && heroInventory && Inventory && presenter)
+        presenter->ShopOpened(*heroInventory, *Inventory);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 #include "battle/BattleController.h"
 #include "items/Inventory.h"
-#include "map/MapBattle.h"
 #include "map/DrawPath.h"
+#include "map/MapBattle.h"
 #include "map/MapPresenter.h"
 #include "map/PointIndicator.h"
 #include "platform/Collider.h"

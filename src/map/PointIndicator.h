@@ -12,8 +12,8 @@ class PointIndicator : public Component {
 public:
     static constexpr const char* TYPE_NAME = "PointIndicator";
     Material RedMaterial{glm::vec4(0.85f, 0.1f, 0.1f, 1.0f)};  // look of a threatened stretch of path
-    int PointIndex = -1;  // drawing index of the corner the marker belongs to; -1 until drawn
-    int LineIndex = -1;   // dash: its index among the dashes; corner: the first dash after it
+    int PointIndex = -1;          // drawing index of the corner the marker belongs to; -1 until drawn
+    int LineIndex = -1;           // dash: its index among the dashes; corner: the first dash after it
     bool NoStepsForThis = false;  // the marker lies beyond the hero's allowance
 
     DrawPath* Owner() const { return _owner.Get(); }

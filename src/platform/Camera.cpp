@@ -7,7 +7,8 @@
 
 glm::mat4 Camera::ViewMatrix() const {
     // The world is left-handed (z forward); flipping z gives the right-handed view the projection expects.
-    glm::mat4 world = glm::translate(glm::mat4(1.0f), GetTransform().Position()) * glm::mat4_cast(GetTransform().Rotation());
+    glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), GetTransform().Position()) * glm::mat4_cast(GetTransform().Rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
 }
 

@@ -125,10 +125,12 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray, float maxDistance) con
 
 Bounds BoxCollider::WorldBounds() const {
     glm::mat4 m = GetTransform().LocalToWorldMatrix();
-    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()), glm::vec3(-std::numeric_limits<float>::infinity())};
+    Bounds bounds{glm::vec3(std::numeric_limits<float>::infinity()),
+                  glm::vec3(-std::numeric_limits<float>::infinity())};
     glm::vec3 half = Size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner = Center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+        glm::vec3 corner =
+            Center + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
         glm::vec3 world = glm::vec3(m * glm::vec4(corner, 1.0f));
         bounds.Min = glm::min(bounds.Min, world);
         bounds.Max = glm::max(bounds.Max, world);

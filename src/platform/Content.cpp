@@ -78,23 +78,31 @@ void Content::ApplyObjectAttributes(SceneObject& object, const ContentNode& elem
         } else if (name == "active") {
             bool active = true;
             std::string error = content_values::Parse(value, active);
-            if (!error.empty()) context.Error(element, "active", error);
-            else object.SetActive(active);
+            if (!error.empty())
+                context.Error(element, "active", error);
+            else
+                object.SetActive(active);
         } else if (name == "position") {
             glm::vec3 position{0.0f};
             std::string error = content_values::Parse(value, position);
-            if (!error.empty()) context.Error(element, "position", error);
-            else object.GetTransform().LocalPosition = position;
+            if (!error.empty())
+                context.Error(element, "position", error);
+            else
+                object.GetTransform().LocalPosition = position;
         } else if (name == "rotation") {
             glm::vec3 degrees{0.0f};
             std::string error = content_values::Parse(value, degrees);
-            if (!error.empty()) context.Error(element, "rotation", error);
-            else object.GetTransform().SetLocalEulerAngles(degrees);
+            if (!error.empty())
+                context.Error(element, "rotation", error);
+            else
+                object.GetTransform().SetLocalEulerAngles(degrees);
         } else if (name == "scale") {
             glm::vec3 scale{1.0f};
             std::string error = content_values::Parse(value, scale);
-            if (!error.empty()) context.Error(element, "scale", error);
-            else object.GetTransform().LocalScale = scale;
+            if (!error.empty())
+                context.Error(element, "scale", error);
+            else
+                object.GetTransform().LocalScale = scale;
         } else if (name == "id" || name == "template") {
             // handled by Build
         } else {

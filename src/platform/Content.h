@@ -26,7 +26,9 @@ public:
     const std::vector<std::string>& Roots() const { return _roots; }
     // The file of a resource path with one of the endings, first found; empty when none.
     std::string Resolve(const std::string& resourcePath, const std::vector<std::string>& endings) const;
-    std::string ResolvePicture(const std::string& resourcePath) const { return Resolve(resourcePath, {".svg", ".png"}); }
+    std::string ResolvePicture(const std::string& resourcePath) const {
+        return Resolve(resourcePath, {".svg", ".png"});
+    }
     std::string ResolveSound(const std::string& resourcePath) const { return Resolve(resourcePath, {".wav", ".ogg"}); }
     // A raw data file shipped with the game (language files): content/<relativePath>.
     std::string RawDataPath(const std::string& relativePath) const;

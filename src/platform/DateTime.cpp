@@ -21,8 +21,8 @@ struct Token {
     int Width;
     int DateTime::*Field;
 };
-const Token TOKENS[] = {{"yyyy", 4, &DateTime::Year},  {"MM", 2, &DateTime::Month},  {"dd", 2, &DateTime::Day},
-                        {"HH", 2, &DateTime::Hour},    {"mm", 2, &DateTime::Minute}, {"ss", 2, &DateTime::Second},
+const Token TOKENS[] = {{"yyyy", 4, &DateTime::Year},      {"MM", 2, &DateTime::Month},  {"dd", 2, &DateTime::Day},
+                        {"HH", 2, &DateTime::Hour},        {"mm", 2, &DateTime::Minute}, {"ss", 2, &DateTime::Second},
                         {"fff", 3, &DateTime::Millisecond}};
 
 const Token* TokenAt(const std::string& pattern, std::size_t at) {

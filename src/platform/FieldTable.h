@@ -22,7 +22,9 @@ class FieldTable;
 // A plain record loaded from content declares its fields once:
 //   static void DescribeFields(FieldTable<Hill>& table) { table.Field("Height", &Hill::Height); }
 template <class T>
-concept ContentRecord = requires(FieldTable<T>& table) { T::DescribeFields(table); };
+concept ContentRecord = requires(FieldTable<T>& table) {
+    T::DescribeFields(table);
+};
 
 namespace content_values {
 // Scalars are written as attribute text: numbers, "true"/"false", vectors as "x y z",

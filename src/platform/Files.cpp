@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -134,7 +134,8 @@ void Files::SetDataFolder(const std::string& folder) {
 
 const std::string& Files::ConfigFolder() {
     Folders& folders = State();
-    if (folders.Config.empty()) folders.Config = folders.Overridden ? folders.Data : HomeBased("XDG_CONFIG_HOME", ".config");
+    if (folders.Config.empty())
+        folders.Config = folders.Overridden ? folders.Data : HomeBased("XDG_CONFIG_HOME", ".config");
     EnsureFolder(folders, folders.Config);
     return folders.Config;
 }

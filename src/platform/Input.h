@@ -19,10 +19,10 @@ class InputState {
 public:
     std::vector<Touch> Touches;
     glm::vec2 MousePosition{0.0f};
-    bool MouseHeld = false;         // primary button is down
-    bool MousePressed = false;      // primary button went down this frame
-    bool MouseReleased = false;     // primary button went up this frame
-    float Wheel = 0.0f;             // wheel turns this frame; positive is upward
+    bool MouseHeld = false;             // primary button is down
+    bool MousePressed = false;          // primary button went down this frame
+    bool MouseReleased = false;         // primary button went up this frame
+    float Wheel = 0.0f;                 // wheel turns this frame; positive is upward
     std::set<std::string> KeysHeld;     // key names: "A".."Z", "Space", "Escape", "Return", "F12"
     std::set<std::string> KeysPressed;  // went down this frame
     bool PointerOverWidget = false;     // set by the widget pass before game ticks run

@@ -150,7 +150,8 @@ MeshData MeshBuilder::HeightField(int columns, int rows, float cellSize, const s
             for (std::size_t k = 0; k < 6; ++k) {
                 const std::size_t c = column + CELL_CORNERS[k][0];
                 const std::size_t r = row + CELL_CORNERS[k][1];
-                corners[k] = glm::vec3(static_cast<float>(c) * cellSize, heights[r * stride + c], static_cast<float>(r) * cellSize);
+                corners[k] = glm::vec3(static_cast<float>(c) * cellSize, heights[r * stride + c],
+                                       static_cast<float>(r) * cellSize);
                 cornerColors[k] = colors[r * stride + c];
             }
             AddTriangle(mesh, corners[0], corners[1], corners[2], cornerColors[0], cornerColors[1], cornerColors[2]);

@@ -12,7 +12,9 @@ std::shared_ptr<const MeshData> MeshRenderer::Mesh() {
         case Shapes::Box: data = MeshBuilder::Box(Size, white); break;
         case Shapes::Cylinder: data = MeshBuilder::Cylinder(Size.x * 0.5f, Size.y, Segments, white); break;
         case Shapes::Cone: data = MeshBuilder::Cone(Size.x * 0.5f, Size.y, Segments, white); break;
-        case Shapes::Sphere: data = MeshBuilder::Sphere(Size.x * 0.5f, std::max(2, Segments / 2), Segments, white); break;
+        case Shapes::Sphere:
+            data = MeshBuilder::Sphere(Size.x * 0.5f, std::max(2, Segments / 2), Segments, white);
+            break;
         case Shapes::Plane: data = MeshBuilder::Plane(glm::vec2(Size.x, Size.z), white); break;
         case Shapes::Custom: break;
     }
@@ -26,13 +28,14 @@ void MeshRenderer::SetCustomMesh(std::shared_ptr<const MeshData> mesh) {
 }
 
 void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
-    table.Enum("Shape", &MeshRenderer::Shape,
-               {{"Box", Shapes::Box},
-                {"Cylinder", Shapes::Cylinder},
-                {"Cone", Shapes::Cone},
-                {"Sphere", Shapes::Sphere},
-                {"Plane", Shapes::Plane},
-                {"Custom", Shapes::Custom}})
+    table
+        .Enum("Shape", &MeshRenderer::Shape,
+              {{"Box", Shapes::Box},
+               {"Cylinder", Shapes::Cylinder},
+               {"Cone", Shapes::Cone},
+               {"Sphere", Shapes::Sphere},
+               {"Plane", Shapes::Plane},
+               {"Custom", Shapes::Custom}})
         .Field("Size", &MeshRenderer::Size)
         .Field("Segments", &MeshRenderer::Segments)
         .Field("Material", &MeshRenderer::SharedMaterial);

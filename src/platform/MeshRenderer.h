@@ -14,8 +14,9 @@ public:
     static constexpr const char* TYPE_NAME = "MeshRenderer";
     enum class Shapes { Box, Cylinder, Cone, Sphere, Plane, Custom };
     Shapes Shape = Shapes::Box;
-    glm::vec3 Size{1.0f};  // Box: x y z; Cylinder/Cone: diameter, height, (unused); Sphere: diameter; Plane: x, (unused), z
-    int Segments = 12;     // round shapes
+    glm::vec3 Size{
+        1.0f};  // Box: x y z; Cylinder/Cone: diameter, height, (unused); Sphere: diameter; Plane: x, (unused), z
+    int Segments = 12;  // round shapes
     Material SharedMaterial;
 
     // The mesh in object space, built on first use (or the one set by SetCustomMesh).

@@ -55,11 +55,9 @@ Result<std::unique_ptr<NavMesh>> NavMesh::Wrap(MeshPointer mesh) {
 
 Result<std::unique_ptr<NavMesh>> NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& settings) {
     MeshPointer mesh(dtAllocNavMesh());
-    if (!mesh)
-        return Result<std::unique_ptr<NavMesh>>::Fail("navigation mesh: out of memory");
+    if (!mesh) return Result<std::unique_ptr<NavMesh>>::Fail("navigation mesh: out of memory");
     NavMeshBuilder builder(geometry, settings);
-    if (Result<void> built = builder.Build(*mesh); !built)
-        return Result<std::unique_ptr<NavMesh>>::Fail(built.Error());
+    if (Result<void> built = builder.Build(*mesh); !built) return Result<std::unique_ptr<NavMesh>>::Fail(built.Error());
     return Wrap(std::move(mesh));
 }
 
@@ -67,16 +65,15 @@ std::vector<unsigned char> NavMesh::Save() const { return NavMeshFile::Write(*_m
 
 Result<std::unique_ptr<NavMesh>> NavMesh::Load(const std::vector<unsigned char>& bytes) {
     MeshPointer mesh(dtAllocNavMesh());
-    if (!mesh)
-        return Result<std::unique_ptr<NavMesh>>::Fail("navigation mesh: out of memory");
+    if (!mesh) return Result<std::unique_ptr<NavMesh>>::Fail("navigation mesh: out of memory");
     if (Result<void> read = NavMeshFile::Read(bytes, *mesh); !read)
         return Result<std::unique_ptr<NavMesh>>::Fail(read.Error());
     return Wrap(std::move(mesh));
 }
 
 unsigned int NavMesh::NearestPolygon(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& nearest) const {
-    if (!NavPosition::IsValid(point) || !NavPosition::IsValid(halfExtents) || halfExtents.x <= 0.0f || halfExtents.y <= 0.0f ||
-        halfExtents.z <= 0.0f)
+    if (!NavPosition::IsValid(point) || !NavPosition::IsValid(halfExtents) || halfExtents.x <= 0.0f ||
+        halfExtents.y <= 0.0f || halfExtents.z <= 0.0f)
         return 0;
     dtPolyRef ref = 0;
     float found[3] = {point.x, point.y, point.z};
@@ -88,25 +85,26 @@ unsigned int NavMesh::NearestPolygon(const glm::vec3& point, const glm::vec3& ha
 
 std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point, const glm::vec3& halfExtents) const {
     glm::vec3 nearest{0.0f};
-    if (NearestPolygon(point, halfExtents, nearest) == 0)
-        return std::nullopt;
+    if (NearestPolygon(point, halfExtents, nearest) == 0) return std::nullopt;
     return nearest;
 }
 
 Result<std::vector<glm::vec3>> NavMesh::FindPath(const glm::vec3& start, const glm::vec3& end) const {
     using PathResult = Result<std::vector<glm::vec3>>;
     auto failed = [&](const char* what) {
-        return PathResult::Fail(std::string("navigation mesh: ") + what + " from " + NavPosition::Describe(start) + " to " +
-                                NavPosition::Describe(end));
+        return PathResult::Fail(std::string("navigation mesh: ") + what + " from " + NavPosition::Describe(start) +
+                                " to " + NavPosition::Describe(end));
     };
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     const dtPolyRef startRef = NearestPolygon(start, NEAR_HALF_EXTENTS, from);
     if (startRef == 0)
-        return PathResult::Fail("navigation mesh: start " + NavPosition::Describe(start) + " is not near the walkable ground");
+        return PathResult::Fail("navigation mesh: start " + NavPosition::Describe(start) +
+                                " is not near the walkable ground");
     const dtPolyRef endRef = NearestPolygon(end, NEAR_HALF_EXTENTS, to);
     if (endRef == 0)
-        return PathResult::Fail("navigation mesh: end " + NavPosition::Describe(end) + " is not near the walkable ground");
+        return PathResult::Fail("navigation mesh: end " + NavPosition::Describe(end) +
+                                " is not near the walkable ground");
 
     std::vector<dtPolyRef> corridor(static_cast<std::size_t>(std::clamp(_polygonCount, 1, MAX_SEARCH_NODES)));
     const int corridorCapacity = static_cast<int>(corridor.size());
@@ -119,8 +117,8 @@ Result<std::vector<glm::vec3>> NavMesh::FindPath(const glm::vec3& start, const g
     // instead, and lead the corridor to the polygon it lies on.
     if (const dtPolyRef reached = corridor[static_cast<std::size_t>(corridorSize - 1)]; reached != endRef) {
         const dtPolyRef nearest = NearestReachablePoint(reached, end, to);
-        if (nearest != reached && dtStatusFailed(_query->findPath(startRef, nearest, &from.x, &to.x, _filter.get(), corridor.data(),
-                                                                  &corridorSize, corridorCapacity)))
+        if (nearest != reached && dtStatusFailed(_query->findPath(startRef, nearest, &from.x, &to.x, _filter.get(),
+                                                                  corridor.data(), &corridorSize, corridorCapacity)))
             return failed("path search failed");
     }
 
@@ -130,17 +128,15 @@ Result<std::vector<glm::vec3>> NavMesh::FindPath(const glm::vec3& start, const g
     for (std::size_t capacity = static_cast<std::size_t>(corridorSize) + 2;; capacity *= 2) {
         corners.resize(capacity * 3);
         cornerPolygons.resize(capacity);
-        const dtStatus straightened = _query->findStraightPath(&from.x, &to.x, corridor.data(), corridorSize, corners.data(), nullptr,
-                                                               cornerPolygons.data(), &cornerCount, static_cast<int>(capacity));
-        if (dtStatusFailed(straightened) || cornerCount == 0)
-            return failed("could not straighten the path");
-        if (!dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL))
-            break;
+        const dtStatus straightened =
+            _query->findStraightPath(&from.x, &to.x, corridor.data(), corridorSize, corners.data(), nullptr,
+                                     cornerPolygons.data(), &cornerCount, static_cast<int>(capacity));
+        if (dtStatusFailed(straightened) || cornerCount == 0) return failed("could not straighten the path");
+        if (!dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL)) break;
     }
     std::vector<glm::vec3> path;
     path.reserve(static_cast<std::size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i)
-        path.push_back(ToVec(&corners[static_cast<std::size_t>(i) * 3]));
+    for (int i = 0; i < cornerCount; ++i) path.push_back(ToVec(&corners[static_cast<std::size_t>(i) * 3]));
     cornerPolygons.resize(static_cast<std::size_t>(cornerCount));
     DropSkippableCorners(path, cornerPolygons);
     return PathResult::Ok(std::move(path));
@@ -156,12 +152,11 @@ unsigned int NavMesh::NearestReachablePoint(unsigned int reached, const glm::vec
     // join the reached one.
     dtPolyRef around[MAX_NEARBY_POLYGONS];
     int aroundCount = 0;
-    if (dtStatusFailed(_query->findPolysAroundCircle(reached, &end.x, nearestDistance * 1.05f + 0.01f, _filter.get(), around, nullptr,
-                                                     nullptr, &aroundCount, MAX_NEARBY_POLYGONS)))
+    if (dtStatusFailed(_query->findPolysAroundCircle(reached, &end.x, nearestDistance * 1.05f + 0.01f, _filter.get(),
+                                                     around, nullptr, nullptr, &aroundCount, MAX_NEARBY_POLYGONS)))
         return nearestRef;
     for (int i = 0; i < aroundCount; ++i) {
-        if (dtStatusFailed(_query->closestPointOnPoly(around[i], &end.x, closest, nullptr)))
-            continue;
+        if (dtStatusFailed(_query->closestPointOnPoly(around[i], &end.x, closest, nullptr))) continue;
         const float distance = glm::distance(ToVec(closest), end);
         if (distance < nearestDistance) {
             nearestDistance = distance;
@@ -172,17 +167,17 @@ unsigned int NavMesh::NearestReachablePoint(unsigned int reached, const glm::vec
     return nearestRef;
 }
 
-void NavMesh::DropSkippableCorners(std::vector<glm::vec3>& corners, const std::vector<unsigned int>& cornerPolygons) const {
-    if (corners.size() < 3)
-        return;
+void NavMesh::DropSkippableCorners(std::vector<glm::vec3>& corners,
+                                   const std::vector<unsigned int>& cornerPolygons) const {
+    if (corners.size() < 3) return;
     std::vector<glm::vec3> kept{corners.front()};
     dtPolyRef keptPolygon = cornerPolygons.front();
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         dtRaycastHit hit{};
-        const bool open = dtStatusSucceed(_query->raycast(keptPolygon, &kept.back().x, &corners[i + 1].x, _filter.get(), 0, &hit)) &&
-                          hit.t == FLT_MAX;
-        if (open)
-            continue;
+        const bool open =
+            dtStatusSucceed(_query->raycast(keptPolygon, &kept.back().x, &corners[i + 1].x, _filter.get(), 0, &hit)) &&
+            hit.t == FLT_MAX;
+        if (open) continue;
         kept.push_back(corners[i]);
         keptPolygon = cornerPolygons[i];
     }
@@ -193,13 +188,12 @@ void NavMesh::DropSkippableCorners(std::vector<glm::vec3>& corners, const std::v
 glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& target) const {
     glm::vec3 onMesh{0.0f};
     const dtPolyRef startRef = NearestPolygon(from, NEAR_HALF_EXTENTS, onMesh);
-    if (startRef == 0 || !NavPosition::IsValid(target))
-        return from;
+    if (startRef == 0 || !NavPosition::IsValid(target)) return from;
     float moved[3];
     dtPolyRef visited[MAX_MOVE_POLYGONS];
     int visitedCount = 0;
-    if (dtStatusFailed(_query->moveAlongSurface(startRef, &onMesh.x, &target.x, _filter.get(), moved, visited, &visitedCount,
-                                                MAX_MOVE_POLYGONS)) ||
+    if (dtStatusFailed(_query->moveAlongSurface(startRef, &onMesh.x, &target.x, _filter.get(), moved, visited,
+                                                &visitedCount, MAX_MOVE_POLYGONS)) ||
         visitedCount == 0)
         return onMesh;
     float surface[3];

@@ -30,19 +30,20 @@ struct NavObstacle {
 // facing down, or steeper than the agent's slope limit, still blocks but is never walked on.
 struct NavGeometry {
     std::vector<glm::vec3> Vertices;
-    std::vector<int> Triangles;             // three vertex indices per triangle
-    std::vector<unsigned char> Walkable;    // one per triangle; 0 marks ground agents may not walk on (water); empty = all walkable
+    std::vector<int> Triangles;  // three vertex indices per triangle
+    std::vector<unsigned char>
+        Walkable;  // one per triangle; 0 marks ground agents may not walk on (water); empty = all walkable
     std::vector<NavObstacle> Obstacles;
 };
 
 struct NavBuildSettings {
-    float CellSize = 0.3f;       // world units, horizontal voxel size, >= 0.01
-    float CellHeight = 0.2f;     // world units, vertical voxel size, >= 0.01
-    float AgentHeight = 2.0f;    // world units, at least three cell heights
-    float AgentRadius = 0.6f;    // world units, >= 0
-    float AgentMaxClimb = 0.9f;  // world units, >= 0: highest step an agent walks up
+    float CellSize = 0.3f;               // world units, horizontal voxel size, >= 0.01
+    float CellHeight = 0.2f;             // world units, vertical voxel size, >= 0.01
+    float AgentHeight = 2.0f;            // world units, at least three cell heights
+    float AgentRadius = 0.6f;            // world units, >= 0
+    float AgentMaxClimb = 0.9f;          // world units, >= 0: highest step an agent walks up
     float AgentMaxSlopeDegrees = 45.0f;  // [0, 90)
-    int TileSize = 0;            // cells per tile side; 0 picks: one mesh when it fits, else tiles
+    int TileSize = 0;                    // cells per tile side; 0 picks: one mesh when it fits, else tiles
 };
 
 // A baked navigation mesh over walkable ground and the queries walking agents need.
@@ -72,7 +73,8 @@ public:
     Result<std::vector<glm::vec3>> FindPath(const glm::vec3& start, const glm::vec3& end) const;
     // Nearest point on the mesh within the search box half extents, none when nothing is there
     // (or the point or the extents are not finite, or the extents not positive).
-    std::optional<glm::vec3> NearestPoint(const glm::vec3& point, const glm::vec3& halfExtents = NEAR_HALF_EXTENTS) const;
+    std::optional<glm::vec3> NearestPoint(const glm::vec3& point,
+                                          const glm::vec3& halfExtents = NEAR_HALF_EXTENTS) const;
     // Moves from a point on the mesh towards target along the surface, stopping at walls; returns the
     // new position with its height on the mesh surface (used each frame by walking agents).
     // A from that is not near the mesh is returned unchanged. Meant for short steps: a long move

@@ -92,8 +92,7 @@ std::vector<float> BoxOutline(const NavObstacle& box, float margin) {
 
 // Horizontal reach of an obstacle grown by margin, as a square around its centre.
 float ObstacleReach(const NavObstacle& obstacle, float margin) {
-    if (obstacle.Shape == NavObstacle::Shapes::Cylinder)
-        return obstacle.Radius + margin;
+    if (obstacle.Shape == NavObstacle::Shapes::Cylinder) return obstacle.Radius + margin;
     return std::hypot(obstacle.HalfExtents.x, obstacle.HalfExtents.z) + margin;
 }
 
@@ -104,17 +103,19 @@ void MarkObstacle(rcContext& context, const NavObstacle& obstacle, float margin,
         return;
     }
     if (std::fmod(obstacle.YawDegrees, 360.0f) == 0.0f) {
-        const float low[3] = {obstacle.Center.x - obstacle.HalfExtents.x - margin, obstacle.Center.y - obstacle.HalfExtents.y,
+        const float low[3] = {obstacle.Center.x - obstacle.HalfExtents.x - margin,
+                              obstacle.Center.y - obstacle.HalfExtents.y,
                               obstacle.Center.z - obstacle.HalfExtents.z - margin};
-        const float high[3] = {obstacle.Center.x + obstacle.HalfExtents.x + margin, obstacle.Center.y + obstacle.HalfExtents.y,
+        const float high[3] = {obstacle.Center.x + obstacle.HalfExtents.x + margin,
+                               obstacle.Center.y + obstacle.HalfExtents.y,
                                obstacle.Center.z + obstacle.HalfExtents.z + margin};
         rcMarkBoxArea(&context, low, high, RC_NULL_AREA, field);
         return;
     }
     const std::vector<float> outline = BoxOutline(obstacle, margin);
     rcMarkConvexPolyArea(&context, outline.data(), static_cast<int>(outline.size() / 3),
-                         obstacle.Center.y - obstacle.HalfExtents.y, obstacle.Center.y + obstacle.HalfExtents.y, RC_NULL_AREA,
-                         field);
+                         obstacle.Center.y - obstacle.HalfExtents.y, obstacle.Center.y + obstacle.HalfExtents.y,
+                         RC_NULL_AREA, field);
 }
 
 // Recast puts the walkable surface on voxel tops, 0 to 1 cell height above the ground, and lifts the
@@ -141,24 +142,21 @@ NavMeshBuilder::NavMeshBuilder(const NavGeometry& geometry, const NavBuildSettin
 
 Result<void> NavMeshBuilder::CheckInput() const {
     const NavBuildSettings& s = _settings;
-    const float values[] = {s.CellSize, s.CellHeight, s.AgentHeight, s.AgentRadius, s.AgentMaxClimb, s.AgentMaxSlopeDegrees};
+    const float values[] = {s.CellSize,    s.CellHeight,    s.AgentHeight,
+                            s.AgentRadius, s.AgentMaxClimb, s.AgentMaxSlopeDegrees};
     for (float value : values)
-        if (!std::isfinite(value))
-            return Fail("build settings hold a value that is not a finite number");
+        if (!std::isfinite(value)) return Fail("build settings hold a value that is not a finite number");
     if (s.CellSize < MIN_CELL || s.CellHeight < MIN_CELL)
         return Fail("cell size and cell height must be at least 0.01 world units");
-    if (s.AgentHeight < 3.0f * s.CellHeight)
-        return Fail("agent height must be at least three cell heights");
-    if (s.AgentRadius < 0.0f || s.AgentMaxClimb < 0.0f)
-        return Fail("agent radius and climb must not be negative");
+    if (s.AgentHeight < 3.0f * s.CellHeight) return Fail("agent height must be at least three cell heights");
+    if (s.AgentRadius < 0.0f || s.AgentMaxClimb < 0.0f) return Fail("agent radius and climb must not be negative");
     if (s.AgentMaxSlopeDegrees < 0.0f || s.AgentMaxSlopeDegrees >= 90.0f)
         return Fail("agent slope limit must be from 0 up to, not including, 90 degrees");
     if (s.TileSize != 0 && (s.TileSize < MIN_TILE_CELLS || s.TileSize > MAX_TILE_CELLS))
         return Fail("tile size must be 0 (automatic) or from 16 to 1024 cells");
 
     const NavGeometry& g = _geometry;
-    if (g.Vertices.empty() || g.Triangles.empty())
-        return Fail("geometry has no triangles");
+    if (g.Vertices.empty() || g.Triangles.empty()) return Fail("geometry has no triangles");
     if (g.Triangles.size() % 3 != 0)
         return Fail("triangle index count " + std::to_string(g.Triangles.size()) + " is not a multiple of three");
     if (g.Vertices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 3) ||
@@ -166,12 +164,13 @@ Result<void> NavMeshBuilder::CheckInput() const {
         return Fail("geometry is too large");
     for (std::size_t i = 0; i < g.Vertices.size(); ++i)
         if (!NavPosition::IsValid(g.Vertices[i]))
-            return Fail("vertex " + std::to_string(i) + " is not a finite position within a million units of the origin");
+            return Fail("vertex " + std::to_string(i) +
+                        " is not a finite position within a million units of the origin");
     const int vertexCount = static_cast<int>(g.Vertices.size());
     for (std::size_t i = 0; i < g.Triangles.size(); ++i)
         if (g.Triangles[i] < 0 || g.Triangles[i] >= vertexCount)
-            return Fail("triangle " + std::to_string(i / 3) + " uses vertex " + std::to_string(g.Triangles[i]) + ", but there are " +
-                        std::to_string(vertexCount) + " vertices");
+            return Fail("triangle " + std::to_string(i / 3) + " uses vertex " + std::to_string(g.Triangles[i]) +
+                        ", but there are " + std::to_string(vertexCount) + " vertices");
     if (!g.Walkable.empty() && g.Walkable.size() != g.Triangles.size() / 3)
         return Fail("walkable flags count " + std::to_string(g.Walkable.size()) + " does not match triangle count " +
                     std::to_string(g.Triangles.size() / 3));
@@ -186,7 +185,8 @@ Result<void> NavMeshBuilder::CheckInput() const {
             if (o.HalfExtents.x <= 0.0f || o.HalfExtents.y <= 0.0f || o.HalfExtents.z <= 0.0f)
                 return Fail(name + " box half extents " + NavPosition::Describe(o.HalfExtents) + " must be positive");
         } else {
-            if (!(o.Radius > 0.0f && o.Radius <= NavMesh::MAX_COORDINATE && o.Height > 0.0f && o.Height <= NavMesh::MAX_COORDINATE))
+            if (!(o.Radius > 0.0f && o.Radius <= NavMesh::MAX_COORDINATE && o.Height > 0.0f &&
+                  o.Height <= NavMesh::MAX_COORDINATE))
                 return Fail(name + " cylinder radius and height must be positive numbers");
         }
     }
@@ -203,11 +203,11 @@ Result<void> NavMeshBuilder::PlanTiles() {
     const double cellsZ = std::ceil((static_cast<double>(_boundsMax.z) - _boundsMin.z) / _settings.CellSize);
     const double layers = (static_cast<double>(_boundsMax.y) - _boundsMin.y) / _settings.CellHeight;
     if (cellsX > MAX_GRID_CELLS || cellsZ > MAX_GRID_CELLS)
-        return Fail("geometry spanning " + NavPosition::Describe(_boundsMax - _boundsMin) + " is too wide for cell size " +
-                    std::to_string(_settings.CellSize));
+        return Fail("geometry spanning " + NavPosition::Describe(_boundsMax - _boundsMin) +
+                    " is too wide for cell size " + std::to_string(_settings.CellSize));
     if (layers >= RC_SPAN_MAX_HEIGHT)
-        return Fail("geometry spanning " + NavPosition::Describe(_boundsMax - _boundsMin) + " is too tall for cell height " +
-                    std::to_string(_settings.CellHeight));
+        return Fail("geometry spanning " + NavPosition::Describe(_boundsMax - _boundsMin) +
+                    " is too tall for cell height " + std::to_string(_settings.CellHeight));
     const int gridX = std::max(1, static_cast<int>(cellsX));
     const int gridZ = std::max(1, static_cast<int>(cellsZ));
 
@@ -222,8 +222,9 @@ Result<void> NavMeshBuilder::PlanTiles() {
 
     const long long tiles = static_cast<long long>(_tilesX) * _tilesZ;
     if (tiles > NavMeshLimits::MAX_TILES)
-        return Fail("a grid of " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " cells needs " + std::to_string(tiles) +
-                    " tiles, more than " + std::to_string(NavMeshLimits::MAX_TILES) + "; use a larger cell size or tile size");
+        return Fail("a grid of " + std::to_string(gridX) + " x " + std::to_string(gridZ) + " cells needs " +
+                    std::to_string(tiles) + " tiles, more than " + std::to_string(NavMeshLimits::MAX_TILES) +
+                    "; use a larger cell size or tile size");
     _maxPolygonsPerTile = NavMeshLimits::MaxPolygonsPerTile(static_cast<int>(tiles));
 
     _walkableHeight = static_cast<int>(std::ceil(_settings.AgentHeight / _settings.CellHeight));
@@ -240,12 +241,11 @@ void NavMeshBuilder::SortTrianglesIntoTiles() {
     _triangleAreas.assign(triangleCount, RC_NULL_AREA);
     rcContext quiet(false);
     rcMarkWalkableTriangles(&quiet, _settings.AgentMaxSlopeDegrees, &_geometry.Vertices.front().x,
-                            static_cast<int>(_geometry.Vertices.size()), _geometry.Triangles.data(), static_cast<int>(triangleCount),
-                            _triangleAreas.data());
+                            static_cast<int>(_geometry.Vertices.size()), _geometry.Triangles.data(),
+                            static_cast<int>(triangleCount), _triangleAreas.data());
     if (!_geometry.Walkable.empty())
         for (std::size_t t = 0; t < triangleCount; ++t)
-            if (_geometry.Walkable[t] == 0)
-                _triangleAreas[t] = RC_NULL_AREA;
+            if (_geometry.Walkable[t] == 0) _triangleAreas[t] = RC_NULL_AREA;
 
     const float tileWidth = _tileCells * _settings.CellSize;
     const float border = _borderCells * _settings.CellSize;
@@ -271,10 +271,8 @@ void NavMeshBuilder::SortTrianglesIntoTiles() {
 }
 
 Result<void> NavMeshBuilder::Build(dtNavMesh& mesh) {
-    if (Result<void> checked = CheckInput(); !checked)
-        return checked;
-    if (Result<void> planned = PlanTiles(); !planned)
-        return planned;
+    if (Result<void> checked = CheckInput(); !checked) return checked;
+    if (Result<void> planned = PlanTiles(); !planned) return planned;
     SortTrianglesIntoTiles();
 
     dtNavMeshParams params{};
@@ -296,8 +294,7 @@ Result<void> NavMeshBuilder::Build(dtNavMesh& mesh) {
             int dataSize = 0;
             if (Result<void> built = BuildTile(log, x, z, data, dataSize); !built)
                 return log.LastError.empty() ? built : Result<void>::Fail(built.Error() + ": " + log.LastError);
-            if (data == nullptr)
-                continue;
+            if (data == nullptr) continue;
             if (dtStatusFailed(mesh.addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(data);
                 return StepFailed("adding the tile", x, z);
@@ -310,10 +307,10 @@ Result<void> NavMeshBuilder::Build(dtNavMesh& mesh) {
     return Result<void>::Ok();
 }
 
-Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY, unsigned char*& data, int& dataSize) const {
+Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY, unsigned char*& data,
+                                       int& dataSize) const {
     const std::vector<int>& triangles = _trianglesOfTile[static_cast<std::size_t>(tileY) * _tilesX + tileX];
-    if (triangles.empty())
-        return Result<void>::Ok();
+    if (triangles.empty()) return Result<void>::Ok();
 
     rcConfig config{};
     config.cs = _settings.CellSize;
@@ -341,7 +338,8 @@ Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY,
     config.bmax[2] = _boundsMin.z + ((tileY + 1) * _tileCells + _borderCells) * config.cs;
 
     RecastPointer<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs, config.ch))
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
+                                       config.cs, config.ch))
         return StepFailed("allocating the height field", tileX, tileY);
     std::vector<int> indices;
     std::vector<unsigned char> areas;
@@ -351,8 +349,9 @@ Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY,
         indices.insert(indices.end(), _geometry.Triangles.begin() + t * 3, _geometry.Triangles.begin() + t * 3 + 3);
         areas.push_back(_triangleAreas[static_cast<std::size_t>(t)]);
     }
-    if (!rcRasterizeTriangles(&context, &_geometry.Vertices.front().x, static_cast<int>(_geometry.Vertices.size()), indices.data(),
-                              areas.data(), static_cast<int>(areas.size()), *solid, config.walkableClimb))
+    if (!rcRasterizeTriangles(&context, &_geometry.Vertices.front().x, static_cast<int>(_geometry.Vertices.size()),
+                              indices.data(), areas.data(), static_cast<int>(areas.size()), *solid,
+                              config.walkableClimb))
         return StepFailed("voxelising the triangles", tileX, tileY);
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -371,39 +370,36 @@ Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY,
     const float tileMaxZ = config.bmax[2];
     for (const NavObstacle& obstacle : _geometry.Obstacles) {
         const float reach = ObstacleReach(obstacle, _settings.AgentRadius);
-        if (obstacle.Center.x + reach < tileMinX || obstacle.Center.x - reach > tileMaxX || obstacle.Center.z + reach < tileMinZ ||
-            obstacle.Center.z - reach > tileMaxZ)
+        if (obstacle.Center.x + reach < tileMinX || obstacle.Center.x - reach > tileMaxX ||
+            obstacle.Center.z + reach < tileMinZ || obstacle.Center.z - reach > tileMaxZ)
             continue;
         MarkObstacle(context, obstacle, _settings.AgentRadius, *compact);
     }
 
-    if (!rcBuildDistanceField(&context, *compact))
-        return StepFailed("building the distance field", tileX, tileY);
+    if (!rcBuildDistanceField(&context, *compact)) return StepFailed("building the distance field", tileX, tileY);
     if (!rcBuildRegions(&context, *compact, config.borderSize, config.minRegionArea, config.mergeRegionArea))
         return StepFailed("building regions", tileX, tileY);
 
     RecastPointer<rcContourSet> contours(rcAllocContourSet());
     if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError, config.maxEdgeLen, *contours))
         return StepFailed("tracing contours", tileX, tileY);
-    if (contours->nconts == 0)
-        return Result<void>::Ok();
+    if (contours->nconts == 0) return Result<void>::Ok();
 
     RecastPointer<rcPolyMesh> polygons(rcAllocPolyMesh());
     if (!polygons || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons))
         return StepFailed("building polygons", tileX, tileY);
-    if (polygons->npolys == 0)
-        return Result<void>::Ok();
+    if (polygons->npolys == 0) return Result<void>::Ok();
     if (polygons->npolys > _maxPolygonsPerTile) {
         std::ostringstream text;
-        text << "tile (" << tileX << ", " << tileY << ") has " << polygons->npolys << " polygons, more than the " << _maxPolygonsPerTile
-             << " a tile can hold; use a smaller tile size";
+        text << "tile (" << tileX << ", " << tileY << ") has " << polygons->npolys << " polygons, more than the "
+             << _maxPolygonsPerTile << " a tile can hold; use a smaller tile size";
         return Fail(text.str());
     }
     RecastPointer<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist, config.detailSampleMaxError, *detail))
+    if (!detail || !rcBuildPolyMeshDetail(&context, *polygons, *compact, config.detailSampleDist,
+                                          config.detailSampleMaxError, *detail))
         return StepFailed("building the height detail", tileX, tileY);
-    for (int i = 0; i < polygons->npolys; ++i)
-        polygons->flags[i] = WALK_FLAG;
+    for (int i = 0; i < polygons->npolys; ++i) polygons->flags[i] = WALK_FLAG;
     SettleDetailHeights(*polygons, *detail);
 
     dtNavMeshCreateParams params{};
@@ -434,8 +430,8 @@ Result<void> NavMeshBuilder::BuildTile(rcContext& context, int tileX, int tileY,
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         data = nullptr;
         std::ostringstream text;
-        text << "tile (" << tileX << ", " << tileY << ") could not be packed (" << polygons->nverts << " vertices, " << polygons->npolys
-             << " polygons); use a smaller tile size";
+        text << "tile (" << tileX << ", " << tileY << ") could not be packed (" << polygons->nverts << " vertices, "
+             << polygons->npolys << " polygons); use a smaller tile size";
         return Fail(text.str());
     }
     return Result<void>::Ok();

@@ -34,14 +34,14 @@ private:
 
     glm::vec3 _boundsMin{0.0f};
     glm::vec3 _boundsMax{0.0f};
-    int _tileCells = 0;      // cells per tile side, without the border
+    int _tileCells = 0;  // cells per tile side, without the border
     int _borderCells = 0;
     int _tilesX = 0;
     int _tilesZ = 0;
     int _maxPolygonsPerTile = 0;
-    int _walkableHeight = 0; // cell heights
-    int _walkableClimb = 0;  // cell heights
-    int _walkableRadius = 0; // cells
-    std::vector<unsigned char> _triangleAreas;          // Recast area per triangle
-    std::vector<std::vector<int>> _trianglesOfTile;     // triangle indices touching each tile and its border
+    int _walkableHeight = 0;                         // cell heights
+    int _walkableClimb = 0;                          // cell heights
+    int _walkableRadius = 0;                         // cells
+    std::vector<unsigned char> _triangleAreas;       // Recast area per triangle
+    std::vector<std::vector<int>> _trianglesOfTile;  // triangle indices touching each tile and its border
 };

@@ -41,15 +41,13 @@ public:
     ByteCursor(const unsigned char* data, std::size_t size) : _data(data), _size(size) {}
     template <class T>
     bool Take(T& value) {
-        if (_size - _offset < sizeof(T))
-            return false;
+        if (_size - _offset < sizeof(T)) return false;
         std::memcpy(&value, _data + _offset, sizeof(T));
         _offset += sizeof(T);
         return true;
     }
     bool Skip(std::size_t count) {
-        if (_size - _offset < count)
-            return false;
+        if (_size - _offset < count) return false;
         _offset += count;
         return true;
     }
@@ -68,8 +66,7 @@ std::vector<unsigned char> NavMeshFile::Write(const dtNavMesh& mesh) {
     std::vector<unsigned char> out(MAGIC, MAGIC + sizeof(MAGIC));
     Put(out, FORMAT_VERSION);
     const dtNavMeshParams* params = mesh.getParams();
-    for (float value : params->orig)
-        Put(out, value);
+    for (float value : params->orig) Put(out, value);
     Put(out, params->tileWidth);
     Put(out, params->tileHeight);
     Put(out, static_cast<std::int32_t>(params->maxTiles));
@@ -77,13 +74,11 @@ std::vector<unsigned char> NavMeshFile::Write(const dtNavMesh& mesh) {
 
     std::uint32_t tileCount = 0;
     for (int i = 0; i < mesh.getMaxTiles(); ++i)
-        if (mesh.getTile(i)->header != nullptr && mesh.getTile(i)->dataSize > 0)
-            ++tileCount;
+        if (mesh.getTile(i)->header != nullptr && mesh.getTile(i)->dataSize > 0) ++tileCount;
     Put(out, tileCount);
     for (int i = 0; i < mesh.getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh.getTile(i);
-        if (tile->header == nullptr || tile->dataSize <= 0)
-            continue;
+        if (tile->header == nullptr || tile->dataSize <= 0) continue;
         Put(out, static_cast<std::uint32_t>(tile->dataSize));
         out.insert(out.end(), tile->data, tile->data + tile->dataSize);
     }
@@ -92,12 +87,11 @@ std::vector<unsigned char> NavMeshFile::Write(const dtNavMesh& mesh) {
 }
 
 Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMesh& mesh) {
-    const std::size_t headerSize = sizeof(MAGIC) + sizeof(std::uint32_t) + 5 * sizeof(float) + 2 * sizeof(std::int32_t) +
-                                   sizeof(std::uint32_t);
+    const std::size_t headerSize =
+        sizeof(MAGIC) + sizeof(std::uint32_t) + 5 * sizeof(float) + 2 * sizeof(std::int32_t) + sizeof(std::uint32_t);
     if (bytes.size() < headerSize + sizeof(std::uint64_t))
         return Fail("too short (" + std::to_string(bytes.size()) + " bytes)");
-    if (std::memcmp(bytes.data(), MAGIC, sizeof(MAGIC)) != 0)
-        return Fail("not a navigation mesh");
+    if (std::memcmp(bytes.data(), MAGIC, sizeof(MAGIC)) != 0) return Fail("not a navigation mesh");
     const std::size_t bodySize = bytes.size() - sizeof(std::uint64_t);
     std::uint64_t storedChecksum = 0;
     std::memcpy(&storedChecksum, bytes.data() + bodySize, sizeof(storedChecksum));
@@ -107,9 +101,9 @@ Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMes
     std::uint32_t version = 0;
     cursor.Take(version);
     if (version != FORMAT_VERSION)
-        return Fail("format version " + std::to_string(version) + " is not the supported " + std::to_string(FORMAT_VERSION));
-    if (Checksum(bytes.data(), bodySize) != storedChecksum)
-        return Fail("checksum does not match: the data is damaged");
+        return Fail("format version " + std::to_string(version) + " is not the supported " +
+                    std::to_string(FORMAT_VERSION));
+    if (Checksum(bytes.data(), bodySize) != storedChecksum) return Fail("checksum does not match: the data is damaged");
 
     dtNavMeshParams params{};
     std::int32_t maxTiles = 0;
@@ -123,11 +117,11 @@ Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMes
     cursor.Take(maxTiles);
     cursor.Take(maxPolygons);
     cursor.Take(tileCount);
-    if (!NavPosition::IsValid(params.orig) || !NavPosition::IsValid(glm::vec3(params.tileWidth, params.tileHeight, 0.0f)) ||
-        params.tileWidth <= 0.0f || params.tileHeight <= 0.0f)
+    if (!NavPosition::IsValid(params.orig) ||
+        !NavPosition::IsValid(glm::vec3(params.tileWidth, params.tileHeight, 0.0f)) || params.tileWidth <= 0.0f ||
+        params.tileHeight <= 0.0f)
         return Fail("tile grid origin or size is not valid");
-    if (!NavMeshLimits::Fits(maxTiles, maxPolygons))
-        return Fail("tile or polygon capacity out of range");
+    if (!NavMeshLimits::Fits(maxTiles, maxPolygons)) return Fail("tile or polygon capacity out of range");
     if (tileCount < 1 || tileCount > static_cast<std::uint32_t>(maxTiles))
         return Fail("tile count " + std::to_string(tileCount) + " out of range");
     params.maxTiles = maxTiles;
@@ -138,11 +132,11 @@ Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMes
     for (std::uint32_t i = 0; i < tileCount; ++i) {
         const std::string tileName = "tile " + std::to_string(i);
         std::uint32_t size = 0;
-        if (!cursor.Take(size) || size > cursor.Left() || size > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+        if (!cursor.Take(size) || size > cursor.Left() ||
+            size > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
             return Fail(tileName + " runs past the end of the data");
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-        if (data == nullptr)
-            return Fail(tileName + ": out of memory");
+        if (data == nullptr) return Fail(tileName + ": out of memory");
         std::memcpy(data, cursor.Here(), size);
         cursor.Skip(size);
         Result<void> checked = NavTileCheck::Check(data, size, params);
@@ -155,7 +149,6 @@ Result<void> NavMeshFile::Read(const std::vector<unsigned char>& bytes, dtNavMes
             return Fail(tileName + " could not be added (a second tile at the same place)");
         }
     }
-    if (cursor.Left() != 0)
-        return Fail(std::to_string(cursor.Left()) + " bytes left over after the last tile");
+    if (cursor.Left() != 0) return Fail(std::to_string(cursor.Left()) + " bytes left over after the last tile");
     return Result<void>::Ok();
 }

@@ -1,6 +1,5 @@
 #include "platform/NavMeshSettings.h"
 
-
 NavBuildSettings NavMeshSettings::BuildSettings() const {
     NavBuildSettings settings;
     settings.CellSize = CellSize;

@@ -9,8 +9,7 @@ bool NavPosition::IsValid(const glm::vec3& position) { return IsValid(&position.
 
 bool NavPosition::IsValid(const float* position) {
     for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(position[i]) || std::abs(position[i]) > NavMesh::MAX_COORDINATE)
-            return false;
+        if (!std::isfinite(position[i]) || std::abs(position[i]) > NavMesh::MAX_COORDINATE) return false;
     return true;
 }
 

@@ -58,15 +58,11 @@ float Turn(const float* a, const float* b, const float* c) {
 }  // namespace
 
 Result<void> NavTileCheck::Check(const unsigned char* data, std::size_t size, const dtNavMeshParams& grid) {
-    if (size < sizeof(dtMeshHeader))
-        return Fail("shorter than a tile header");
+    if (size < sizeof(dtMeshHeader)) return Fail("shorter than a tile header");
     const auto& header = *reinterpret_cast<const dtMeshHeader*>(data);
-    if (Result<void> checked = CheckHeader(header, size, grid); !checked)
-        return checked;
-    if (Result<void> checked = CheckPolygons(header, data); !checked)
-        return checked;
-    if (Result<void> checked = CheckDetail(header, data); !checked)
-        return checked;
+    if (Result<void> checked = CheckHeader(header, size, grid); !checked) return checked;
+    if (Result<void> checked = CheckPolygons(header, data); !checked) return checked;
+    if (Result<void> checked = CheckDetail(header, data); !checked) return checked;
     return CheckSearchTree(header, data);
 }
 
@@ -76,15 +72,14 @@ Result<void> NavTileCheck::CheckHeader(const dtMeshHeader& header, std::size_t s
     const int counts[] = {header.polyCount,       header.vertCount,      header.maxLinkCount, header.detailMeshCount,
                           header.detailVertCount, header.detailTriCount, header.bvNodeCount,  header.offMeshConCount};
     for (int count : counts)
-        if (count < 0)
-            return Fail("negative element count");
+        if (count < 0) return Fail("negative element count");
     if (header.polyCount < 1 || header.polyCount > grid.maxPolys || header.vertCount < 3 || header.vertCount > 0xffff ||
         header.maxLinkCount < 1)
         return Fail("polygon, vertex or link count out of range");
-    if (header.detailMeshCount != header.polyCount || header.offMeshConCount != 0 || header.offMeshBase != header.polyCount)
+    if (header.detailMeshCount != header.polyCount || header.offMeshConCount != 0 ||
+        header.offMeshBase != header.polyCount)
         return Fail("detail mesh or off-mesh connection counts do not match the polygons");
-    if (LayOut(header).End != size)
-        return Fail("section sizes do not add up to the tile size");
+    if (LayOut(header).End != size) return Fail("section sizes do not add up to the tile size");
 
     const float values[] = {header.walkableHeight, header.walkableRadius, header.walkableClimb, header.bvQuantFactor};
     for (float value : values)
@@ -110,8 +105,8 @@ Result<void> NavTileCheck::CheckPolygons(const dtMeshHeader& header, const unsig
     const float slack = Slack(header);
     for (int v = 0; v < header.vertCount; ++v) {
         const float* p = &verts[v * 3];
-        if (!NavPosition::IsValid(p) || p[0] < header.bmin[0] - slack || p[0] > header.bmax[0] + slack || p[2] < header.bmin[2] - slack ||
-            p[2] > header.bmax[2] + slack)
+        if (!NavPosition::IsValid(p) || p[0] < header.bmin[0] - slack || p[0] > header.bmax[0] + slack ||
+            p[2] < header.bmin[2] - slack || p[2] > header.bmax[2] + slack)
             return Fail("vertex " + std::to_string(v) + " lies outside the tile");
     }
 
@@ -121,8 +116,7 @@ Result<void> NavTileCheck::CheckPolygons(const dtMeshHeader& header, const unsig
         if (poly.getType() != DT_POLYTYPE_GROUND || n < 3 || n > DT_VERTS_PER_POLYGON)
             return Fail(PolygonName(p) + " is malformed");
         for (int j = 0; j < n; ++j)
-            if (poly.verts[j] >= header.vertCount)
-                return Fail(PolygonName(p) + " uses a vertex out of range");
+            if (poly.verts[j] >= header.vertCount) return Fail(PolygonName(p) + " uses a vertex out of range");
         float area = 0.0f;
         for (int j = 0; j < n; ++j) {
             const float* a = &verts[poly.verts[j] * 3];
@@ -130,19 +124,16 @@ Result<void> NavTileCheck::CheckPolygons(const dtMeshHeader& header, const unsig
             const float* c = &verts[poly.verts[(j + 2) % n] * 3];
             const float ab = std::hypot(b[0] - a[0], b[2] - a[2]);
             const float bc = std::hypot(c[0] - b[0], c[2] - b[2]);
-            if (Turn(a, b, c) > 1e-4f * ab * bc)
-                return Fail(PolygonName(p) + " is not convex");
+            if (Turn(a, b, c) > 1e-4f * ab * bc) return Fail(PolygonName(p) + " is not convex");
             area += a[0] * b[2] - b[0] * a[2];
         }
-        if (!(area < 0.0f))
-            return Fail(PolygonName(p) + " has no area or is wound the wrong way");
+        if (!(area < 0.0f)) return Fail(PolygonName(p) + " has no area or is wound the wrong way");
 
         for (int j = 0; j < n; ++j) {
             const unsigned short link = poly.neis[j];
             const unsigned short va = poly.verts[j];
             const unsigned short vb = poly.verts[(j + 1) % n];
-            if (link == 0)
-                continue;
+            if (link == 0) continue;
             if ((link & DT_EXT_LINK) != 0) {
                 // An outer edge joins the neighbouring tile on the side it names, so it lies on that border.
                 const int side = link & 0xff;
@@ -154,15 +145,13 @@ Result<void> NavTileCheck::CheckPolygons(const dtMeshHeader& header, const unsig
                     return Fail(PolygonName(p) + " has an outer edge away from the tile border");
                 continue;
             }
-            if (link > header.polyCount)
-                return Fail(PolygonName(p) + " has a neighbour out of range");
+            if (link > header.polyCount) return Fail(PolygonName(p) + " has a neighbour out of range");
             const dtPoly& other = polys[link - 1];
             bool answered = false;
             for (int k = 0; k < other.vertCount && k < DT_VERTS_PER_POLYGON; ++k)
                 if (other.neis[k] == p + 1 && other.verts[k] == vb && other.verts[(k + 1) % other.vertCount] == va)
                     answered = true;
-            if (!answered)
-                return Fail(PolygonName(p) + " and its neighbour do not share the edge between them");
+            if (!answered) return Fail(PolygonName(p) + " and its neighbour do not share the edge between them");
         }
     }
     return Result<void>::Ok();
@@ -191,8 +180,7 @@ Result<void> NavTileCheck::CheckDetail(const dtMeshHeader& header, const unsigne
                     return Fail(PolygonName(p) + " has a detail vertex out of range");
             outlined = outlined || (triangle[3] & anyOutline) != 0;
         }
-        if (!outlined)
-            return Fail(PolygonName(p) + " has a detail mesh without outline");
+        if (!outlined) return Fail(PolygonName(p) + " has a detail mesh without outline");
     }
     return Result<void>::Ok();
 }
@@ -203,9 +191,9 @@ Result<void> NavTileCheck::CheckSearchTree(const dtMeshHeader& header, const uns
         // A leaf names its polygon; an inner node names how far to skip past its subtree.
         const int index = nodes[n].i;
         const bool fits = index >= 0 ? index < header.polyCount
-                                     : index != std::numeric_limits<int>::min() && n - static_cast<long long>(index) <= header.bvNodeCount;
-        if (!fits)
-            return Fail("search tree node " + std::to_string(n) + " points out of range");
+                                     : index != std::numeric_limits<int>::min() &&
+                                           n - static_cast<long long>(index) <= header.bvNodeCount;
+        if (!fits) return Fail("search tree node " + std::to_string(n) + " points out of range");
     }
     return Result<void>::Ok();
 }

@@ -12,7 +12,9 @@ public:
     Ref(T* target) { Reset(target); }
 
     template <class U>
-    Ref(const Ref<U>& other) { Reset(other.Get()); }
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
+    }
 
     void Reset(T* target = nullptr) {
         _target = target;

@@ -44,12 +44,12 @@ struct UiDrawCommand {
     UiRect Rect;
     glm::vec4 Color{1.0f};
     float Rounding = 0.0f;
-    float Thickness = 1.0f;      // Frame: line width in pixels
-    std::string ImagePath;       // Image: file path of a PNG or SVG picture
-    std::string Text;            // Text: UTF-8
-    float FontSize = 18.0f;      // Text: pixels
+    float Thickness = 1.0f;       // Frame: line width in pixels
+    std::string ImagePath;        // Image: file path of a PNG or SVG picture
+    std::string Text;             // Text: UTF-8
+    float FontSize = 18.0f;       // Text: pixels
     Aligns Align = Aligns::Left;  // Text: horizontal alignment inside Rect; vertically centred
-    bool Wrap = false;           // Text: wrap at Rect's width
+    bool Wrap = false;            // Text: wrap at Rect's width
 };
 
 struct UiDrawList {

@@ -13,10 +13,14 @@ const char* FILE_NAME = "settings.txt";
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '=') out += "\\e";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '=')
+            out += "\\e";
+        else
+            out += c;
     }
     return out;
 }

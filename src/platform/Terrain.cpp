@@ -33,7 +33,9 @@ std::size_t PointIndex(int column, int row, int columns) {
 }  // namespace
 
 void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
-    table.Field("Center", &TerrainHill::Center).Field("Radius", &TerrainHill::Radius).Field("Height", &TerrainHill::Height);
+    table.Field("Center", &TerrainHill::Center)
+        .Field("Radius", &TerrainHill::Radius)
+        .Field("Height", &TerrainHill::Height);
 }
 
 void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
@@ -94,9 +96,11 @@ void Terrain::Generate() const {
                 if (road.Points.size() < 2) continue;
                 float distance = DistanceToBand(road, {x, z});
                 float edge = road.Width * 0.5f;
-                if (distance < edge + step) color = glm::mix(color, road.Color, Smooth((edge + step - distance) / step));
+                if (distance < edge + step)
+                    color = glm::mix(color, road.Color, Smooth((edge + step - distance) / step));
             }
-            if (height < WaterLevel + 0.3f) color = glm::mix(color, BedColor, Smooth((WaterLevel + 0.3f - height) / 0.6f));
+            if (height < WaterLevel + 0.3f)
+                color = glm::mix(color, BedColor, Smooth((WaterLevel + 0.3f - height) / 0.6f));
             _colors[index] = color;
         }
     }
@@ -129,15 +133,17 @@ void Terrain::Awake() {
     Generate();
     MeshRenderer* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
-    renderer->SetCustomMesh(std::make_shared<const MeshData>(
-        MeshBuilder::HeightField(Columns(), Rows(), Step(), _heights, _colors)));
+    renderer->SetCustomMesh(
+        std::make_shared<const MeshData>(MeshBuilder::HeightField(Columns(), Rows(), Step(), _heights, _colors)));
 }
 
 std::optional<float> Terrain::Raycast(const Ray& ray, float maxDistance) const {
     Bounds bounds = WorldBounds();
     // March along the ray inside the terrain's box, then narrow down the crossing.
     float step = std::max(0.25f, Step() * 0.5f);
-    float limit = std::isfinite(maxDistance) ? maxDistance : glm::length(bounds.Max - bounds.Min) + glm::length(ray.Origin - bounds.Min) * 2.0f;
+    float limit = std::isfinite(maxDistance)
+                      ? maxDistance
+                      : glm::length(bounds.Max - bounds.Min) + glm::length(ray.Origin - bounds.Min) * 2.0f;
     auto above = [&](float t) {
         glm::vec3 p = ray.Origin + ray.Direction * t;
         return p.y - HeightAt(p.x, p.z);
@@ -195,14 +201,17 @@ void Terrain::AddNavGeometry(NavGeometry& geometry) const {
     int base = static_cast<int>(geometry.Vertices.size());
     for (int row = 0; row <= rows; ++row)
         for (int column = 0; column <= columns; ++column)
-            geometry.Vertices.push_back(origin + glm::vec3(column * step, _heights[PointIndex(column, row, columns)], row * step));
-    if (geometry.Walkable.size() < geometry.Triangles.size() / 3) geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
+            geometry.Vertices.push_back(
+                origin + glm::vec3(column * step, _heights[PointIndex(column, row, columns)], row * step));
+    if (geometry.Walkable.size() < geometry.Triangles.size() / 3)
+        geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
     auto index = [&](int c, int r) { return base + r * (columns + 1) + c; };
     auto wet = [&](int c, int r) { return _heights[PointIndex(c, r, columns)] < WaterLevel; };
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Wound so the ground faces up for the navigation builder (counter-clockwise seen from above in x z).
-            int a = index(column, row), b = index(column, row + 1), c = index(column + 1, row), d = index(column + 1, row + 1);
+            int a = index(column, row), b = index(column, row + 1), c = index(column + 1, row),
+                d = index(column + 1, row + 1);
             bool water1 = wet(column, row) || wet(column, row + 1) || wet(column + 1, row);
             bool water2 = wet(column + 1, row) || wet(column, row + 1) || wet(column + 1, row + 1);
             geometry.Triangles.insert(geometry.Triangles.end(), {a, b, c});
@@ -255,7 +264,8 @@ void NavSurface::AddNavGeometry(NavGeometry& geometry) const {
     auto mesh = renderer->Mesh();
     if (!mesh) return;
     glm::mat4 world = GetTransform().LocalToWorldMatrix();
-    if (geometry.Walkable.size() < geometry.Triangles.size() / 3) geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
+    if (geometry.Walkable.size() < geometry.Triangles.size() / 3)
+        geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
     for (std::size_t i = 0; i + 2 < mesh->Vertices.size(); i += 3) {
         int base = static_cast<int>(geometry.Vertices.size());
         for (int k = 0; k < 3; ++k)

@@ -159,6 +159,8 @@ void Button::Paint(UiDrawList& list) const {
 
 void Button::DescribeFields(FieldTable<Button>& table) {
     Widget::DescribeFields(table);
-    table.Field("Target", &Button::Target).Field("Action", &Button::Action).Field("Interactable", &Button::Interactable)
+    table.Field("Target", &Button::Target)
+        .Field("Action", &Button::Action)
+        .Field("Interactable", &Button::Interactable)
         .Field("Sound", &Button::Sound);
 }

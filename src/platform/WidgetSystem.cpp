@@ -36,8 +36,8 @@ void WidgetSystem::BeforeTicks(World& world) {
     }
     const std::vector<Widget*> widgets = _world.FindAll<Widget>();
     input.PointerOverWidget = TopmostAt(widgets, point) != nullptr;
-    input.ModalOpen =
-        std::any_of(widgets.begin(), widgets.end(), [](const Widget* widget) { return widget->Modal && widget->Enabled(); });
+    input.ModalOpen = std::any_of(widgets.begin(), widgets.end(),
+                                  [](const Widget* widget) { return widget->Modal && widget->Enabled(); });
 
     if (down) {
         _pressed.Reset();

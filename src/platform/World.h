@@ -4,8 +4,8 @@
 #include "platform/Input.h"
 #include "platform/Ref.h"
 #include "platform/Result.h"
-#include "platform/Scheduler.h"
 #include "platform/SceneObject.h"
+#include "platform/Scheduler.h"
 
 #include <glm/glm.hpp>
 

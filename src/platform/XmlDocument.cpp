@@ -75,12 +75,12 @@ void Convert(const pugi::xml_node& node, ContentNode& out, const std::string& fi
     }
 }
 
-
 }  // namespace
 
 Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::string& fileLabel) {
     pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     std::vector<std::size_t> lineStarts;
     lineStarts.push_back(0);
     for (std::size_t i = 0; i < text.size(); ++i)

@@ -27,7 +27,8 @@ void HeroEquipmentPanelController::ClearCell(EquipHeroCell* cell) {
 }
 
 void HeroEquipmentPanelController::ClearAllCells() {
-    for (EquipHeroCell* cell : {FlagCell.Get(), Artifact1Cell.Get(), Artifact2Cell.Get(), BootsCell.Get()}) ClearCell(cell);
+    for (EquipHeroCell* cell : {FlagCell.Get(), Artifact1Cell.Get(), Artifact2Cell.Get(), BootsCell.Get()})
+        ClearCell(cell);
     SelectedUiItemInventory.Reset();
 }
 

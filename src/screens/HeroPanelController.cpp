@@ -57,7 +57,8 @@ void HeroPanelController::Close() {
     if (::InventoryPanelController* bag = InventoryPanelController.Get()) {
         bag->Clear();
         bag->ResetSelectedItemInventory();
-        if (HeroEquipmentPanelController* equipment = bag->HeroEquipmentPanelController.Get()) equipment->ClearAllCells();
+        if (HeroEquipmentPanelController* equipment = bag->HeroEquipmentPanelController.Get())
+            equipment->ClearAllCells();
     }
     if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite.clear();
     ScreenObject().SetActive(false);

@@ -25,7 +25,7 @@ public:
     TemplateRef ImagePrefab;  // the item icon template
     Ref<::Inventory> Inventory;
     Ref<::HeroEquipmentPanelController> HeroEquipmentPanelController;  // the equipment cells of this bag, or none
-    Ref<ItemPanelController> ItemPanel;  // the information panel of the enclosing screen
+    Ref<ItemPanelController> ItemPanel;                                // the information panel of the enclosing screen
     Ref<UiItemInventory> SelectedUiItemInventory;
 
     void Init(::Inventory* inventory);

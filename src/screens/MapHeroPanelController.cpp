@@ -153,7 +153,8 @@ void MapHeroPanelController::ShowUnite(UniteProperties* unite) {
     if (SceneObject* none = NoUniteInfo.Get()) none->SetActive(unite == nullptr);
     if (Text* name = UniteNameText.Get()) name->Value = unite ? MainController::LocalString(unite->Name) : "";
     if (Text* description = UniteDescriptionText.Get())
-        description->Value = unite && !unite->Description.empty() ? MainController::LocalString(unite->Description) : "";
+        description->Value =
+            unite && !unite->Description.empty() ? MainController::LocalString(unite->Description) : "";
     PropertyLines lines;
     if (unite) {
         lines.Add("Level", std::to_string(unite->Level));

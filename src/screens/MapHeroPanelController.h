@@ -36,14 +36,14 @@ public:
     static constexpr const char* MAX_COUNT_UNITES_KEY = "Max count unites";
     static constexpr int CELL_COUNT = 6;  // 2 lines x 3 positions
 
-    Ref<SceneObject> Screen;                    // the shown part; this component's object when left empty
-    std::vector<Ref<Button>> UniteCells;        // line 0 positions 0..2, then line 1 positions 0..2
-    Ref<Image> TargetUniteImage;                // portrait of the unit shown
+    Ref<SceneObject> Screen;              // the shown part; this component's object when left empty
+    std::vector<Ref<Button>> UniteCells;  // line 0 positions 0..2, then line 1 positions 0..2
+    Ref<Image> TargetUniteImage;          // portrait of the unit shown
     Ref<Text> UniteNameText;
     Ref<Text> UniteDescriptionText;
-    Ref<Text> UnitePropertiesPanel;             // property names, one a line
-    Ref<Text> UnitePropertiesValues;            // their values, line by line beside the names
-    Ref<SceneObject> NoUniteInfo;               // shown instead while no unit is shown (no hero, nothing tapped)
+    Ref<Text> UnitePropertiesPanel;   // property names, one a line
+    Ref<Text> UnitePropertiesValues;  // their values, line by line beside the names
+    Ref<SceneObject> NoUniteInfo;     // shown instead while no unit is shown (no hero, nothing tapped)
 
     // The squad preview of the running scene, or none.
     static MapHeroPanelController* Current();
@@ -85,6 +85,6 @@ private:
     Ref<UniteSquad> _heroUniteSquad;
     Ref<UniteProperties> _heroUnite;
     Ref<UniteProperties> _targetUnite;
-    std::vector<Ref<UniteProperties>> _cellUnites;             // per cell
-    std::vector<std::pair<glm::vec2, glm::vec2>> _cellRects;   // authored OffsetMin, OffsetMax per cell
+    std::vector<Ref<UniteProperties>> _cellUnites;            // per cell
+    std::vector<std::pair<glm::vec2, glm::vec2>> _cellRects;  // authored OffsetMin, OffsetMax per cell
 };

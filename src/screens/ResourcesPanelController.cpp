@@ -16,5 +16,6 @@ void ResourcesPanelController::Reload() {
 }
 
 void ResourcesPanelController::DescribeFields(FieldTable<ResourcesPanelController>& table) {
-    table.Field("MoneyText", &ResourcesPanelController::MoneyText).Field("DaysText", &ResourcesPanelController::DaysText);
+    table.Field("MoneyText", &ResourcesPanelController::MoneyText)
+        .Field("DaysText", &ResourcesPanelController::DaysText);
 }

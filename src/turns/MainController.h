@@ -30,22 +30,22 @@ public:
     int Day = 1;
     Ref<PlayerController> UserPlayerController;  // the human player
     // The map screen's parts (objects), as the scene names them.
-    Ref<SceneObject> ResourcesPanelController;  // HUD texts of gold and day
-    Ref<SceneObject> PlusButton;  // shown while the selected hero has unspent skill points
-    Ref<SceneObject> TextConsole;  // debug log
-    Ref<SceneObject> UserConsole;  // message log shown to the player
-    Ref<SceneObject> DayInfoPanelController;  // start-of-day panel
-    Ref<SceneObject> ActionOfEnemyPanel;  // shown while computer players act
-    Ref<SceneObject> BtnHelp;             // help button with an attention pulse
-    Ref<SceneObject> NextStepButton;      // the end-turn button, with its attention pulse
-    bool NeedsGrid = false;             // battle grids are drawn
-    std::vector<glm::vec3> DeadBodies;  // every dead-body marker placed so far
-    Ref<SceneObject> TargetHeroImage;       // portrait of the human player's selected hero
-    Ref<SceneObject> TargetHeroSteps;       // the selected hero's allowance, "{0}/{1}"
-    Ref<SceneObject> TargetMapCastleImage;  // picture of the selected castle
-    Ref<PlayerController> TargetPlayerController;  // the acting player
+    Ref<SceneObject> ResourcesPanelController;             // HUD texts of gold and day
+    Ref<SceneObject> PlusButton;                           // shown while the selected hero has unspent skill points
+    Ref<SceneObject> TextConsole;                          // debug log
+    Ref<SceneObject> UserConsole;                          // message log shown to the player
+    Ref<SceneObject> DayInfoPanelController;               // start-of-day panel
+    Ref<SceneObject> ActionOfEnemyPanel;                   // shown while computer players act
+    Ref<SceneObject> BtnHelp;                              // help button with an attention pulse
+    Ref<SceneObject> NextStepButton;                       // the end-turn button, with its attention pulse
+    bool NeedsGrid = false;                                // battle grids are drawn
+    std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
+    Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
+    Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"
+    Ref<SceneObject> TargetMapCastleImage;                 // picture of the selected castle
+    Ref<PlayerController> TargetPlayerController;          // the acting player
     std::vector<Ref<PlayerController>> PlayerControllers;  // all players, human player first
-    int MaxLevel = 5;  // highest unit level
+    int MaxLevel = 5;                                      // highest unit level
 
     // The running instance; none outside a mission scene.
     static Ref<MainController> CurrentMainController;
@@ -102,6 +102,6 @@ private:
     MapPresenter* _presenter = nullptr;
     std::vector<Ref<MapCastle>> _allMapCastles;
     std::vector<Ref<MapGoldMine>> _allMapGoldMines;
-    int _autosaveDay = 0;  // day of the last autosave
+    int _autosaveDay = 0;   // day of the last autosave
     static int _lineIndex;  // debug log lines appended since the program started
 };

@@ -266,8 +266,8 @@ void PlayerController::NextTargetMapHero() {
     } else {
         // The remembered hero only while it is still one of this player's heroes to cycle through.
         DrawPath* last = _lastTargetMapHero.Get();
-        bool usable = last && SquadIsAlive(last) &&
-                      std::find(candidates.begin(), candidates.end(), last) != candidates.end();
+        bool usable =
+            last && SquadIsAlive(last) && std::find(candidates.begin(), candidates.end(), last) != candidates.end();
         next = usable ? last : Neighbour(candidates, static_cast<DrawPath*>(nullptr), true);
     }
     SetTargetMapHero(next);

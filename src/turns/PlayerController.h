@@ -29,7 +29,7 @@ public:
     static constexpr int CASTLE_GOLD_PER_DAY = 50;  // daily income per owned castle
     static constexpr int BASE_GOLD_PER_DAY = 50;    // every player's income, even with nothing owned
     static constexpr const char* DEFAULT_ICON_PATH = "Prefabs/UI/ui_sprites/person1";
-    static constexpr double EXECUTE_DELAY = 0.01;   // seconds before a delayed Execute runs
+    static constexpr double EXECUTE_DELAY = 0.01;  // seconds before a delayed Execute runs
 
     int MainControllerIndex = 0;  // position in MainController::PlayerControllers
     std::vector<Ref<DrawPath>> MapHeroes;
@@ -38,7 +38,7 @@ public:
     Ref<MapCastle> TargetMapCastle;  // selected castle, or none
     bool IsMine = false;             // the human player
     std::vector<Ref<MapGoldMine>> PlayerGoldMines;
-    Ref<::CameraMove1> MainCameraMove;  // the map camera controller, found by Init
+    Ref<::CameraMove1> MainCameraMove;              // the map camera controller, found by Init
     std::vector<Ref<SceneObject>> PriorityTargets;  // computer player's preferred destinations
     std::vector<Ref<SceneObject>> AIExceptions;
     std::vector<Ref<SceneObject>> AICatacombsExceptions;

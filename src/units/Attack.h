@@ -39,13 +39,13 @@ public:
 
     // What one Execute or PeriodicExecute did, for the battle to show.
     struct Outcome {
-        bool Evaded = false;      // the target dodged ("Missing")
-        int Damage = 0;           // hit points the target lost
-        bool Blocked = false;     // the damage was halved by a block
-        int Healed = 0;           // hit points the target regained
-        int OwnerHealed = 0;      // hit points the owner drained back
-        bool Resurrected = false; // the target came back with 1 hit point
-        bool Applied = false;     // a lasting effect now sits on the target (buff, debuff, paralysis...)
+        bool Evaded = false;       // the target dodged ("Missing")
+        int Damage = 0;            // hit points the target lost
+        bool Blocked = false;      // the damage was halved by a block
+        int Healed = 0;            // hit points the target regained
+        int OwnerHealed = 0;       // hit points the owner drained back
+        bool Resurrected = false;  // the target came back with 1 hit point
+        bool Applied = false;      // a lasting effect now sits on the target (buff, debuff, paralysis...)
     };
 
     std::string Name;         // text key

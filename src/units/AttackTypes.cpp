@@ -6,7 +6,7 @@
 
 namespace {
 constexpr std::array<const char*, 9> NAMES = {"Weapon", "Wind", "Fire", "Earth", "Water",
-                                               "Death",  "Life", "Mind", "Blood"};
+                                              "Death",  "Life", "Mind", "Blood"};
 }  // namespace
 
 std::optional<AttackTypes> attack_types::Parse(const std::string& name) {

@@ -5,7 +5,17 @@
 #include <vector>
 
 // The damage source of an attack, and what shields and immunities stop; stored integers.
-enum class AttackTypes { Weapon = 0, Wind = 1, Fire = 2, Earth = 3, Water = 4, Death = 5, Life = 6, Mind = 7, Blood = 8 };
+enum class AttackTypes {
+    Weapon = 0,
+    Wind = 1,
+    Fire = 2,
+    Earth = 3,
+    Water = 4,
+    Death = 5,
+    Life = 6,
+    Mind = 7,
+    Blood = 8
+};
 
 namespace attack_types {
 // "Fire" -> Fire; none for an unknown name.

@@ -1,6 +1,5 @@
 #include "units/CareerUniteStage.h"
 
-
 void CareerUniteStage::DescribeFields(FieldTable<CareerUniteStage>& table) {
     table.Field("Level", &CareerUniteStage::Level)
         .Field("MoneyCostToLearnUniteProfession", &CareerUniteStage::MoneyCostToLearnUniteProfession)

@@ -12,11 +12,11 @@ class CareerUniteStage : public Component {
 public:
     static constexpr const char* TYPE_NAME = "CareerUniteStage";
 
-    int Level = 1;  // depth in the tree; roots 1
+    int Level = 1;                              // depth in the tree; roots 1
     int MoneyCostToLearnUniteProfession = 300;  // gold
-    std::string UnitePrefabPath;  // the profession's unit template; the stage's key within its race
-    bool Enabled = true;   // still open to choose; false once a competing profession was chosen
-    bool Selected = false;  // learned by the player
+    std::string UnitePrefabPath;                // the profession's unit template; the stage's key within its race
+    bool Enabled = true;                        // still open to choose; false once a competing profession was chosen
+    bool Selected = false;                      // learned by the player
 
     static void DescribeFields(FieldTable<CareerUniteStage>& table);
 };

@@ -41,7 +41,5 @@ const std::vector<std::string>& RaceOfUnites::AvailableHeroesSquadsPrefabsToHire
 }
 
 void RaceOfUnites::DescribeFields(FieldTable<RaceOfUnites>& table) {
-    table.Enum("Race", &RaceOfUnites::Race,
-               RaceNames())
-        .Field("FlagPrefab", &RaceOfUnites::FlagPrefab);
+    table.Enum("Race", &RaceOfUnites::Race, RaceNames()).Field("FlagPrefab", &RaceOfUnites::FlagPrefab);
 }

@@ -10,7 +10,7 @@ enum class Races { Neutrals = 0, Human = 1, Horde = 2, Evil = 3, Dwarfs = 4, Elf
 // The names content files use for the races.
 inline const std::vector<std::pair<std::string, Races>>& RaceNames() {
     static const std::vector<std::pair<std::string, Races>> names = {
-        {"Neutrals", Races::Neutrals}, {"Human", Races::Human}, {"Horde", Races::Horde}, {"Evil", Races::Evil},
+        {"Neutrals", Races::Neutrals}, {"Human", Races::Human}, {"Horde", Races::Horde},  {"Evil", Races::Evil},
         {"Dwarfs", Races::Dwarfs},     {"Elfs", Races::Elfs},   {"Unholy", Races::Unholy}};
     return names;
 }

@@ -51,47 +51,47 @@ public:
     int MinLevel = 1;  // level at which the unit type starts; growth counts levels above it
     std::string Name;
     std::string Description;
-    int Experience = 0;      // collected toward the next level
+    int Experience = 0;        // collected toward the next level
     int NextExperience = 100;  // base experience step of the unit type
     int ExperienceForKilling = 30;
     int Hp = 100;  // 0 or less: dead
     int MaxHp = 100;
-    int Defense = 0;      // percent of damage absorbed
-    int Evasiveness = 0;  // percent
-    int Block = 0;        // percent chance to halve a hit
-    std::vector<AttackTypes> Immunity;  // content: "Fire;Death"
-    std::vector<AttackTypes> Shield;    // one absorbed attack per type and battle
+    int Defense = 0;                     // percent of damage absorbed
+    int Evasiveness = 0;                 // percent
+    int Block = 0;                       // percent chance to halve a hit
+    std::vector<AttackTypes> Immunity;   // content: "Fire;Death"
+    std::vector<AttackTypes> Shield;     // one absorbed attack per type and battle
     std::vector<Ref<::Attack>> Attacks;  // own attacks, main attack first; collected when the unit wakes
     std::vector<std::unique_ptr<::Attack>> GettedAttacks;  // effects applied by other units, oldest first
-    int Accuracy = 80;    // percent
+    int Accuracy = 80;                                     // percent
     int Initiative = 60;
     DamageAreaTypes DamageAreaType = DamageAreaTypes::NearTarget;
     TargetCountTypes TargetCount = TargetCountTypes::One;
     TargetTypes TargetType = TargetTypes::Foreign;
-    bool IsGiant = false;  // fills a first-line position and the second-line position behind it
-    int Line = 0;          // 0 first line, 1 second line
-    int Position = 0;      // 0..2 within the line
+    bool IsGiant = false;                    // fills a first-line position and the second-line position behind it
+    int Line = 0;                            // 0 first line, 1 second line
+    int Position = 0;                        // 0..2 within the line
     Ref<BattlePosition> LastBattlePosition;  // battle cell the unit last stood on
     BattleUniteStates BattleUniteState = BattleUniteStates::Attack;
     BattleUniteStates WaitBufUniteState = BattleUniteStates{0};  // state to return to after paralysis
-    std::string UnitePrefabPath;   // template of the unit's figure in the battle scene
-    std::string UniteSpritePath;   // resource path of the portrait
+    std::string UnitePrefabPath;                                 // template of the unit's figure in the battle scene
+    std::string UniteSpritePath;                                 // resource path of the portrait
     // Presentation links, set and used by the battle's presenter only; none in headless battles.
     Ref<::VisualUniteController> VisualUniteController;
     Ref<::UiUniteIndication> UiUniteIndication;
-    Ref<SceneObject> TargetEffect1;  // turn marker
-    Ref<SceneObject> TargetEffect2;  // aim marker
-    int MoneyCostToHireUnite = 100;  // for a hero: the price of the whole squad
+    Ref<SceneObject> TargetEffect1;   // turn marker
+    Ref<SceneObject> TargetEffect2;   // aim marker
+    int MoneyCostToHireUnite = 100;   // for a hero: the price of the whole squad
     std::string MainUnitePrefabPath;  // the unit's own template; its type for careers and saves
     Teams LastBattleTeam = Teams::Team1;
-    int AttackBonusEffectValue = 0;      // percent
-    int DefenceBonusEffectValue = 0;     // percentage points
-    int AccuracyBonusEffectValue = 0;    // percentage points
-    int EvasivenessBonusEffectValue = 0; // percentage points
-    int InitiativeBonusEffectValue = 0;  // points
-    int ExperienceBonusEffectValue = 0;  // percent per full 100 points
-    int HealByDayBonusEffectValue = 0;   // percent of MaxHp
-    int MaxCountUnites = 1;  // squad positions a hero may fill, itself included
+    int AttackBonusEffectValue = 0;       // percent
+    int DefenceBonusEffectValue = 0;      // percentage points
+    int AccuracyBonusEffectValue = 0;     // percentage points
+    int EvasivenessBonusEffectValue = 0;  // percentage points
+    int InitiativeBonusEffectValue = 0;   // points
+    int ExperienceBonusEffectValue = 0;   // percent per full 100 points
+    int HealByDayBonusEffectValue = 0;    // percent of MaxHp
+    int MaxCountUnites = 1;               // squad positions a hero may fill, itself included
 
     // Random hero names per race; races without a list use the Human list.
     static const std::map<Races, std::vector<std::string>> RandomNamesForHeroes;

@@ -237,7 +237,6 @@ UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
 
 void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
     table.Field("InCastle", &UniteSquad::InCastle)
-        .Enum("Race", &UniteSquad::Race,
-              RaceNames())
+        .Enum("Race", &UniteSquad::Race, RaceNames())
         .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
 }

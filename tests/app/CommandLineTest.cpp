@@ -13,8 +13,9 @@
 #include <sstream>
 
 TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
-    auto parsed = CommandLine::Parse({"--headless", "--scene", "Mission2", "--days", "3", "--report", "r.json", "--seed",
-                                      "42", "--data-dir", "/tmp/d", "--content-dir", "extra", "--content-dir", "more"});
+    auto parsed =
+        CommandLine::Parse({"--headless", "--scene", "Mission2", "--days", "3", "--report", "r.json", "--seed", "42",
+                            "--data-dir", "/tmp/d", "--content-dir", "extra", "--content-dir", "more"});
     ASSERT_TRUE(parsed) << parsed.Error();
     EXPECT_TRUE(parsed->Headless);
     EXPECT_EQ(parsed->Scene, "Mission2");
@@ -23,7 +24,8 @@ TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
     EXPECT_EQ(parsed->Seed, 42u);
     EXPECT_EQ(parsed->DataDir, "/tmp/d");
     EXPECT_EQ(parsed->ContentDirs, (std::vector<std::string>{"extra", "more"}));
-    auto shot = CommandLine::Parse({"--screenshot", "a.png", "--frames", "10", "--input", "s.txt", "--size", "800x600"});
+    auto shot =
+        CommandLine::Parse({"--screenshot", "a.png", "--frames", "10", "--input", "s.txt", "--size", "800x600"});
     ASSERT_TRUE(shot) << shot.Error();
     EXPECT_EQ(shot->Frames, 10);
     EXPECT_EQ(shot->Width, 800);
@@ -91,8 +93,7 @@ TEST(CommandLineOptions, HelpAndVersionAskToPrintAndStop) {
     EXPECT_TRUE(std::regex_match(CommandLine::Version(), std::regex("Banneret [0-9]+\\.[0-9]+\\.[0-9]+\n")))
         << CommandLine::Version();
     const std::string usage = CommandLine::Usage();
-    for (const char* flag : {"--version", "--help"})
-        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    for (const char* flag : {"--version", "--help"}) EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
 // The README's command-line block is the usage text, line for line.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,8 +38,9 @@ const char* const SECOND_SYSTEM = "usr2/banneret/content";
 }  // namespace
 
 TEST_F(ContentSearchTree, ShippedContentIsSoughtInstalledThenBesideTheProgramThenInTheDataFolders) {
-    EXPECT_EQ(ContentSearch::ShippedCandidates(Program(), DataFolders()),
-              (std::vector<std::string>{At(INSTALLED), At(BESIDE), At(DATA_HOME), At(FIRST_SYSTEM), At(SECOND_SYSTEM)}));
+    EXPECT_EQ(
+        ContentSearch::ShippedCandidates(Program(), DataFolders()),
+        (std::vector<std::string>{At(INSTALLED), At(BESIDE), At(DATA_HOME), At(FIRST_SYSTEM), At(SECOND_SYSTEM)}));
     // A program whose folder is unknown still finds content in the data folders.
     EXPECT_EQ(ContentSearch::ShippedCandidates("", DataFolders()),
               (std::vector<std::string>{At(DATA_HOME), At(FIRST_SYSTEM), At(SECOND_SYSTEM)}));
@@ -87,6 +88,7 @@ TEST_F(ContentSearchTree, NoContentAnywhereIsRefusedNamingEveryFolderSearched) {
     auto roots = ContentSearch::Roots({}, candidates);
     ASSERT_FALSE(roots);
     EXPECT_NE(roots.Error().find("content was not found"), std::string::npos) << roots.Error();
-    for (const auto& candidate : candidates) EXPECT_NE(roots.Error().find(candidate), std::string::npos) << roots.Error();
+    for (const auto& candidate : candidates)
+        EXPECT_NE(roots.Error().find(candidate), std::string::npos) << roots.Error();
     EXPECT_NE(roots.Error().find("--content-dir"), std::string::npos) << roots.Error();
 }

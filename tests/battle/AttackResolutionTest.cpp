@@ -58,7 +58,7 @@ TEST(AttackResolution, EvasionBlockDefenceAndTheDefenceStance) {
         {"the defence stance halves and never blocks", "Block=\"100\"", {0, 99, 0}, 88, true},
         {"the defence stance halves an odd damage toward zero", "", {0, 99}, 88, true},
         {"defence takes its percent, truncated", "Defense=\"30\"", {0, 99}, 83},  // trunc(25 x 0.7) = 17
-        {"defence is capped at 95", "Defense=\"100\"", {0, 99}, 99},            // trunc(25 x 0.05) = 1
+        {"defence is capped at 95", "Defense=\"100\"", {0, 99}, 99},              // trunc(25 x 0.05) = 1
     };
     for (const auto& c : cases) {
         Duel duel("Accuracy=\"95\"", {"Damage=\"25\""}, c.Defender);
@@ -79,9 +79,10 @@ TEST(AttackResolution, AShieldAbsorbsOneAttackOfItsTypePerBattleThenImmunityHold
     EXPECT_EQ(duel.Def()->Hp, 69) << "a new battle brings the shield back";
 
     battle_fixture::RecordingPresenter presenter;
-    BattleWorld both(Squad("a", {Unit("atk", "Accuracy=\"95\"",
-                                      {"Damage=\"10\" AttackTypesList=\"Fire\"", "Damage=\"7\" AttackTypesList=\"Fire\""})}),
-                     Squad("b", {Unit("def", "Shield=\"Fire\" Immunity=\"Fire\"")}));
+    BattleWorld both(
+        Squad("a", {Unit("atk", "Accuracy=\"95\"",
+                         {"Damage=\"10\" AttackTypesList=\"Fire\"", "Damage=\"7\" AttackTypesList=\"Fire\""})}),
+        Squad("b", {Unit("def", "Shield=\"Fire\" Immunity=\"Fire\"")}));
     both.Battle->PlayerSquad = both.A;
     both.Battle->SetPresenter(&presenter);
     both.Start();
@@ -190,10 +191,11 @@ TEST(AttackResolution, ASecondParalysisInOneTurnKeepsTheStateToReturnTo) {
 
 TEST(AttackResolution, AMassBlessingOverTheDeadDoesNotKillThemAgain) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("priest", "Initiative=\"90\" Accuracy=\"95\" TargetType=\"MyOwn\" TargetCount=\"All\"",
-                                        {"Damage=\"10\" EffectType=\"Healing\""}),
-                                   Unit("fallen", "Hp=\"0\" Position=\"1\""), Unit("hurt", "Hp=\"50\" Position=\"2\"")}),
-                       Squad("b", {Unit("orc", "Initiative=\"10\"")}));
+    BattleWorld battle(
+        Squad("a", {Unit("priest", "Initiative=\"90\" Accuracy=\"95\" TargetType=\"MyOwn\" TargetCount=\"All\"",
+                         {"Damage=\"10\" EffectType=\"Healing\""}),
+                    Unit("fallen", "Hp=\"0\" Position=\"1\""), Unit("hurt", "Hp=\"50\" Position=\"2\"")}),
+        Squad("b", {Unit("orc", "Initiative=\"10\"")}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());
@@ -207,9 +209,9 @@ TEST(AttackResolution, AMassBlessingOverTheDeadDoesNotKillThemAgain) {
 
 TEST(AttackResolution, WhatTheHitsShow) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("atk", "Accuracy=\"50\" Hp=\"50\"",
-                                        {"Damage=\"10\" EffectType=\"LifeDraining\""})}),
-                       Squad("b", {Unit("def", "Block=\"50\" Evasiveness=\"20\"")}));
+    BattleWorld battle(
+        Squad("a", {Unit("atk", "Accuracy=\"50\" Hp=\"50\"", {"Damage=\"10\" EffectType=\"LifeDraining\""})}),
+        Squad("b", {Unit("def", "Block=\"50\" Evasiveness=\"20\"")}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     battle.Battle->SetCurrentUnite(battle.Unit("atk"));
@@ -217,11 +219,8 @@ TEST(AttackResolution, WhatTheHitsShow) {
         std::initializer_list<int> Draws;
         const char* Shown;
     } cases[] = {
-        {{51}, "Fail atk 0"},
-        {{0, 20}, "Missing def 0"},
-        {{0, 21, 50}, "BlockedDamage def 5"},
-        {{0, 21, 51}, "Damage def 10"},
-        {{0, 21, 51}, "Healing atk 2"},
+        {{51}, "Fail atk 0"},           {{0, 20}, "Missing def 0"},     {{0, 21, 50}, "BlockedDamage def 5"},
+        {{0, 21, 51}, "Damage def 10"}, {{0, 21, 51}, "Healing atk 2"},
     };
     for (const auto& c : cases) {
         presenter.Calls.clear();
@@ -234,6 +233,7 @@ TEST(AttackResolution, WhatTheHitsShow) {
     battle.Unit("def")->Block = 0;
     Random::Force({0, 99});
     battle.Battle->ExecuteAttack(battle.Unit("def"));
-    for (const auto& call : presenter.Calls) EXPECT_EQ(call.find("Damage"), std::string::npos) << "0 lost shows nothing";
+    for (const auto& call : presenter.Calls)
+        EXPECT_EQ(call.find("Damage"), std::string::npos) << "0 lost shows nothing";
     Random::ClearForced();
 }

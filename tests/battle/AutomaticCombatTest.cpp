@@ -74,10 +74,10 @@ TEST(AutomaticChoice, AUnitWithoutTargetsDefends) {
 
 TEST(AutomaticCombat, SwitchingOnWhileWaitingLetsTheWaitingUnitChooseAndEveryLaterOne) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("a1", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"1\""}),
-                                   Unit("a2", "Initiative=\"80\" Position=\"1\" Accuracy=\"95\"", {"Damage=\"1\""})}),
-                       Squad("b", {Unit("b1", "Initiative=\"50\" Hp=\"1000\" MaxHp=\"1000\" Accuracy=\"95\"",
-                                        {"Damage=\"1\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("a1", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"1\""}),
+                    Unit("a2", "Initiative=\"80\" Position=\"1\" Accuracy=\"95\"", {"Damage=\"1\""})}),
+        Squad("b", {Unit("b1", "Initiative=\"50\" Hp=\"1000\" MaxHp=\"1000\" Accuracy=\"95\"", {"Damage=\"1\""})}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());
@@ -99,9 +99,9 @@ TEST(AutomaticCombat, SwitchingOnWhileWaitingLetsTheWaitingUnitChooseAndEveryLat
 
 TEST(AutomaticCombat, ARequestMadeDuringAnotherUnitsTurnDoesNotGiveThatUnitASecondAction) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("a1", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"1\""})}),
-                       Squad("b", {Unit("b1", "Initiative=\"50\" Hp=\"1000\" MaxHp=\"1000\" Accuracy=\"95\"",
-                                        {"Damage=\"5\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("a1", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"1\""})}),
+        Squad("b", {Unit("b1", "Initiative=\"50\" Hp=\"1000\" MaxHp=\"1000\" Accuracy=\"95\"", {"Damage=\"5\""})}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());

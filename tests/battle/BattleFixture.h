@@ -58,9 +58,8 @@ public:
         return AttackWait;
     }
     void HitText(UniteProperties& unit, HitTexts kind, int value) override {
-        static const char* names[] = {"Damage",        "BlockedDamage", "Healing",    "Missing",
-                                      "Fail",          "Shield",        "Immunity",   "Resurrection",
-                                      "EffectApplied", "Experience",    "LevelUp"};
+        static const char* names[] = {"Damage",   "BlockedDamage", "Healing",       "Missing",    "Fail",   "Shield",
+                                      "Immunity", "Resurrection",  "EffectApplied", "Experience", "LevelUp"};
         Calls.push_back(std::string(names[static_cast<int>(kind)]) + " " + unit.Object().Name + " " +
                         std::to_string(value));
     }
@@ -81,9 +80,10 @@ public:
 class BattleWorld {
 public:
     BattleWorld(const std::string& squadA, const std::string& squadB, const std::string& extra = "") {
-        std::string scene = "<Scene name=\"battle\"><Object name=\"battle\"><BattleController Team1=\"#a\" "
-                            "Team2=\"#b\"/></Object>" +
-                            squadA + squadB + extra + "</Scene>";
+        std::string scene =
+            "<Scene name=\"battle\"><Object name=\"battle\"><BattleController Team1=\"#a\" "
+            "Team2=\"#b\"/></Object>" +
+            squadA + squadB + extra + "</Scene>";
         auto loaded = world->LoadSceneFromText(scene);
         EXPECT_TRUE(loaded) << loaded.Error();
         Battle = world->Find("battle")->GetComponent<BattleController>();

@@ -31,11 +31,11 @@ TEST(BattleFlow, TurnOrderFollowsInitiativeWithTheAttackerFirstOnTies) {
 }
 
 TEST(BattleFlow, AHeadlessBattleRunsToItsEndAndTheWinnerGainsTheExperience) {
-    BattleWorld battle(Squad("a", {Unit("knight", "Hp=\"300\" MaxHp=\"300\" Initiative=\"90\" Accuracy=\"95\"",
-                                        {"Damage=\"40\""})}),
-                       Squad("b", {Unit("rat", "Hp=\"30\" MaxHp=\"30\" ExperienceForKilling=\"50\"", {"Damage=\"5\""}),
-                                   Unit("rat2", "Hp=\"30\" MaxHp=\"30\" Position=\"1\" ExperienceForKilling=\"50\"",
-                                        {"Damage=\"5\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("knight", "Hp=\"300\" MaxHp=\"300\" Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"40\""})}),
+        Squad("b",
+              {Unit("rat", "Hp=\"30\" MaxHp=\"30\" ExperienceForKilling=\"50\"", {"Damage=\"5\""}),
+               Unit("rat2", "Hp=\"30\" MaxHp=\"30\" Position=\"1\" ExperienceForKilling=\"50\"", {"Damage=\"5\""})}));
     battle.Fight();
     ASSERT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
     EXPECT_EQ(battle.Battle->LastResult().Winner, battle.A);
@@ -70,9 +70,9 @@ TEST(BattleFlow, AParalysedUnitLosesItsTurnAndGetsItsStateBack) {
 
 TEST(BattleFlow, ADoubleAttackerChoosesTwiceInOneTurn) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("twin", "Initiative=\"90\" Accuracy=\"95\"",
-                                        {"Damage=\"10\" EffectType=\"DoubleAttack\""})}),
-                       Squad("b", {Unit("dummy", "Initiative=\"10\" Hp=\"100\"", {"Damage=\"0\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("twin", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"10\" EffectType=\"DoubleAttack\""})}),
+        Squad("b", {Unit("dummy", "Initiative=\"10\" Hp=\"100\"", {"Damage=\"0\""})}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());
@@ -157,9 +157,10 @@ TEST(BattleFlow, AWoundedWinnerWithAHealerGetsOneMoreTurn) {
                  {"at full health: the battle ends at once", "Hp=\"100\"", 100, 1}};
     for (const auto& c : cases) {
         BattleWorld battle(
-            Squad("a", {Unit("knight", std::string(c.KnightHp) + " Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"50\""}),
-                        Unit("priest", "Initiative=\"10\" TargetType=\"MyOwn\" Accuracy=\"95\" Line=\"1\"",
-                             {"Damage=\"20\" EffectType=\"Healing\""})}),
+            Squad("a",
+                  {Unit("knight", std::string(c.KnightHp) + " Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"50\""}),
+                   Unit("priest", "Initiative=\"10\" TargetType=\"MyOwn\" Accuracy=\"95\" Line=\"1\"",
+                        {"Damage=\"20\" EffectType=\"Healing\""})}),
             Squad("b", {Unit("rat", "Hp=\"1\" Initiative=\"50\"")}));
         Random::Force({0, 99, 0});
         battle.Fight();
@@ -200,7 +201,8 @@ TEST(BattleFlow, NoBattleLastsForEverTheAttackerWithdraws) {
         std::string A, B;
     } cases[] = {
         {"mutual immunity",
-         Squad("a", {Unit("a1", "Immunity=\"Weapon\" Accuracy=\"95\""), Unit("a2", "Immunity=\"Weapon\" Position=\"1\"")}),
+         Squad("a",
+               {Unit("a1", "Immunity=\"Weapon\" Accuracy=\"95\""), Unit("a2", "Immunity=\"Weapon\" Position=\"1\"")}),
          Squad("b", {Unit("b1", "Immunity=\"Weapon\" Accuracy=\"95\"")})},
         {"only healers", Squad("a", {Unit("a1", "TargetType=\"MyOwn\"", {"Damage=\"5\" EffectType=\"Healing\""})}),
          Squad("b", {Unit("b1", "TargetType=\"MyOwn\"", {"Damage=\"5\" EffectType=\"Healing\""})})},
@@ -228,7 +230,8 @@ TEST(BattleFlow, NoBattleLastsForEverTheAttackerWithdraws) {
 }
 
 TEST(BattleFlow, TheStalemateCountsTenQuietRoundsInARow) {
-    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}), Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
+    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}),
+                       Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
     battle.Fight();
     EXPECT_EQ(battle.Battle->Rounds(), BattleController::STALEMATE_ROUNDS);
     EXPECT_EQ(battle.Battle->UnitTurns(), 2 * BattleController::STALEMATE_ROUNDS);
@@ -236,7 +239,8 @@ TEST(BattleFlow, TheStalemateCountsTenQuietRoundsInARow) {
 
 TEST(BattleFlow, AShownStalemateUnderAutomaticCombatEndsToo) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}), Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
+    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}),
+                       Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());
@@ -271,9 +275,10 @@ TEST(BattleFlow, AMassAttackHitsEveryEnemyInTheBattleAndTheDeadNeverAct) {
 
 TEST(BattleFlow, ARetreatingUnitKilledByALastingEffectSimplyDies) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("runner", "Initiative=\"90\" Hp=\"30\""), Unit("mate", "Position=\"1\"")}),
-                       Squad("b", {Unit("witch", "Initiative=\"50\" DamageAreaType=\"All\" Accuracy=\"95\"",
-                                        {"Name=\"rot\" Damage=\"40\" EffectType=\"PeriodicDamage\" MaxActionTimeInSteps=\"2\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("runner", "Initiative=\"90\" Hp=\"30\""), Unit("mate", "Position=\"1\"")}),
+        Squad("b", {Unit("witch", "Initiative=\"50\" DamageAreaType=\"All\" Accuracy=\"95\"",
+                         {"Name=\"rot\" Damage=\"40\" EffectType=\"PeriodicDamage\" MaxActionTimeInSteps=\"2\""})}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     ASSERT_TRUE(battle.RunUntilWaiting());
@@ -349,9 +354,10 @@ TEST(BattleFlow, ADoubleAttackerLeftWithoutASecondTargetEndsItsTurn) {
 }
 
 TEST(BattleFlow, HitPointsSwingingFromRoundToRoundStillEndAtTheRoundLimit) {
-    BattleWorld battle(Squad("a", {Unit("knight", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}),
-                       Squad("b", {Unit("troll", "Initiative=\"90\" Hp=\"500\" MaxHp=\"500\" TargetType=\"MyOwn\" Accuracy=\"95\"",
-                                        {"Damage=\"10\" EffectType=\"Healing\""})}));
+    BattleWorld battle(
+        Squad("a", {Unit("knight", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}),
+        Squad("b", {Unit("troll", "Initiative=\"90\" Hp=\"500\" MaxHp=\"500\" TargetType=\"MyOwn\" Accuracy=\"95\"",
+                         {"Damage=\"10\" EffectType=\"Healing\""})}));
     battle.Start();
     // Each round the troll heals itself first; the knight hits in odd rounds and misses in even
     // ones, so every round starts with other hit points than the one before.

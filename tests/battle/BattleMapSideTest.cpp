@@ -69,7 +69,8 @@ TEST(BattleMapSide, IsToldOfTheEndAndOfTheClearingOnceEachAfterTheSquadsLeftTheB
     battle.Battle->CloseResult();  // a second OK on the result panel
     EXPECT_EQ(Count(*log, "Ended a b human"), 1) << ::testing::PrintToString(*log);
     EXPECT_EQ(Count(*log, "Cleared"), 1) << ::testing::PrintToString(*log);
-    EXPECT_LT(IndexOf(*log, "Leave b"), IndexOf(*log, "Ended a b human")) << "the beaten hero is out of the battle first";
+    EXPECT_LT(IndexOf(*log, "Leave b"), IndexOf(*log, "Ended a b human"))
+        << "the beaten hero is out of the battle first";
     EXPECT_LT(IndexOf(*log, "Ended a b human"), IndexOf(*log, "Cleared"));
     EXPECT_EQ(Count(*log, "Continue a") + Count(*log, "Continue b"), 0) << "the human player's turn goes on by itself";
     ASSERT_EQ(battle.Battle->BattleRecords.size(), 1u);
@@ -150,7 +151,8 @@ TEST(BattleMapSide, ABattleWithNoMapSideFightsToItsEndUnshown) {
 
 TEST(BattleFlow, EachBattleStartsAfreshFromTheOneBefore) {
     auto log = std::make_shared<RecordingMapSide::Log>();
-    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}), Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
+    BattleWorld battle(Squad("a", {Unit("a1", "Immunity=\"Weapon\"")}),
+                       Squad("b", {Unit("b1", "Immunity=\"Weapon\"")}));
     battle.Battle->StartBattle(std::make_unique<RecordingMapSide>(log));
     battle.Battle->RunPendingSteps();
     ASSERT_TRUE(battle.Battle->WasStalemate());

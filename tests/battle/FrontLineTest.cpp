@@ -29,9 +29,10 @@ TEST(FrontLine, AShownBattleStepsTheBackFighterIntoAnEmptyFrontCellAndWaitsASeco
 
 TEST(FrontLine, AnEnemyFighterCrossesIntoAnOpenedCellOnlyOnce) {
     RecordingPresenter presenter;
-    BattleWorld battle(Squad("a", {Unit("fallen", "Hp=\"0\" Position=\"0\""),
-                                   Unit("archer", "Line=\"1\" Position=\"0\" DamageAreaType=\"All\" Initiative=\"90\"")}),
-                       Squad("b", {Unit("orc", "Position=\"0\" Initiative=\"10\"")}));
+    BattleWorld battle(
+        Squad("a", {Unit("fallen", "Hp=\"0\" Position=\"0\""),
+                    Unit("archer", "Line=\"1\" Position=\"0\" DamageAreaType=\"All\" Initiative=\"90\"")}),
+        Squad("b", {Unit("orc", "Position=\"0\" Initiative=\"10\"")}));
     battle.WatchAsPlayer(presenter);
     battle.Start();
     BattlePosition* cell = battle.Unit("orc")->LastBattlePosition.Get();
@@ -46,8 +47,9 @@ TEST(FrontLine, AnEnemyFighterCrossesIntoAnOpenedCellOnlyOnce) {
 }
 
 TEST(FrontLine, NothingAdvancesInABattleWithoutTheHumanPlayer) {
-    BattleWorld battle(Squad("a", {Unit("fallen", "Hp=\"0\" Position=\"1\""), Unit("pike", "Line=\"1\" Position=\"1\"")}),
-                       Squad("b", {Unit("orc", "Position=\"1\"")}));
+    BattleWorld battle(
+        Squad("a", {Unit("fallen", "Hp=\"0\" Position=\"1\""), Unit("pike", "Line=\"1\" Position=\"1\"")}),
+        Squad("b", {Unit("orc", "Position=\"1\"")}));
     battle.Start();
     EXPECT_EQ(battle.Unit("pike")->LastBattlePosition->Line, 1);
 }

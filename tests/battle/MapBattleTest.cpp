@@ -19,14 +19,15 @@ namespace {
 class MapBattle : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string body = std::string(MAIN_CONTROLLER) + SCREEN +
-                           R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1" MapCastles="#keep"/></Object>)"
-                           R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" +
-                           Hero("h1", "10 0 10") + Hero("h2", "20 0 10") +
-                           R"(<Object name="wolves"><UniteSquad/><Object name="wolf"><UniteProperties Hp="1"/></Object></Object>)"
-                           R"(<Object name="battle"><BattleController/></Object>)"
-                           R"(<Object name="keep" id="keep" position="40 0 40"><MapCastle/>)"
-                           R"(<Object name="garrison"><UniteSquad InCastle="true"/><Object name="guard"><UniteProperties/></Object></Object></Object>)";
+        std::string body =
+            std::string(MAIN_CONTROLLER) + SCREEN +
+            R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1" MapCastles="#keep"/></Object>)"
+            R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" +
+            Hero("h1", "10 0 10") + Hero("h2", "20 0 10") +
+            R"(<Object name="wolves"><UniteSquad/><Object name="wolf"><UniteProperties Hp="1"/></Object></Object>)"
+            R"(<Object name="battle"><BattleController/></Object>)"
+            R"(<Object name="keep" id="keep" position="40 0 40"><MapCastle/>)"
+            R"(<Object name="garrison"><UniteSquad InCastle="true"/><Object name="guard"><UniteProperties/></Object></Object></Object>)";
         auto loaded = world->LoadSceneFromText(Scene(body));
         ASSERT_TRUE(loaded) << loaded.Error();
         world.Frames(1);
@@ -120,7 +121,8 @@ TEST_F(MapBattle, TheWinnerTakesTheBeatenHerosBagAndWornItemsIntoItsBag) {
     SceneObject* loser = world->Find("h2");
     for (const char* name : {"ring", "potion"}) {
         auto* item = loser->CreateChild(name)->AddComponent<ItemInventory>();
-        item->ItemType = std::string(name) == "ring" ? ItemInventory::ItemTypes::Artifact : ItemInventory::ItemTypes::Potion;
+        item->ItemType =
+            std::string(name) == "ring" ? ItemInventory::ItemTypes::Artifact : ItemInventory::ItemTypes::Potion;
     }
     auto* loserBag = loser->AddComponent<Inventory>();
     ASSERT_EQ(loserBag->Items.size(), 2u);

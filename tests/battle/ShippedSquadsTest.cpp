@@ -23,7 +23,8 @@ TEST(ShippedSquads, EveryPairFightsToAnEnd) {
             ASSERT_TRUE(simulation) << simulation.Error();
             BattleSimulation::Report report = (*simulation)->Run(10, 1);
             EXPECT_EQ(report.WinsA + report.WinsB + report.Undecided, 10) << a << " against " << b;
-            EXPECT_EQ((*simulation)->Battle().BattleState, BattleController::BattleStates::End) << a << " against " << b;
+            EXPECT_EQ((*simulation)->Battle().BattleState, BattleController::BattleStates::End)
+                << a << " against " << b;
             EXPECT_LE((*simulation)->Battle().Rounds(), BattleController::MAX_ROUNDS) << a << " against " << b;
         }
     }

@@ -19,10 +19,10 @@
 #include <vector>
 
 namespace {
-constexpr float ON_GROUND_TOLERANCE = 0.2f;     // world units between an object's foot and the ground
-constexpr float ARRIVAL_TOLERANCE = 0.5f;       // a path ends this close to where it was sent
+constexpr float ON_GROUND_TOLERANCE = 0.2f;  // world units between an object's foot and the ground
+constexpr float ARRIVAL_TOLERANCE = 0.5f;    // a path ends this close to where it was sent
 constexpr float MINE_REACH = MapGoldMine::REACH_DISTANCE;
-constexpr float ON_MESH_TOLERANCE = 0.3f;       // horizontal distance that still counts as on the mesh
+constexpr float ON_MESH_TOLERANCE = 0.3f;  // horizontal distance that still counts as on the mesh
 
 // Warnings and errors written to the diagnostic log while it lives.
 class ProblemLog {
@@ -53,7 +53,8 @@ protected:
         if (SceneObject* bridges = (*world)->Find("Bridges")) {
             for (const auto& bridge : bridges->Children()) {
                 SceneObject* deck = bridge->FindChild("Deck");
-                if (deck && deck->GetComponent<BoxCollider>()) decks.push_back(deck->GetComponent<BoxCollider>()->WorldBounds());
+                if (deck && deck->GetComponent<BoxCollider>())
+                    decks.push_back(deck->GetComponent<BoxCollider>()->WorldBounds());
             }
         }
     }
@@ -80,9 +81,7 @@ protected:
         return nearest ? glm::distance(glm::vec2(nearest->x, nearest->z), glm::vec2(point.x, point.z)) : search;
     }
     static const Terrain& Ground() { return *ground; }
-    static bool OverWater(const glm::vec3& point) {
-        return ground->HeightAt(point.x, point.z) < ground->WaterLevel;
-    }
+    static bool OverWater(const glm::vec3& point) { return ground->HeightAt(point.x, point.z) < ground->WaterLevel; }
     // Over a bridge's deck (its collider's footprint).
     static bool OnBridge(const glm::vec3& point) {
         return std::any_of(decks.begin(), decks.end(), [&](const Bounds& deck) {
@@ -112,7 +111,8 @@ TEST_F(Mission1, LoadsWithoutContentErrorsAndWithItsGroundCameraAndNavigation) {
     W().SetScreenSize({1280, 720});
     auto hit = W().GetPhysics().Raycast(camera->ScreenPointToRay({640, 360}), 1u << 0);
     ASSERT_TRUE(hit);
-    EXPECT_LT(glm::distance(glm::vec2(hit->Point.x, hit->Point.z), glm::vec2(At("CastleHuman").x, At("CastleHuman").z)), 40.0f);
+    EXPECT_LT(glm::distance(glm::vec2(hit->Point.x, hit->Point.z), glm::vec2(At("CastleHuman").x, At("CastleHuman").z)),
+              40.0f);
 }
 
 TEST_F(Mission1, HeroesCanWalkBetweenAllSitesAndCrossTheRiverOnlyOnBridges) {
@@ -163,10 +163,14 @@ TEST_F(Mission1, SitesAndHeroesStandOnWalkableGround) {
     const NavMesh* mesh = W().GetNavigation().Mesh();
     ASSERT_NE(mesh, nullptr);
     const std::vector<std::pair<std::string, glm::vec3>> points = {
-        {"human garrison point", Garrison("CastleHuman")}, {"enemy garrison point", Garrison("CastleEnemy")},
-        {"west mine", At("GoldMineWest")},                 {"east mine", At("GoldMineEast")},
-        {"hero_h1", At("HeroHuman1")},                     {"hero_h2", At("HeroHuman2")},
-        {"hero_c1", At("HeroComputer1")},                  {"hero_c2", At("HeroComputer2")},
+        {"human garrison point", Garrison("CastleHuman")},
+        {"enemy garrison point", Garrison("CastleEnemy")},
+        {"west mine", At("GoldMineWest")},
+        {"east mine", At("GoldMineEast")},
+        {"hero_h1", At("HeroHuman1")},
+        {"hero_h2", At("HeroHuman2")},
+        {"hero_c1", At("HeroComputer1")},
+        {"hero_c2", At("HeroComputer2")},
     };
     for (const auto& [label, point] : points) {
         EXPECT_NEAR(point.y, Ground().HeightAt(point.x, point.z), ON_GROUND_TOLERANCE) << label;
@@ -193,7 +197,8 @@ TEST_F(Mission1, EveryForestIsOneObstacleCoveringAllItsTrees) {
             if (child->Name.rfind("Tree", 0) != 0) continue;
             ++trees;
             glm::vec3 foot = child->GetTransform().Position();
-            EXPECT_LT(glm::distance(glm::vec2(foot.x, foot.z), glm::vec2(centre.x, centre.z)) + 0.5f, radius) << child->Name;
+            EXPECT_LT(glm::distance(glm::vec2(foot.x, foot.z), glm::vec2(centre.x, centre.z)) + 0.5f, radius)
+                << child->Name;
             EXPECT_NEAR(foot.y, Ground().HeightAt(foot.x, foot.z), ON_GROUND_TOLERANCE) << child->Name;
             // The cylinder reaches from below the ground to above it.
             EXPECT_LT(centre.y, foot.y);

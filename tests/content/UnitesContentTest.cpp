@@ -60,13 +60,16 @@ TEST(UnitesContent, EveryUnitTemplateIsAPlayableUnitWithFigureAndPortrait) {
             EXPECT_GE(attack->MaxActionTimeInSteps, 1);
             bool lasting = attack->EffectType == Attack::EffectTypes::PeriodicDamage ||
                            attack->EffectType == Attack::EffectTypes::Paralysis ||
-                           attack->EffectType == Attack::EffectTypes::Buf || attack->EffectType == Attack::EffectTypes::Debuf;
+                           attack->EffectType == Attack::EffectTypes::Buf ||
+                           attack->EffectType == Attack::EffectTypes::Debuf;
             // A lasting effect shows an icon on the unit that carries it.
             if (lasting) {
                 EXPECT_TRUE(attack->IconPrefab.IsSet()) << attack->Name;
-                EXPECT_FALSE(world->GetContent().Resolve(attack->IconPrefab.Path, {".xml"}).empty()) << attack->IconPrefab.Path;
+                EXPECT_FALSE(world->GetContent().Resolve(attack->IconPrefab.Path, {".xml"}).empty())
+                    << attack->IconPrefab.Path;
             }
-            bool buff = attack->EffectType == Attack::EffectTypes::Buf || attack->EffectType == Attack::EffectTypes::Debuf;
+            bool buff =
+                attack->EffectType == Attack::EffectTypes::Buf || attack->EffectType == Attack::EffectTypes::Debuf;
             EXPECT_EQ(buff, attack->BufDebufType != Attack::BufDebufTypes::None) << attack->Name;
         }
         // Healers, buffers and resurrectors act on their own squad; the others on the enemy.
@@ -109,7 +112,8 @@ TEST(UnitesContent, TheRosterCoversEveryEffectKindStyleRaceGiantsAndHeroes) {
         ASSERT_TRUE(made) << made.Error();
         auto* unit = (*made)->GetComponent<UniteProperties>();
         ASSERT_NE(unit, nullptr) << path;
-        races.insert(path.substr(std::string("Prefabs/Unites/").size(), path.rfind('/') - std::string("Prefabs/Unites/").size()));
+        races.insert(path.substr(std::string("Prefabs/Unites/").size(),
+                                 path.rfind('/') - std::string("Prefabs/Unites/").size()));
         giants += unit->IsGiant ? 1 : 0;
         heroes += unit->IsHero ? 1 : 0;
         for (const auto& attack : unit->Attacks) {

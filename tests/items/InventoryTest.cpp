@@ -94,8 +94,8 @@ struct PickUpCase {
 };
 
 TEST_F(HeroWithBag, PickUpTakesWhatFitsBelowEightyAndShowsTheFindOnlyWhenAllFits) {
-    const PickUpCase cases[] = {{79, 3, 1, true, "none"}, {77, 3, 3, false, "list"}, {0, 1, 1, false, "single"},
-                                {80, 2, 0, true, "none"}};
+    const PickUpCase cases[] = {
+        {79, 3, 1, true, "none"}, {77, 3, 3, false, "list"}, {0, 1, 1, false, "single"}, {80, 2, 0, true, "none"}};
     for (const PickUpCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.InBag) + " in the bag, " + std::to_string(c.InPile) + " in the pile");
         Load(Pile("chest", "12 0 10", Copies("items/Heal", c.InPile)) +
@@ -305,9 +305,9 @@ struct PotionCase {
 };
 
 TEST_F(HeroWithBag, PotionsHealTheLivingAndRaiseTheDead) {
-    const PotionCase cases[] = {{"items/Heal", 40, 120, 90, true},      {"items/Heal", 100, 120, 120, true},
-                                {"items/Heal", 120, 120, 120, true},    {"items/Heal", 0, 120, 0, false},
-                                {"items/Resurrect", 0, 120, 1, true},   {"items/Resurrect", -5, 120, 1, true},
+    const PotionCase cases[] = {{"items/Heal", 40, 120, 90, true},       {"items/Heal", 100, 120, 120, true},
+                                {"items/Heal", 120, 120, 120, true},     {"items/Heal", 0, 120, 0, false},
+                                {"items/Resurrect", 0, 120, 1, true},    {"items/Resurrect", -5, 120, 1, true},
                                 {"items/Resurrect", 60, 120, 60, false}, {"items/Ring", 40, 120, 40, false}};
     Load();
     UniteProperties* unit = world->Find("hero-leader", true)->GetComponent<UniteProperties>();

@@ -3,18 +3,18 @@
 #include "map/MapScenes.h"
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 // Item templates and scene pieces for the inventory and shop tests.
 namespace item_scenes {
 
 inline std::string ItemTemplate(const std::string& name, const std::string& type, int cost,
-                                const std::string& effects = "", const std::string& sprite = "icons/" ) {
+                                const std::string& effects = "", const std::string& sprite = "icons/") {
     std::string spriteAttribute = sprite.empty() ? "" : " Sprite=\"" + sprite + name + "\"";
     return "<Template><Object name=\"" + name + "\"><ItemInventory Name=\"" + name + "\" ItemType=\"" + type +
-           "\" Description=\"about " + name + "\" MoneyCost=\"" + std::to_string(cost) + "\"" + spriteAttribute +
-           "/>" + effects + "</Object></Template>";
+           "\" Description=\"about " + name + "\" MoneyCost=\"" + std::to_string(cost) + "\"" + spriteAttribute + "/>" +
+           effects + "</Object></Template>";
 }
 
 inline std::string Effect(const std::string& type, const std::string& time, int value) {
@@ -45,18 +45,18 @@ inline std::string HeroScene(const std::string& extra, int gold = 500) {
     hero.replace(hero.find("<NavAgent/>"), 11, "<NavAgent/><Inventory/>");
     std::string enemy = map_scenes::Hero("enemyHero", "50 0 50");
     enemy.replace(enemy.find("<NavAgent/>"), 11, "<NavAgent/><Inventory/>");
-    return map_scenes::Scene(std::string(map_scenes::MAIN_CONTROLLER) + map_scenes::FIELD + map_scenes::SCREEN +
-                             "<Object name=\"human\" id=\"human\"><PlayerController IsMine=\"true\" Gold=\"" +
-                             std::to_string(gold) +
-                             "\" MapHeroes=\"#hero\" TargetMapHero=\"#hero\"/></Object>"
-                             "<Object name=\"enemy\" id=\"enemy\"><PlayerController MapHeroes=\"#enemyHero\"/></Object>" +
-                             hero + enemy + extra);
+    return map_scenes::Scene(
+        std::string(map_scenes::MAIN_CONTROLLER) + map_scenes::FIELD + map_scenes::SCREEN +
+        "<Object name=\"human\" id=\"human\"><PlayerController IsMine=\"true\" Gold=\"" + std::to_string(gold) +
+        "\" MapHeroes=\"#hero\" TargetMapHero=\"#hero\"/></Object>"
+        "<Object name=\"enemy\" id=\"enemy\"><PlayerController MapHeroes=\"#enemyHero\"/></Object>" +
+        hero + enemy + extra);
 }
 
 // A pile on the ground (Item with an inventory) holding copies of the given templates.
 inline std::string Pile(const std::string& name, const std::string& position, const std::vector<std::string>& items) {
-    std::string text = "<Object name=\"" + name + "\" position=\"" + position +
-                       "\"><Item/><Inventory/><BoxCollider Size=\"1 1 1\"/>";
+    std::string text =
+        "<Object name=\"" + name + "\" position=\"" + position + "\"><Item/><Inventory/><BoxCollider Size=\"1 1 1\"/>";
     for (const std::string& item : items) text += "<Object template=\"" + item + "\"/>";
     return text + "</Object>";
 }

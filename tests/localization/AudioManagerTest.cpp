@@ -31,8 +31,8 @@ TEST_F(StoredSettings, FirstStartWithAnEmptyStoreHasMusicSoundsAndEnglish) {
 TEST_F(StoredSettings, FlagsAreReadIgnoringCaseAndUnreadableOnesTakeTheDefault) {
     // stored text, expected flag, warned
     const std::vector<std::tuple<std::string, bool, bool>> cases = {
-        {"True", true, false},  {"False", false, false}, {"false", false, false}, {"FALSE", false, false},
-        {"tRuE", true, false},  {"0", true, true},       {"", true, true},        {"no", true, true},
+        {"True", true, false},     {"False", false, false}, {"false", false, false}, {"FALSE", false, false},
+        {"tRuE", true, false},     {"0", true, true},       {"", true, true},        {"no", true, true},
         {" False ", false, false}, {"False!", true, true}};
     for (const auto& [stored, expected, warned] : cases) {
         Settings::SetString("IsMusicOn", stored);
@@ -69,7 +69,7 @@ TEST_F(StoredSettings, SavingStoresTheSettingsLoadsTheLanguageAndRefreshesScreen
     EXPECT_EQ(Settings::GetString("IsSoundsOn"), "True");
     EXPECT_EQ(Settings::GetString("Lang"), "РУС");
     EXPECT_EQ(Texts().GetLocalString("End turn"), "Конец хода");  // loaded at once
-    EXPECT_EQ(text->Value, "End turn");                               // shown later
+    EXPECT_EQ(text->Value, "End turn");                           // shown later
 
     World.Advance(2.9);
     EXPECT_EQ(text->Value, "End turn");

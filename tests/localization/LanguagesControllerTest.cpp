@@ -56,9 +56,8 @@ TEST_F(LanguageFile, EntriesAreReadAtAnyDepthWithTheirWholeInnerText) {
     </root>)"));
     ASSERT_TRUE(Texts().LanguagesDictionary.has_value());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Victory!", "Победа!"}, {"Deep", "Глубоко"},         {"Empty", ""},
-        {"Mixed", "one two three"}, {"Spaced key ", "with a blank"}, {"Outer", "outerinner"},
-        {"Inner", "inner"}};
+        {"Victory!", "Победа!"},         {"Deep", "Глубоко"},     {"Empty", ""},     {"Mixed", "one two three"},
+        {"Spaced key ", "with a blank"}, {"Outer", "outerinner"}, {"Inner", "inner"}};
     for (const auto& [key, text] : expected) EXPECT_EQ(Texts().GetLocalString(key), text) << key;
     EXPECT_EQ(Texts().LanguagesDictionary->size(), expected.size());
     // Exact keys: no case folding, no trimming.
@@ -154,7 +153,8 @@ TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
             const ContentNode* node = pending.back();
             pending.pop_back();
             if (node->Name == "l") entries.emplace_back(node->AttributeOr("id", "(none)"), node->Text);
-            for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child) pending.push_back(&*child);
+            for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
+                pending.push_back(&*child);
         }
         return entries;
     };
@@ -167,10 +167,26 @@ TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
     auto russian = read("russian.xml");
     std::set<std::string> englishKeys = keysOf(english);
     EXPECT_EQ(englishKeys, keysOf(russian));
-    for (const char* key : {"Skipping day", "Autosaving current game", "Day ", "You can make actions",
-                            "Cannot be saved during enemy action", "Saving current game",
-                            "Enemy players are taking their turns", "End turn", "Run", "Gold", "Day", "Castles",
-                            "Mines", "Income", "Heroes", "Next hero", "Previous hero", "Next castle", "Previous castle", "OK"})
+    for (const char* key : {"Skipping day",
+                            "Autosaving current game",
+                            "Day ",
+                            "You can make actions",
+                            "Cannot be saved during enemy action",
+                            "Saving current game",
+                            "Enemy players are taking their turns",
+                            "End turn",
+                            "Run",
+                            "Gold",
+                            "Day",
+                            "Castles",
+                            "Mines",
+                            "Income",
+                            "Heroes",
+                            "Next hero",
+                            "Previous hero",
+                            "Next castle",
+                            "Previous castle",
+                            "OK"})
         EXPECT_TRUE(englishKeys.count(key)) << "missing key \"" << key << "\"";
     for (const auto& [key, text] : russian) {
         bool cyrillic = text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
@@ -224,7 +240,8 @@ TEST_F(ScreenTexts, ALocaliserStartingAfterTheLoadTranslatesAtOnce) {
 }
 
 TEST_F(ScreenTexts, ALocaliserWithoutATextDoesNothing) {
-    ASSERT_TRUE(World->LoadSceneFromText(R"(<Scene name="bare"><Object name="bare"><UiTextLocalization/></Object></Scene>)"));
+    ASSERT_TRUE(
+        World->LoadSceneFromText(R"(<Scene name="bare"><Object name="bare"><UiTextLocalization/></Object></Scene>)"));
     World.Frames(1);
     UiTextLocalization* localiser = World->Find("bare")->GetComponent<UiTextLocalization>();
     localiser->Init("End turn");

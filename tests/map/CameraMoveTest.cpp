@@ -54,9 +54,9 @@ TEST_F(MapCamera, KeysMoveItAlongTheRigsOwnAxesAndTheLeftAndBackKeysWin) {
         std::set<std::string> Keys;
         float H, V;
     };
-    const std::vector<Case> cases = {{{"A"}, -1, 0},        {{"D"}, 1, 0},           {{"A", "D"}, -1, 0},
-                                     {{"W"}, 0, 1},         {{"S"}, 0, -1},          {{"W", "S"}, 0, -1},
-                                     {{"W", "D"}, 1, 1},    {{}, 0, 0},              {{"Q"}, 0, 0}};
+    const std::vector<Case> cases = {{{"A"}, -1, 0},     {{"D"}, 1, 0},  {{"A", "D"}, -1, 0},
+                                     {{"W"}, 0, 1},      {{"S"}, 0, -1}, {{"W", "S"}, 0, -1},
+                                     {{"W", "D"}, 1, 1}, {{}, 0, 0},     {{"Q"}, 0, 0}};
     for (const Case& move : cases) {
         std::string label;
         for (const auto& key : move.Keys) label += key + " ";

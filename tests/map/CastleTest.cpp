@@ -34,7 +34,8 @@ std::map<std::string, std::string> CastleTemplates() {
     templates["units/Giant"] = Unit("Giant", 300, true);
     templates["flags/Banner"] =
         R"(<Template><Object name="Banner"><Object name="Flag"><MeshRenderer Shape="Box"/></Object></Object></Template>)";
-    templates["map/Garrison"] = R"(<Template><Object name="GarrisonMarker"><MeshRenderer Shape="Box"/></Object></Template>)";
+    templates["map/Garrison"] =
+        R"(<Template><Object name="GarrisonMarker"><MeshRenderer Shape="Box"/></Object></Template>)";
     templates["heroes/Captain"] = "<Template>" + Hero("captain", "0 0 0") + "</Template>";
     templates["heroes/NoLeader"] =
         R"(<Template><Object name="NoLeader"><DrawPath/><Object name="squad"><UniteSquad/>
@@ -58,20 +59,27 @@ std::string CastleWithGarrison(const std::string& id, const std::string& positio
                                const std::vector<std::string>& garrison, const std::string& attributes = "") {
     std::string units;
     for (std::size_t i = 0; i < garrison.size(); ++i)
-        units += "<Object name=\"" + id + "-g" + std::to_string(i) + "\"><UniteProperties " + garrison[i] + "/></Object>";
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\">"
-           "<MapCastle Name=\"" + id + "\" GarrisonPoint=\"#" + id + "-gate\" " + attributes +
+        units +=
+            "<Object name=\"" + id + "-g" + std::to_string(i) + "\"><UniteProperties " + garrison[i] + "/></Object>";
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position +
+           "\">"
+           "<MapCastle Name=\"" +
+           id + "\" GarrisonPoint=\"#" + id + "-gate\" " + attributes +
            "/><BoxCollider Size=\"4 4 4\"/>"
-           "<Object name=\"" + id + "-gate\" id=\"" + id + "-gate\" position=\"0 0 -3\"/>"
+           "<Object name=\"" +
+           id + "-gate\" id=\"" + id +
+           "-gate\" position=\"0 0 -3\"/>"
            "<Object name=\"Flag\" active=\"false\" position=\"0 3 0\"><MeshRenderer Shape=\"Box\"/></Object>"
-           "<Object name=\"" + id + "-garrison\"><UniteSquad MaxCountUnites=\"6\"/>" + units + "</Object></Object>";
+           "<Object name=\"" +
+           id + "-garrison\"><UniteSquad MaxCountUnites=\"6\"/>" + units + "</Object></Object>";
 }
 
 // The human player "human" (heroes h1 at (30,0,10) and h2 at (20,0,10)) and the computer player
 // "enemy", each with a race record; castles come with `sites`.
 class Castles : public ::testing::Test {
 protected:
-    void Load(const std::string& sites, const std::string& humanAttributes = "", const std::string& enemyAttributes = "",
+    void Load(const std::string& sites, const std::string& humanAttributes = "",
+              const std::string& enemyAttributes = "",
               const std::string& humanRace = Race({"Soldier", "Archer", "Mage"})) {
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
                            R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1;#h2"
@@ -199,7 +207,8 @@ TEST_F(Castles, AnOwnCastleHoldsOneHeroTheNextStaysOutside) {
     DrawPath* second = HeroNamed("h2");
     WalkTo(first, "c");
     MapCastle* castle = CastleNamed("c");
-    EXPECT_EQ(castle->HeroUniteSquad.Get(), first->CurrentUniteSquad()) << "the living garrison does not keep out its owner";
+    EXPECT_EQ(castle->HeroUniteSquad.Get(), first->CurrentUniteSquad())
+        << "the living garrison does not keep out its owner";
     EXPECT_TRUE(first->CurrentUniteSquad()->InCastle);
 
     WalkTo(second, "c");
@@ -297,14 +306,29 @@ TEST_F(Castles, HireRandomSquadPutsTwoOfTheFirstUnitInFrontAndAnotherBehind) {
     };
     const Case cases[] = {
         // Front draws pick index 0 of {0,1,2}, then 0 of {1,2}; the back unit index 2 (Mage) at 0.
-        {"soldiers in front", {"Soldier", "Archer", "Mage"}, 1000, {0, 0, 2, 0},
-         {"Soldier", "Soldier", "-"}, {"Mage", "-", "-"}, 1000 - 200 - 120},
+        {"soldiers in front",
+         {"Soldier", "Archer", "Mage"},
+         1000,
+         {0, 0, 2, 0},
+         {"Soldier", "Soldier", "-"},
+         {"Mage", "-", "-"},
+         1000 - 200 - 120},
         // The fair draw 0 hires the giant at position 1; the back row skips the cell behind it.
-        {"a giant in front", {"Giant", "Soldier", "Archer"}, 1000, {0, 1, 1, 1},
-         {"-", "Giant", "-"}, {"-", "-", "Archer"}, 1000 - 300 - 80},
+        {"a giant in front",
+         {"Giant", "Soldier", "Archer"},
+         1000,
+         {0, 1, 1, 1},
+         {"-", "Giant", "-"},
+         {"-", "-", "Archer"},
+         1000 - 300 - 80},
         // The draw 1 passes the giant over: two soldiers, not two giants.
-        {"giant passed over", {"Giant", "Soldier", "Archer"}, 1000, {1, 2, 0, 1, 0},
-         {"Soldier", "-", "Soldier"}, {"Archer", "-", "-"}, 1000 - 200 - 80},
+        {"giant passed over",
+         {"Giant", "Soldier", "Archer"},
+         1000,
+         {1, 2, 0, 1, 0},
+         {"Soldier", "-", "Soldier"},
+         {"Archer", "-", "-"},
+         1000 - 200 - 80},
         // Too little gold for the second soldier and the archer; the first is still hired.
         {"short of gold", {"Soldier", "Archer", "Mage"}, 150, {0, 0, 1, 0}, {"Soldier", "-", "-"}, {"-", "-", "-"}, 50},
         {"hire list of one", {"Soldier"}, 1000, {}, {"-", "-", "-"}, {"-", "-", "-"}, 1000},

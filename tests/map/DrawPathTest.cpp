@@ -401,9 +401,10 @@ TEST_F(HeroOnField, ThreatenedStretchOfPathTurnsRedFromTheTouchedMarkerOn) {
 }
 
 TEST_F(HeroOnField, HeroWhoseHeroUnitIsDeadHasHalfTheAllowance) {
-    std::string body = std::string(MAIN_CONTROLLER) + FIELD +
-                       R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
-                       map_scenes::Hero("hero", "10 0 10", R"(MaxStrokeRange="40")", 0);
+    std::string body =
+        std::string(MAIN_CONTROLLER) + FIELD +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
+        map_scenes::Hero("hero", "10 0 10", R"(MaxStrokeRange="40")", 0);
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
     world.Frames(1);
     EXPECT_FLOAT_EQ(Hero()->GetMaxStrokeRange(), 20.0f);

@@ -38,14 +38,16 @@ std::string SceneTemplate(const std::string& name) {
 }
 // A path marker that meets contact spheres.
 std::string TouchingMarker(const std::string& name) {
-    return "<Template><Object name=\"" + name + "\"><PointIndicator RedMaterial=\"1 0 0 1\"/>"
+    return "<Template><Object name=\"" + name +
+           "\"><PointIndicator RedMaterial=\"1 0 0 1\"/>"
            "<SphereCollider IsTrigger=\"true\" Radius=\"0.3\"/>"
            "<MeshRenderer Shape=\"Sphere\" Size=\"0.3 0.3 0.3\" Material=\"0 1 0 1\"/></Object></Template>";
 }
 std::map<std::string, std::string> Templates() {
     auto templates = MarkerTemplates();
     for (const char* name : {"Point", "Line", "Finish"}) templates["map/" + std::string(name)] = TouchingMarker(name);
-    for (const char* name : {"Camp", "Duel", "Walls", "Gates", "Crypt"}) templates["battles/" + std::string(name)] = SceneTemplate(name);
+    for (const char* name : {"Camp", "Duel", "Walls", "Gates", "Crypt"})
+        templates["battles/" + std::string(name)] = SceneTemplate(name);
     return templates;
 }
 
@@ -59,8 +61,8 @@ public:
             std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
             R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1;#h3" TargetMapHero="#h1" )" +
             humanAttributes + "/></Object>" +
-            R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" +
-            Hero("h1", "10 0 10") + Hero("h3", "50 0 50") + Hero("h2", "30 0 10") +
+            R"(<Object name="enemy" id="enemy"><PlayerController MapHeroes="#h2"/></Object>)" + Hero("h1", "10 0 10") +
+            Hero("h3", "50 0 50") + Hero("h2", "30 0 10") +
             R"(<Object name="wolves" id="wolves" position="10 0 30"><MapUnite Name="Wolves"/><Inventory/>)"
             R"(<SphereCollider IsTrigger="true" Radius="2"/>)"
             R"(<Object name="bone-charm"><ItemInventory ItemType="Artifact"/></Object>)"
@@ -155,14 +157,16 @@ TEST(Encounter, EachKindOfEncounterStartsItsBattleInItsSceneAndCostsTheAttacker2
              return e.HeroNamed("h2")->CreateBattle(e.SquadOf("h1"), true);
          },
          "Camp", "h2-squad"},
-        {"castle garrison", [](Encounters& e) { return e.Keep()->StartAttack(e.HeroNamed("h1")); }, "Walls", "garrison"},
+        {"castle garrison", [](Encounters& e) { return e.Keep()->StartAttack(e.HeroNamed("h1")); }, "Walls",
+         "garrison"},
         {"hero garrisoned in a castle",
          [](Encounters& e) {
              e.HeroNamed("h2")->HeroToGarrison(e.Keep());
              return e.Keep()->StartAttack(e.HeroNamed("h1"));
          },
          "Gates", "h2-squad"},
-        {"guarded catacombs", [](Encounters& e) { return e.Crypt()->StartAttack(e.HeroNamed("h1")); }, "Crypt", "guards"},
+        {"guarded catacombs", [](Encounters& e) { return e.Crypt()->StartAttack(e.HeroNamed("h1")); }, "Crypt",
+         "guards"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -180,7 +184,8 @@ TEST(Encounter, EachKindOfEncounterStartsItsBattleInItsSceneAndCostsTheAttacker2
         EXPECT_FALSE(e->mapCamera->Enabled());
         ASSERT_NE(e->battle->LastBattleCamera.Get(), nullptr);
         EXPECT_TRUE(e->battle->LastBattleCamera->Enabled());
-        EXPECT_GT(glm::distance(e->battle->LastBattleScene->GetTransform().Position(), glm::vec3(30.0f, 0.0f, 30.0f)), 500.0f)
+        EXPECT_GT(glm::distance(e->battle->LastBattleScene->GetTransform().Position(), glm::vec3(30.0f, 0.0f, 30.0f)),
+                  500.0f)
             << "the battle is built away from the map";
     }
 }

@@ -27,23 +27,30 @@ constexpr float FOG_HEIGHT = 3.5f;  // the fog's HeightAboveGround in these scen
 // A castle at the position with a fog light of the given radius 20 units above it, owned by
 // whoever lists it; no models, so the fog over it stays flat.
 std::string LitCastle(const std::string& id, const std::string& position, float radius) {
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\">"
-           "<MapCastle GarrisonPoint=\"#" + id + "-gate\"/>"
-           "<Object name=\"" + id + "-gate\" id=\"" + id + "-gate\" position=\"0 0 -3\"/>"
-           "<Object name=\"" + id + "-light\" position=\"0 20 0\"><FogOfWarObject Radius=\"" + std::to_string(radius) +
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position +
+           "\">"
+           "<MapCastle GarrisonPoint=\"#" +
+           id +
+           "-gate\"/>"
+           "<Object name=\"" +
+           id + "-gate\" id=\"" + id +
+           "-gate\" position=\"0 0 -3\"/>"
+           "<Object name=\"" +
+           id + "-light\" position=\"0 20 0\"><FogOfWarObject Radius=\"" + std::to_string(radius) +
            "\"/></Object></Object>";
 }
 
 // A hero with a radius-30 light 20 units above it.
 std::string LitHero(const std::string& id, const std::string& position) {
     std::string hero = Hero(id, position);
-    const std::string light = "<Object name=\"" + id + "-light\" position=\"0 20 0\"><FogOfWarObject Radius=\"30\"/></Object>";
+    const std::string light =
+        "<Object name=\"" + id + "-light\" position=\"0 20 0\"><FogOfWarObject Radius=\"30\"/></Object>";
     return hero.insert(hero.size() - std::string("</Object>").size(), light);
 }
 
 std::string FogObject(const std::string& attributes = "") {
-    return "<Object name=\"fog\" layer=\"8\"><FogOfWar Size=\"60 60\" HeightAboveGround=\"" + std::to_string(FOG_HEIGHT) +
-           "\" " + attributes + "/><MeshRenderer Shape=\"Custom\"/></Object>";
+    return "<Object name=\"fog\" layer=\"8\"><FogOfWar Size=\"60 60\" HeightAboveGround=\"" +
+           std::to_string(FOG_HEIGHT) + "\" " + attributes + "/><MeshRenderer Shape=\"Custom\"/></Object>";
 }
 
 // The human player "human" (castles and heroes as listed) and the computer player "enemy" on the
@@ -54,7 +61,8 @@ protected:
               const std::string& fogAttributes = "CellSize=\"2\"") {
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
                            R"(<Object name="human" id="human"><PlayerController IsMine="true" Color="0 0 1 1" )" +
-                           humanAttributes + R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
+                           humanAttributes +
+                           R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
                            enemyAttributes + "/></Object>" + FogObject(fogAttributes) + extra;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.Advance(0.2);
@@ -104,8 +112,8 @@ TEST_F(FogField, StartsDenseAndAlphaFollowsTheSquaredDistanceFromTheLight) {
         float Distance;
         float Alpha;
     };
-    for (Case c : {Case{0, 0}, Case{20, 0}, Case{21, 0}, Case{22, 22.0f * 22 / 900 - 0.5f}, Case{25, 25.0f * 25 / 900 - 0.5f},
-                   Case{29, 29.0f * 29 / 900 - 0.5f}, Case{31, 1}, Case{39, 1}}) {
+    for (Case c : {Case{0, 0}, Case{20, 0}, Case{21, 0}, Case{22, 22.0f * 22 / 900 - 0.5f},
+                   Case{25, 25.0f * 25 / 900 - 0.5f}, Case{29, 29.0f * 29 / 900 - 0.5f}, Case{31, 1}, Case{39, 1}}) {
         SCOPED_TRACE("distance " + std::to_string(c.Distance));
         EXPECT_NEAR(AlphaAt(20 + c.Distance, 20), c.Alpha, 1e-4f);
     }
@@ -199,11 +207,13 @@ TEST_F(FogField, ClearedFogNeverReturnsAndRepeatingChangesNothing) {
 }
 
 TEST_F(FogField, InitLightsTheHumanPlayersHeroesAndCastlesAndNeutralSquads) {
-    Load(R"(MapCastles="#c1" MapHeroes="#h1" TargetMapHero="#h1")", R"(MapCastles="#c2" MapHeroes="#h2" TargetMapHero="#h2")",
-         LitCastle("c1", "10 0 50", 8) + LitCastle("c2", "50 0 50", 8) + LitCastle("c3", "50 0 30", 8) +
-             LitHero("h1", "10 0 10") + LitHero("h2", "50 0 10") +
-             R"(<Object name="loose" position="30 0 5"><Object name="light" position="0 20 0"><FogOfWarObject/></Object></Object>)"
-             R"(<Object name="neutral" position="30 0 56"><MapUnite/><Object name="light" position="0 20 0"><FogOfWarObject Radius="4"/></Object></Object>)");
+    Load(
+        R"(MapCastles="#c1" MapHeroes="#h1" TargetMapHero="#h1")",
+        R"(MapCastles="#c2" MapHeroes="#h2" TargetMapHero="#h2")",
+        LitCastle("c1", "10 0 50", 8) + LitCastle("c2", "50 0 50", 8) + LitCastle("c3", "50 0 30", 8) +
+            LitHero("h1", "10 0 10") + LitHero("h2", "50 0 10") +
+            R"(<Object name="loose" position="30 0 5"><Object name="light" position="0 20 0"><FogOfWarObject/></Object></Object>)"
+            R"(<Object name="neutral" position="30 0 56"><MapUnite/><Object name="light" position="0 20 0"><FogOfWarObject Radius="4"/></Object></Object>)");
     EXPECT_TRUE(Lit("c1"));
     EXPECT_TRUE(Lit("h1"));
     EXPECT_FALSE(Lit("c2"));
@@ -293,9 +303,10 @@ TEST_F(FogField, LoadSetsTheSavedAlphasAndTheLightsClearAgainAfterwards) {
 }
 
 TEST_F(FogField, LightsWhoseRayFindsNoFogClearNothingAndTheOthersStillClear) {
-    Load(R"(MapCastles="#c1;#c2;#c3")", "",
-         LitCastle("c1", "15 0 15", 8) + LitCastle("c2", "80 0 80", 30) +
-             R"(<Object name="c3" id="c3" position="45 0 45"><MapCastle/><Object name="onItsParent"><FogOfWarObject Radius="30"/></Object></Object>)");
+    Load(
+        R"(MapCastles="#c1;#c2;#c3")", "",
+        LitCastle("c1", "15 0 15", 8) + LitCastle("c2", "80 0 80", 30) +
+            R"(<Object name="c3" id="c3" position="45 0 45"><MapCastle/><Object name="onItsParent"><FogOfWarObject Radius="30"/></Object></Object>)");
     EXPECT_EQ(Fog()->LightObjects.size(), 3u);
     EXPECT_EQ(AlphaAt(15, 15), 0.0f);
     EXPECT_EQ(AlphaAt(59, 59), 1.0f) << "the light beyond the map reaches no fog";
@@ -316,9 +327,10 @@ TEST_F(FogField, DrapesOverModelsSoTheyStayHidden) {
 }
 
 TEST_F(FogField, SceneWithoutFogTakesCastlesAndRunsHeroesAsBefore) {
-    std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
-                       R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1" TargetMapHero="#h1"/></Object>)" +
-                       LitHero("h1", "10 0 10") + LitCastle("c1", "40 0 40", 8);
+    std::string body =
+        std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#h1" TargetMapHero="#h1"/></Object>)" +
+        LitHero("h1", "10 0 10") + LitCastle("c1", "40 0 40", 8);
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
     world.Advance(0.2);
     EXPECT_EQ(FogOfWar::Instance.Get(), nullptr);
@@ -372,7 +384,8 @@ TEST(FogOfWarMission1, CoversTheMapAndHidesEveryModelUnderIt) {
             if (point.x < 0 || point.z < 0 || point.x > 320 || point.z > 320) continue;
             ++models;
             ASSERT_GT(fog->ClosestPoint({point.x, point.y + 100, point.z}).y, point.y)
-                << renderer->Object().Name << " pokes through the fog at " << point.x << " " << point.y << " " << point.z;
+                << renderer->Object().Name << " pokes through the fog at " << point.x << " " << point.y << " "
+                << point.z;
         }
     }
     EXPECT_GT(models, 1000);

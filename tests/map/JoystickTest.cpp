@@ -61,11 +61,10 @@ TEST_F(ScreenJoystick, DraggingPublishesTheDeflectionWithinRangeUpwardPositive) 
         glm::vec2 Knob;
     };
     const std::vector<Case> cases = {
-        {{75, 50}, {1, 0}, {60, 50}},       // 25 right with range 10: full right, knob 10 from rest
-        {{54, 50}, {0.4f, 0}, {54, 50}},    // inside the range the knob follows the pointer
-        {{50, 20}, {0, 1}, {50, 40}},       // up the screen is +y
-        {{50, 53}, {0, -0.3f}, {50, 53}},
-        {{80, 90}, {0.6f, -0.8f}, {56, 58}},  // 30, 40: shortened to 6, 8
+        {{75, 50}, {1, 0}, {60, 50}},     // 25 right with range 10: full right, knob 10 from rest
+        {{54, 50}, {0.4f, 0}, {54, 50}},  // inside the range the knob follows the pointer
+        {{50, 20}, {0, 1}, {50, 40}},     // up the screen is +y
+        {{50, 53}, {0, -0.3f}, {50, 53}}, {{80, 90}, {0.6f, -0.8f}, {56, 58}},  // 30, 40: shortened to 6, 8
         {{50, 50}, {0, 0}, {50, 50}},
     };
     ASSERT_TRUE(Pad().OnPointerDown({50, 50}));

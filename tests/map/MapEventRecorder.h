@@ -1,8 +1,8 @@
 #pragma once
 
+#include "items/Inventory.h"
 #include "map/MapPresenter.h"
 #include "map/MapUnite.h"
-#include "items/Inventory.h"
 #include "platform/SceneObject.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -54,9 +54,13 @@ public:
                           " income=" + std::to_string(acting->GoldPerDay()) + " castles=" + std::to_string(castles) +
                           " mines=" + std::to_string(mines));
     }
-    void EnemyTurnShown(bool shown) override { _events.push_back(std::string("EnemyTurnShown ") + (shown ? "on" : "off")); }
+    void EnemyTurnShown(bool shown) override {
+        _events.push_back(std::string("EnemyTurnShown ") + (shown ? "on" : "off"));
+    }
     void EndTurnPulse(bool on) override { _events.push_back(std::string("EndTurnPulse ") + (on ? "on" : "off")); }
-    void PlusButtonShown(bool shown) override { _events.push_back(std::string("PlusButtonShown ") + (shown ? "on" : "off")); }
+    void PlusButtonShown(bool shown) override {
+        _events.push_back(std::string("PlusButtonShown ") + (shown ? "on" : "off"));
+    }
     void HeroPortraitShown(const std::string& sprite) override { _events.push_back("HeroPortraitShown " + sprite); }
     void CastlePictureShown(const std::string& sprite) override { _events.push_back("CastlePictureShown " + sprite); }
     void AllowanceShown(int left, int full) override {

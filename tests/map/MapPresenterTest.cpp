@@ -22,14 +22,15 @@ namespace {
 std::string MapGame(const std::string& heroAttributes) {
     std::string hero = Hero("hero", "10 0 10", heroAttributes);
     hero.replace(hero.find("<NavAgent/>"), 11, "<NavAgent/><Inventory/>");
-    return Scene(std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
-                 R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero;#hero2"
+    return Scene(
+        std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero;#hero2"
                         TargetMapHero="#hero" MapCastles="#castle" TargetMapCastle="#castle" PlayerGoldMines="#mine" Color="0 0 1 1"/></Object>
                     <Object name="orcs" id="orcs"><PlayerController MapHeroes="#orc" TargetMapHero="#orc"
                         MapCastles="#orcCastle" TargetMapCastle="#orcCastle" Color="1 0 0 1"/></Object>)" +
-                 hero + Hero("hero2", "10 0 40", heroAttributes) + Hero("orc", "50 0 50") + Castle("castle", "10 0 25") + Castle("orcCastle", "50 0 30") +
-                 Mine("mine", "50 0 10") +
-                 R"(<Object name="shop" id="shop" position="20 0 10"><MapShop/><Inventory/><BoxCollider Size="3 3 3"/></Object>
+        hero + Hero("hero2", "10 0 40", heroAttributes) + Hero("orc", "50 0 50") + Castle("castle", "10 0 25") +
+        Castle("orcCastle", "50 0 30") + Mine("mine", "50 0 10") +
+        R"(<Object name="shop" id="shop" position="20 0 10"><MapShop/><Inventory/><BoxCollider Size="3 3 3"/></Object>
                     <Object name="bandits" id="bandits" position="30 0 30"><MapUnite Name="bandits"/><BoxCollider Size="1 2 1"/>
                       <Object name="bandits-squad"><UniteSquad/><Object name="bandit"><UniteProperties Hp="20"/></Object></Object>
                     </Object>)");
@@ -132,9 +133,9 @@ TEST_F(MapPresenterCalls, TappingANeutralSquadNamesItAndItsLabelShowsWithThePath
     recorder.Clear();
     world.ClickAt({30, 0, 30});
     world.Frames(2);
-    EXPECT_EQ(recorder.Events(), (std::vector<std::string>{"SquadTargeted none", "CatacombsTargeted none",
-                                                           "SquadTargeted bandits", "SquadLabelHidden",
-                                                           "TargetLabelsShown"}));
+    EXPECT_EQ(recorder.Events(),
+              (std::vector<std::string>{"SquadTargeted none", "CatacombsTargeted none", "SquadTargeted bandits",
+                                        "SquadLabelHidden", "TargetLabelsShown"}));
     EXPECT_EQ(HeroNamed("hero")->LastDestinationTarget2(), world->Find("bandits")->GetComponent<MapUnite>());
 
     recorder.Clear();

@@ -9,8 +9,10 @@
 namespace map_scenes {
 
 inline std::string Marker(const std::string& name, const std::string& color) {
-    return "<Template><Object name=\"" + name + "\"><PointIndicator RedMaterial=\"1 0 0 1\"/>"
-           "<MeshRenderer Shape=\"Sphere\" Size=\"0.3 0.3 0.3\" Material=\"" + color + "\"/></Object></Template>";
+    return "<Template><Object name=\"" + name +
+           "\"><PointIndicator RedMaterial=\"1 0 0 1\"/>"
+           "<MeshRenderer Shape=\"Sphere\" Size=\"0.3 0.3 0.3\" Material=\"" +
+           color + "\"/></Object></Template>";
 }
 
 // Resource path -> template text of every marker the standard hero uses.
@@ -37,27 +39,40 @@ inline const char* HERO_MARKERS =
 // A hero with its squad; heroHp 0 makes its hero unit dead. drawPathAttributes go on <DrawPath>.
 inline std::string Hero(const std::string& id, const std::string& position, const std::string& drawPathAttributes = "",
                         int heroHp = 100, const std::string& portrait = "Prefabs/UI/heroes/knight") {
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\">"
-           "<DrawPath " + HERO_MARKERS + " TargetEffect=\"#" + id + "-effect\" " + drawPathAttributes + "/><NavAgent/>"
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position +
+           "\">"
+           "<DrawPath " +
+           HERO_MARKERS + " TargetEffect=\"#" + id + "-effect\" " + drawPathAttributes +
+           "/><NavAgent/>"
            "<SphereCollider IsTrigger=\"true\" Radius=\"1\"/><Animator/><AudioSource Clip=\"Sounds/run\"/>"
-           "<Object name=\"" + id + "-effect\" id=\"" + id + "-effect\" active=\"false\"/>"
+           "<Object name=\"" +
+           id + "-effect\" id=\"" + id +
+           "-effect\" active=\"false\"/>"
            "<Object name=\"Flag\"><MeshRenderer Shape=\"Box\"/></Object>"
-           "<Object name=\"" + id + "-squad\"><UniteSquad/>"
-           "<Object name=\"" + id + "-leader\"><UniteProperties IsHero=\"true\" Hp=\"" + std::to_string(heroHp) +
-           "\" UniteSpritePath=\"" + portrait + "\"/></Object></Object></Object>";
+           "<Object name=\"" +
+           id +
+           "-squad\"><UniteSquad/>"
+           "<Object name=\"" +
+           id + "-leader\"><UniteProperties IsHero=\"true\" Hp=\"" + std::to_string(heroHp) + "\" UniteSpritePath=\"" +
+           portrait + "\"/></Object></Object></Object>";
 }
 
 // A castle whose garrison point stands 3 units south of it, with a flag and an empty garrison.
 inline std::string Castle(const std::string& id, const std::string& position, const std::string& attributes = "") {
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\">"
-           "<MapCastle GarrisonPoint=\"#" + id + "-gate\" SpritePath=\"Prefabs/UI/castles/" + id + "\" " + attributes +
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position +
+           "\">"
+           "<MapCastle GarrisonPoint=\"#" +
+           id + "-gate\" SpritePath=\"Prefabs/UI/castles/" + id + "\" " + attributes +
            "/><BoxCollider Size=\"4 4 4\"/>"
-           "<Object name=\"" + id + "-gate\" id=\"" + id + "-gate\" position=\"0 0 -3\"/>"
+           "<Object name=\"" +
+           id + "-gate\" id=\"" + id +
+           "-gate\" position=\"0 0 -3\"/>"
            "<Object name=\"Flag\" active=\"false\" position=\"0 3 0\"><MeshRenderer Shape=\"Box\"/></Object></Object>";
 }
 
 inline std::string Mine(const std::string& id, const std::string& position) {
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\"><MapGoldMine/>"
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position +
+           "\"><MapGoldMine/>"
            "<BoxCollider Size=\"3 3 3\"/>"
            "<Object name=\"Flag\" active=\"false\" position=\"0 3 0\"><MeshRenderer Shape=\"Box\"/></Object></Object>";
 }

@@ -12,11 +12,11 @@
 #include "platform/Navigation.h"
 #include "platform/Settings.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <string>
 
 // A headless world for map tests: templates given as inline XML (resource path -> text) are

@@ -131,7 +131,8 @@ TEST(Mission1Hiring, AnOwnedCastleFillsAnEmptyGarrisonFromItsOwnersRace) {
         EXPECT_EQ(garrison->Lines[unit->Line][unit->Position].Get(), unit.Get());
         if (unit->Line != 0) continue;
         ++front;
-        EXPECT_EQ(unit->MainUnitePrefabPath, castle->AvailableUnitesPrefabsToHire().front()) << "the first of the list in front";
+        EXPECT_EQ(unit->MainUnitePrefabPath, castle->AvailableUnitesPrefabsToHire().front())
+            << "the first of the list in front";
     }
     EXPECT_EQ(front, 2);
     EXPECT_GT(spent, 0);

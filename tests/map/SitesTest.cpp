@@ -5,11 +5,11 @@
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "map/MapCatacombs.h"
-#include "map/presentation/MapCatacomsInfo.h"
 #include "map/MapGoldMine.h"
 #include "map/MapShop.h"
-#include "map/presentation/MapSquadInfoController.h"
 #include "map/MapUnite.h"
+#include "map/presentation/MapCatacomsInfo.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
@@ -38,10 +38,14 @@ const char* MORE_MARKERS =
 
 // Catacombs with their gates 3 units south and guards of the given hit points.
 std::string Catacombs(const std::string& id, const std::string& position, int guardHp) {
-    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\"><MapCatacombs GatesPoint=\"#" + id +
+    return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\"><MapCatacombs GatesPoint=\"#" +
+           id +
            "-gates\"/><BoxCollider Size=\"3 3 3\"/>"
-           "<Object name=\"" + id + "-gates\" id=\"" + id + "-gates\" position=\"0 0 -3\"/>"
-           "<Object name=\"" + id + "-guards\"><UniteSquad/><Object name=\"" + id + "-guard\"><UniteProperties Hp=\"" +
+           "<Object name=\"" +
+           id + "-gates\" id=\"" + id +
+           "-gates\" position=\"0 0 -3\"/>"
+           "<Object name=\"" +
+           id + "-guards\"><UniteSquad/><Object name=\"" + id + "-guard\"><UniteProperties Hp=\"" +
            std::to_string(guardHp) + "\"/></Object></Object></Object>";
 }
 
@@ -54,7 +58,8 @@ std::string Shop(const std::string& id, const std::string& position) {
 std::string Neutral(const std::string& id, const std::string& position) {
     return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\"><MapUnite Name=\"" + id +
            "\"/><SphereCollider IsTrigger=\"true\" Radius=\"3\"/><BoxCollider Size=\"1 2 1\"/>"
-           "<Object name=\"" + id + "-squad\" id=\"" + id + "-squad\"><UniteSquad/><Object name=\"" + id +
+           "<Object name=\"" +
+           id + "-squad\" id=\"" + id + "-squad\"><UniteSquad/><Object name=\"" + id +
            "-unit\"><UniteProperties Hp=\"20\"/></Object></Object></Object>";
 }
 
@@ -74,11 +79,13 @@ const char* LABELS = R"(
 // The human player's hero "hero" at (30,0,10) and the computer player "enemy"; sites come with `sites`.
 class Sites : public ::testing::Test {
 protected:
-    void Load(const std::string& sites, const std::string& humanAttributes = "", const std::string& enemyAttributes = "") {
+    void Load(const std::string& sites, const std::string& humanAttributes = "",
+              const std::string& enemyAttributes = "") {
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN + LABELS +
                            R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero"
                                   TargetMapHero="#hero" Color="0 0 1 1" )" +
-                           humanAttributes + R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
+                           humanAttributes +
+                           R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
                            enemyAttributes + "/></Object>" + map_scenes::Hero("hero", "30 0 10", MORE_MARKERS) + sites;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
@@ -128,7 +135,8 @@ TEST_F(Sites, AMineIsNeutralisedOrTakenForTwoHundredGoldAndTheDaysWalk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Load(Mine("m", "30 0 30"), "Gold=\"" + std::to_string(c.Gold) + "\"" + (c.HumanOwns ? R"( PlayerGoldMines="#m")" : ""),
+        Load(Mine("m", "30 0 30"),
+             "Gold=\"" + std::to_string(c.Gold) + "\"" + (c.HumanOwns ? R"( PlayerGoldMines="#m")" : ""),
              c.EnemyOwns ? R"(PlayerGoldMines="#m")" : "");
         MapGoldMine* mine = Site<MapGoldMine>("m");
         int humanIncome = Human()->GoldPerDay();
@@ -136,7 +144,7 @@ TEST_F(Sites, AMineIsNeutralisedOrTakenForTwoHundredGoldAndTheDaysWalk) {
         WalkToSite("m");
         world.Advance(0.5);  // standing at the mine is no second visit
         EXPECT_EQ(Human()->Gold(), c.GoldLeft);
-        PlayerController* owner = std::string(c.OwnerAfter) == "human" ? Human()
+        PlayerController* owner = std::string(c.OwnerAfter) == "human"   ? Human()
                                   : std::string(c.OwnerAfter) == "enemy" ? Enemy()
                                                                          : nullptr;
         EXPECT_EQ(mine->GetOwner(), owner);

@@ -14,12 +14,16 @@ class ScopedVariable {
 public:
     ScopedVariable(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedVariable() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
     }
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
@@ -42,7 +46,9 @@ TEST(SharedDataFolders, FollowTheXdgVariablesWithTheirDefaults) {
         {"/data/home", "/opt/share:/srv/share", {"/data/home", "/opt/share", "/srv/share"}},
         {"/data/home", nullptr, {"/data/home", "/usr/local/share", "/usr/share"}},
         // Relative entries are not valid XDG folders and are left out; empty entries too.
-        {"relative/home", "/opt/share::relative:/srv/share:", {"/home/player/.local/share", "/opt/share", "/srv/share"}},
+        {"relative/home",
+         "/opt/share::relative:/srv/share:",
+         {"/home/player/.local/share", "/opt/share", "/srv/share"}},
     };
     ScopedVariable home("HOME", "/home/player");
     for (const auto& c : cases) {

@@ -26,7 +26,8 @@ public:
 
     // A grid of square cells over [x0, x1] x [z0, z1]; height(x, z) gives each grid point's height and
     // walkable(x, z) each cell's flag from its centre.
-    void AddGrid(float x0, float z0, float x1, float z1, float cellSize, const std::function<float(float, float)>& height,
+    void AddGrid(float x0, float z0, float x1, float z1, float cellSize,
+                 const std::function<float(float, float)>& height,
                  const std::function<bool(float, float)>& walkable = {}) {
         const int columns = static_cast<int>(std::round((x1 - x0) / cellSize));
         const int rows = static_cast<int>(std::round((z1 - z0) / cellSize));
@@ -53,8 +54,7 @@ public:
 
     // A quad facing outward: the corners are reordered so that the face points along outward.
     void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outward) {
-        if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f)
-            std::swap(b, d);
+        if (glm::dot(glm::cross(b - a, c - a), outward) < 0.0f) std::swap(b, d);
         const int first = static_cast<int>(Geometry.Vertices.size());
         Geometry.Vertices.insert(Geometry.Vertices.end(), {a, b, c, d});
         AddTriangle(first, first + 1, first + 2, true);
@@ -90,8 +90,7 @@ float HorizontalDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec
 
 float PathLength(const std::vector<glm::vec3>& path) {
     float length = 0.0f;
-    for (std::size_t i = 1; i < path.size(); ++i)
-        length += HorizontalDistance(path[i - 1], path[i]);
+    for (std::size_t i = 1; i < path.size(); ++i) length += HorizontalDistance(path[i - 1], path[i]);
     return length;
 }
 
@@ -117,12 +116,15 @@ NavGeometry OpenField() {
 // x 28 to 32 one unit up over 16 < z < 24, reached by ramps from z 12 and z 28.
 NavGeometry RiverMap(bool withBridge) {
     GroundBuilder ground;
-    ground.AddGrid(0.0f, 0.0f, 60.0f, 40.0f, 1.0f, [](float, float) { return 0.0f; },
-                   [](float, float z) { return z < 18.0f || z > 22.0f; });
+    ground.AddGrid(
+        0.0f, 0.0f, 60.0f, 40.0f, 1.0f, [](float, float) { return 0.0f; },
+        [](float, float z) { return z < 18.0f || z > 22.0f; });
     if (withBridge) {
         ground.AddBox({28.0f, 0.6f, 16.0f}, {32.0f, 1.0f, 24.0f});
-        ground.AddQuad({28.0f, 0.0f, 12.0f}, {32.0f, 0.0f, 12.0f}, {32.0f, 1.0f, 16.0f}, {28.0f, 1.0f, 16.0f}, {0, 1, 0});
-        ground.AddQuad({28.0f, 1.0f, 24.0f}, {32.0f, 1.0f, 24.0f}, {32.0f, 0.0f, 28.0f}, {28.0f, 0.0f, 28.0f}, {0, 1, 0});
+        ground.AddQuad({28.0f, 0.0f, 12.0f}, {32.0f, 0.0f, 12.0f}, {32.0f, 1.0f, 16.0f}, {28.0f, 1.0f, 16.0f},
+                       {0, 1, 0});
+        ground.AddQuad({28.0f, 1.0f, 24.0f}, {32.0f, 1.0f, 24.0f}, {32.0f, 0.0f, 28.0f}, {28.0f, 0.0f, 28.0f},
+                       {0, 1, 0});
     }
     return ground.Geometry;
 }
@@ -192,8 +194,7 @@ std::vector<ObstacleCase> ObstacleCases() {
     tower.Height = 3.0f;
     return {
         {"wall", wall, [](glm::vec3 p) { return std::abs(p.x - 20.0f) < 0.5f && p.z < 28.0f; }},
-        {"turned wall",
-         turned,
+        {"turned wall", turned,
          [](glm::vec3 p) {
              // Box axes turned 30 degrees counter-clockwise seen from above.
              const float yaw = glm::radians(30.0f);
@@ -202,7 +203,10 @@ std::vector<ObstacleCase> ObstacleCases() {
              const float across = d.x * std::cos(yaw) - d.y * std::sin(yaw);
              return std::abs(across) < 0.5f && std::abs(along) < 12.0f;
          }},
-        {"tower", tower, [](glm::vec3 p) { return HorizontalDistance(p, {20.0f, 0.0f, 10.0f}) < 6.0f; }},
+        {"tower", tower,
+         [](glm::vec3 p) {
+             return HorizontalDistance(p, {20.0f, 0.0f, 10.0f}) < 6.0f;
+         }},
     };
 }
 
@@ -233,8 +237,7 @@ TEST(NavMesh, ObstacleIsGrownByAgentRadius) {
     Result<std::vector<glm::vec3>> path = mesh->FindPath({10.0f, 0.0f, 10.0f}, {30.0f, 0.0f, 10.0f});
     ASSERT_TRUE(path) << path.Error();
     float furthest = 0.0f;
-    for (const glm::vec3& corner : *path)
-        furthest = std::max(furthest, corner.z);
+    for (const glm::vec3& corner : *path) furthest = std::max(furthest, corner.z);
     EXPECT_GT(furthest, 28.0f + 0.3f);
     EXPECT_LT(furthest, 28.0f + 2.0f);
     // Beside the wall the ground stops about one agent radius away from it.
@@ -260,8 +263,7 @@ TEST(NavMesh, RiverIsCrossedOnlyOverTheBridge) {
         EXPECT_LT(HorizontalDistance(path->back(), end), 0.05f) << c.Name;
         bool crossed = false;
         for (const glm::vec3& p : Samples(*path)) {
-            if (p.z <= 18.0f || p.z >= 22.0f)
-                continue;
+            if (p.z <= 18.0f || p.z >= 22.0f) continue;
             crossed = true;
             ASSERT_GT(p.x, 28.0f) << c.Name << ": crossing the water at z " << p.z;
             ASSERT_LT(p.x, 32.0f) << c.Name << ": crossing the water at z " << p.z;
@@ -271,7 +273,8 @@ TEST(NavMesh, RiverIsCrossedOnlyOverTheBridge) {
         std::optional<glm::vec3> deck = mesh->NearestPoint({30.0f, 2.0f, 20.0f});
         ASSERT_TRUE(deck) << c.Name;
         EXPECT_NEAR(deck->y, 1.0f, 0.25f) << c.Name << ": the walkable surface over the river is the deck";
-        EXPECT_FALSE(mesh->NearestPoint({10.0f, 0.0f, 20.0f}, {0.5f, 1.0f, 0.5f})) << c.Name << ": water is not walkable";
+        EXPECT_FALSE(mesh->NearestPoint({10.0f, 0.0f, 20.0f}, {0.5f, 1.0f, 0.5f}))
+            << c.Name << ": water is not walkable";
     }
 }
 
@@ -363,20 +366,27 @@ TEST(NavMesh, BadInputFailsWithReason) {
     };
     const Case cases[] = {
         {"no geometry", [](NavGeometry& g, NavBuildSettings&) { g = {}; }, "no triangles"},
-        {"no triangles", [](NavGeometry& g, NavBuildSettings&) { g.Triangles.clear(); g.Walkable.clear(); }, "no triangles"},
-        {"index count not a multiple of three", [](NavGeometry& g, NavBuildSettings&) { g.Triangles.push_back(0); }, "multiple of three"},
+        {"no triangles",
+         [](NavGeometry& g, NavBuildSettings&) {
+             g.Triangles.clear();
+             g.Walkable.clear();
+         },
+         "no triangles"},
+        {"index count not a multiple of three", [](NavGeometry& g, NavBuildSettings&) { g.Triangles.push_back(0); },
+         "multiple of three"},
         {"index past the vertices",
-         [](NavGeometry& g, NavBuildSettings&) { g.Triangles[4] = static_cast<int>(g.Vertices.size()); }, "uses vertex"},
+         [](NavGeometry& g, NavBuildSettings&) { g.Triangles[4] = static_cast<int>(g.Vertices.size()); },
+         "uses vertex"},
         {"negative index", [](NavGeometry& g, NavBuildSettings&) { g.Triangles[0] = -1; }, "uses vertex"},
         {"vertex not a number", [](NavGeometry& g, NavBuildSettings&) { g.Vertices[3].y = NAN_VALUE; }, "vertex 3"},
         {"vertex infinite", [](NavGeometry& g, NavBuildSettings&) { g.Vertices[0].x = -INF_VALUE; }, "vertex 0"},
-        {"walkable flags of another count", [](NavGeometry& g, NavBuildSettings&) { g.Walkable.pop_back(); }, "walkable flags"},
-        {"all water",
-         [](NavGeometry& g, NavBuildSettings&) { g.Walkable.assign(g.Walkable.size(), 0); }, "no walkable ground"},
+        {"walkable flags of another count", [](NavGeometry& g, NavBuildSettings&) { g.Walkable.pop_back(); },
+         "walkable flags"},
+        {"all water", [](NavGeometry& g, NavBuildSettings&) { g.Walkable.assign(g.Walkable.size(), 0); },
+         "no walkable ground"},
         {"ground facing down",
          [](NavGeometry& g, NavBuildSettings&) {
-             for (std::size_t t = 0; t < g.Triangles.size(); t += 3)
-                 std::swap(g.Triangles[t + 1], g.Triangles[t + 2]);
+             for (std::size_t t = 0; t < g.Triangles.size(); t += 3) std::swap(g.Triangles[t + 1], g.Triangles[t + 2]);
          },
          "no walkable ground"},
         {"obstacle over everything",
@@ -424,7 +434,8 @@ TEST(NavMesh, BadInputFailsWithReason) {
              s.TileSize = 16;
          },
          "tiles"},
-        {"map too tall for the cell height", [](NavGeometry& g, NavBuildSettings&) { g.Vertices[0].y = 5000.0f; }, "too tall"},
+        {"map too tall for the cell height", [](NavGeometry& g, NavBuildSettings&) { g.Vertices[0].y = 5000.0f; },
+         "too tall"},
     };
     for (const Case& c : cases) {
         NavGeometry geometry = OpenField();
@@ -501,8 +512,10 @@ TEST(NavMesh, DamagedBytesFailToLoad) {
         std::vector<unsigned char> Bytes;
     };
     std::vector<Case> cases = {{"empty", {}}, {"one byte", {'B'}}};
-    for (std::size_t size : {std::size_t{8}, std::size_t{40}, FIRST_TILE_DATA, good.size() / 2, good.size() - 9, good.size() - 1})
-        cases.push_back({"cut to " + std::to_string(size) + " bytes", {good.begin(), good.begin() + static_cast<long>(size)}});
+    for (std::size_t size :
+         {std::size_t{8}, std::size_t{40}, FIRST_TILE_DATA, good.size() / 2, good.size() - 9, good.size() - 1})
+        cases.push_back(
+            {"cut to " + std::to_string(size) + " bytes", {good.begin(), good.begin() + static_cast<long>(size)}});
     std::vector<unsigned char> longer = good;
     longer.push_back(0);
     cases.push_back({"one byte too many", longer});
@@ -557,15 +570,18 @@ TEST(NavMesh, TileDataWithMatchingChecksumIsCheckedBeforeUse) {
     EXPECT_FALSE(NavMesh::Load(bytes));
 }
 
-float HillHeight(float x, float z) { return 3.0f * std::sin(x / 23.0f) * std::cos(z / 31.0f) + 1.5f * std::sin((x + z) / 17.0f); }
+float HillHeight(float x, float z) {
+    return 3.0f * std::sin(x / 23.0f) * std::cos(z / 31.0f) + 1.5f * std::sin((x + z) / 17.0f);
+}
 
 // 400 x 400 units of rolling hills with a lake in the middle; built once for the tests below.
 class NavMeshLargeMap : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         GroundBuilder ground;
-        ground.AddGrid(0.0f, 0.0f, 400.0f, 400.0f, 2.0f, HillHeight,
-                       [](float x, float z) { return HorizontalDistance({x, 0.0f, z}, {200.0f, 0.0f, 200.0f}) > 40.0f; });
+        ground.AddGrid(0.0f, 0.0f, 400.0f, 400.0f, 2.0f, HillHeight, [](float x, float z) {
+            return HorizontalDistance({x, 0.0f, z}, {200.0f, 0.0f, 200.0f}) > 40.0f;
+        });
         Result<std::unique_ptr<NavMesh>> built = NavMesh::Build(ground.Geometry, {});
         ASSERT_TRUE(built) << built.Error();
         _mesh = std::move(built.Value()).release();
@@ -599,8 +615,7 @@ TEST_F(NavMeshLargeMap, HeightsFollowTheHills) {
     ASSERT_NE(_mesh, nullptr);
     for (float x = 10.0f; x < 400.0f; x += 37.0f)
         for (float z = 10.0f; z < 400.0f; z += 41.0f) {
-            if (HorizontalDistance({x, 0.0f, z}, {200.0f, 0.0f, 200.0f}) < 45.0f)
-                continue;
+            if (HorizontalDistance({x, 0.0f, z}, {200.0f, 0.0f, 200.0f}) < 45.0f) continue;
             std::optional<glm::vec3> point = _mesh->NearestPoint({x, HillHeight(x, z) + 1.0f, z});
             ASSERT_TRUE(point) << x << ", " << z;
             EXPECT_NEAR(point->y, HillHeight(x, z), 0.4f) << x << ", " << z;

@@ -154,7 +154,8 @@ TEST_F(SceneObjects, ReparentingKeepsTheWorldPlacement) {
 TEST_F(SceneObjects, BackgroundSceneLoadsWaitForActivationAndReportProgress) {
     std::string folder = world.DataFolder() + "/content";
     std::filesystem::create_directories(folder + "/Scenes");
-    std::ofstream(folder + "/Scenes/Next.xml") << R"(<Scene name="Next"><Object name="arrived"><Recorder/></Object></Scene>)";
+    std::ofstream(folder + "/Scenes/Next.xml")
+        << R"(<Scene name="Next"><Object name="arrived"><Recorder/></Object></Scene>)";
     WorldOptions options;
     options.ContentRoots = {folder};
     World loader(options);

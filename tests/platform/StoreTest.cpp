@@ -30,8 +30,8 @@ TEST(Dates, FormatAndExactParseRoundTripAndRejectWhatIsNoDate) {
     auto parsed = DateTime::ParseExact("03122026070509042", "ddMMyyyyHHmmssfff");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, when);
-    for (const char* bad : {"", "0312202607050904", "031220260705090421", "31022026070509042", "03132026070509042",
-                            "0312202625050904x"})
+    for (const char* bad :
+         {"", "0312202607050904", "031220260705090421", "31022026070509042", "03132026070509042", "0312202625050904x"})
         EXPECT_FALSE(DateTime::ParseExact(bad, "ddMMyyyyHHmmssfff")) << bad;
     EXPECT_LT(DateTime::MinValue(), when);
 }

@@ -2,8 +2,8 @@
 #include "map/MapTestWorld.h"
 
 #include "map/DrawPath.h"
-#include "map/presentation/MapSquadInfoController.h"
 #include "map/MapUnite.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
@@ -31,7 +31,8 @@ std::string Unite(const std::string& name, int line, int position, int hp, int m
 // A neutral squad on the map holding the given units.
 std::string Neutral(const std::string& id, const std::string& position, const std::string& unites) {
     return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + position + "\"><MapUnite Name=\"" + id +
-           "\"/><BoxCollider Size=\"1 2 1\"/><Object name=\"" + id + "-squad\"><UniteSquad/>" + unites + "</Object></Object>";
+           "\"/><BoxCollider Size=\"1 2 1\"/><Object name=\"" + id + "-squad\"><UniteSquad/>" + unites +
+           "</Object></Object>";
 }
 
 // "led": a giant in front with a dead imp beside it and a hero behind; "plain": two soldiers and no
@@ -40,7 +41,8 @@ const std::string SQUADS =
     Neutral("led", "20 0 40",
             Unite("Ogre", 0, 0, 200, 270, R"(IsGiant="true" Description="Slow and dim")") + Unite("Imp", 0, 2, 0, 40) +
                 Unite("Morvath", 1, 1, 150, 150, R"(IsHero="true" Level="3" Description="Master of the dead")")) +
-    Neutral("plain", "40 0 40", Unite("Bandit", 0, 1, 95, 95, R"(Description="His lot is thefts")") + Unite("Archer", 1, 2, 60, 60)) +
+    Neutral("plain", "40 0 40",
+            Unite("Bandit", 0, 1, 95, 95, R"(Description="His lot is thefts")") + Unite("Archer", 1, 2, 60, 60)) +
     Neutral("quiet", "50 0 50", Unite("Hermit", 0, 0, 80, 80, R"(IsHero="true")"));
 
 // The human player's hero, a computer player's hero, the shipped squad label and squad preview,
@@ -48,13 +50,14 @@ const std::string SQUADS =
 class SquadPreview : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
-                           R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>
+        std::string body =
+            std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
+            R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>
                               <Object name="enemy" id="enemy"><PlayerController MapHeroes="#enemyHero"/></Object>)" +
-                           Hero("hero", "30 0 10") + Hero("enemyHero", "10 0 10") +
-                           R"(<Object name="labels" template="Prefabs/UI/MapSiteLabels"/>
+            Hero("hero", "30 0 10") + Hero("enemyHero", "10 0 10") +
+            R"(<Object name="labels" template="Prefabs/UI/MapSiteLabels"/>
                               <Object name="preview" template="Prefabs/UI/SquadPreview"/>)" +
-                           SQUADS;
+            SQUADS;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
         world.Advance(0.2);
@@ -65,13 +68,17 @@ protected:
     }
     MapHeroPanelController* Panel() { return MapHeroPanelController::Current(); }
     MapSquadInfoController* Label() { return MapSquadInfoController::Current(); }
-    UniteSquad* SquadOf(const std::string& id) { return world->Find(id, true)->GetComponent<MapUnite>()->CurrentUniteSquad(); }
+    UniteSquad* SquadOf(const std::string& id) {
+        return world->Find(id, true)->GetComponent<MapUnite>()->CurrentUniteSquad();
+    }
     DrawPath* HeroOf(const std::string& id) { return world->Find(id, true)->GetComponent<DrawPath>(); }
     Button* Cell(int index) { return Panel()->UniteCells[index].Get(); }
     static std::string TextIn(Button* cell, const char* part) {
         return cell->Object().FindChild(part)->GetComponent<Text>()->Value;
     }
-    bool Highlighted(int index) { return Cell(index)->Object().FindChild(MapHeroPanelController::CELL_SELECTED)->ActiveSelf(); }
+    bool Highlighted(int index) {
+        return Cell(index)->Object().FindChild(MapHeroPanelController::CELL_SELECTED)->ActiveSelf();
+    }
     int HighlightCount() {
         int count = 0;
         for (int i = 0; i < 6; ++i) count += Highlighted(i) ? 1 : 0;
@@ -87,8 +94,9 @@ protected:
     };
     Info ShownInfo() {
         MapHeroPanelController* panel = Panel();
-        return {Shown(panel->UniteNameText), panel->TargetUniteImage->Sprite, Shown(panel->UniteDescriptionText),
-                Shown(panel->UnitePropertiesPanel), Shown(panel->UnitePropertiesValues), panel->NoUniteInfo->ActiveSelf()};
+        return {Shown(panel->UniteNameText),         panel->TargetUniteImage->Sprite,
+                Shown(panel->UniteDescriptionText),  Shown(panel->UnitePropertiesPanel),
+                Shown(panel->UnitePropertiesValues), panel->NoUniteInfo->ActiveSelf()};
     }
 
     MapTestWorld world{MarkerTemplates()};
@@ -116,17 +124,35 @@ TEST_F(SquadPreview, InitShowsTheSquadsGridAndItsHero) {
                                   L(MapHeroPanelController::MAX_COUNT_UNITES_KEY);
     const Case cases[] = {
         {"led",
-         {{{"Ogre", "200 / 270", true}, {"", "", true}, {"Imp", "0 / 40", true},
-           {"", "", false}, {"Morvath", "150 / 150", true}, {"", "", true}}},
-         "Morvath", "Portraits/Morvath", "Master of the dead"},
+         {{{"Ogre", "200 / 270", true},
+           {"", "", true},
+           {"Imp", "0 / 40", true},
+           {"", "", false},
+           {"Morvath", "150 / 150", true},
+           {"", "", true}}},
+         "Morvath",
+         "Portraits/Morvath",
+         "Master of the dead"},
         {"plain",
-         {{{"", "", true}, {"Bandit", "95 / 95", true}, {"", "", true},
-           {"", "", true}, {"", "", true}, {"Archer", "60 / 60", true}}},
-         "", "", ""},
+         {{{"", "", true},
+           {"Bandit", "95 / 95", true},
+           {"", "", true},
+           {"", "", true},
+           {"", "", true},
+           {"Archer", "60 / 60", true}}},
+         "",
+         "",
+         ""},
         {"quiet",
-         {{{"Hermit", "80 / 80", true}, {"", "", true}, {"", "", true},
-           {"", "", true}, {"", "", true}, {"", "", true}}},
-         "Hermit", "Portraits/Hermit", ""},
+         {{{"Hermit", "80 / 80", true},
+           {"", "", true},
+           {"", "", true},
+           {"", "", true},
+           {"", "", true},
+           {"", "", true}}},
+         "Hermit",
+         "Portraits/Hermit",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Squad);
@@ -137,7 +163,8 @@ TEST_F(SquadPreview, InitShowsTheSquadsGridAndItsHero) {
             EXPECT_EQ(TextIn(Cell(i), MapHeroPanelController::CELL_NAME), c.Cells[i].Name);
             EXPECT_EQ(TextIn(Cell(i), MapHeroPanelController::CELL_HP), c.Cells[i].Hp);
             EXPECT_EQ(Cell(i)->Object().ActiveSelf(), c.Cells[i].Shown);
-            EXPECT_EQ(Cell(i)->Object().FindChild(MapHeroPanelController::CELL_PORTRAIT)->ActiveSelf(), *c.Cells[i].Name != '\0')
+            EXPECT_EQ(Cell(i)->Object().FindChild(MapHeroPanelController::CELL_PORTRAIT)->ActiveSelf(),
+                      *c.Cells[i].Name != '\0')
                 << "an empty cell shows no portrait frame";
         }
         bool hasHero = *c.Name != '\0';
@@ -160,9 +187,9 @@ TEST_F(SquadPreview, AGiantsCellSpansBothLinesAndTheHeroSheetReadsTheUnitsValues
 
     UniteProperties* hero = Panel()->HeroUnite();
     ASSERT_NE(hero, nullptr);
-    std::string values = std::to_string(hero->Level) + "\n150 / 150\n" + hero->GetAttackInfo() + "\n" + hero->GetDefenceInfo() +
-                         "%\n" + hero->GetAccuracyInfo() + "%\n" + hero->GetEvasivenessInfo() + "%\n" +
-                         hero->GetInitiativeInfo() + "%\n" + std::to_string(hero->GetMaxCountUnites());
+    std::string values = std::to_string(hero->Level) + "\n150 / 150\n" + hero->GetAttackInfo() + "\n" +
+                         hero->GetDefenceInfo() + "%\n" + hero->GetAccuracyInfo() + "%\n" + hero->GetEvasivenessInfo() +
+                         "%\n" + hero->GetInitiativeInfo() + "%\n" + std::to_string(hero->GetMaxCountUnites());
     EXPECT_EQ(ShownInfo().PropertyValues, values);
     Text* names = Panel()->UnitePropertiesPanel.Get();
     EXPECT_FLOAT_EQ(names->OffsetMax.y - names->OffsetMin.y, 8 * names->FontSize) << "the column holds its eight lines";
@@ -257,11 +284,12 @@ TEST_F(SquadPreview, TheLabelOpensThePanelWhichHoldsTheMapAndCloseBringsTheLabel
 }
 
 TEST_F(SquadPreview, UnitsWithoutACellAreLeftOutWithAWarning) {
-    ASSERT_TRUE(world->LoadSceneFromText(Scene(
-        std::string(R"(<Object name="small"><MapHeroPanelController UniteCells="#cell0"/>
+    ASSERT_TRUE(
+        world->LoadSceneFromText(Scene(std::string(R"(<Object name="small"><MapHeroPanelController UniteCells="#cell0"/>
              <Object name="cell0" id="cell0"><Button/></Object></Object>)") +
-        Neutral("crowded", "20 0 20", Unite("Troll", 0, 0, 300, 300, R"(IsGiant="true")") + Unite("Goblin", 1, 0, 40, 40) +
-                                          Unite("Scout", 0, 1, 30, 30)))));
+                                       Neutral("crowded", "20 0 20",
+                                               Unite("Troll", 0, 0, 300, 300, R"(IsGiant="true")") +
+                                                   Unite("Goblin", 1, 0, 40, 40) + Unite("Scout", 0, 1, 30, 30)))));
     world.Frames(1);
     LogRecorder log;
     Panel()->Init(SquadOf("crowded"));

@@ -12,6 +12,6 @@ public:
     void SetUp() override { ComponentRegistry::Register<T>(); }
 };
 
-#define BANNERET_TEST_COMPONENT(Type)                                                 \
+#define BANNERET_TEST_COMPONENT(Type)                                               \
     ::testing::Environment* const banneret_test_component_##Type [[maybe_unused]] = \
         ::testing::AddGlobalTestEnvironment(new TestComponentEnvironment<Type>)

@@ -23,8 +23,8 @@ TEST(EndTurnButtonPulse, BlendsToFullOpacityAndBackEveryTwoSecondsAndEndsOnItsSt
         double Time;  // seconds since the world started
         float Alpha;
     };
-    for (Sample sample : {Sample{0.5, 0.625f}, Sample{1.0, 1.0f}, Sample{1.5, 0.625f}, Sample{2.0, 0.25f},
-                          Sample{2.25, 0.4375f}}) {
+    for (Sample sample :
+         {Sample{0.5, 0.625f}, Sample{1.0, 1.0f}, Sample{1.5, 0.625f}, Sample{2.0, 0.25f}, Sample{2.25, 0.4375f}}) {
         world->Frame(sample.Time - world->Time());
         EXPECT_NEAR(image->Tint.a, sample.Alpha, 1e-4f) << "at " << sample.Time << " s";
         EXPECT_NEAR(image->Tint.r, 0.2f, 1e-6f) << "only the opacity pulses";

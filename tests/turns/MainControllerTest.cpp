@@ -31,8 +31,8 @@ protected:
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + screen + PLAYERS +
                            map_scenes::Hero("hero", "10 0 10", heroAttributes) + map_scenes::Hero("hero2", "15 0 10") +
                            map_scenes::Hero("orc", "40 0 40") + map_scenes::Hero("ghost", "50 0 10") +
-                           Castle("castle", "10 0 30") + Castle("orcCastle1", "40 0 30") + Castle("orcCastle2", "50 0 30") +
-                           Mine("mine", "20 0 50");
+                           Castle("castle", "10 0 30") + Castle("orcCastle1", "40 0 30") +
+                           Castle("orcCastle2", "50 0 30") + Mine("mine", "20 0 50");
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
         world.Frames(1);
@@ -57,7 +57,8 @@ protected:
     }
     static std::map<std::string, std::string> Templates() {
         auto templates = MarkerTemplates();
-        templates["Prefabs/enviroment/coffin/Skull1"] = R"(<Template><Object name="Skull"><MeshRenderer/></Object></Template>)";
+        templates["Prefabs/enviroment/coffin/Skull1"] =
+            R"(<Template><Object name="Skull"><MeshRenderer/></Object></Template>)";
         return templates;
     }
 
@@ -174,10 +175,11 @@ TEST_F(Turns, EndingTheTurnStopsTheEndTurnButtonsPulse) {
 }
 
 TEST_F(Turns, TurnCycleGoesOnWithoutAnyPanel) {
-    std::string body = std::string(R"(<Object name="main" id="main"><MainController UserPlayerController="#human"/></Object>)") +
-                       R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>
+    std::string body =
+        std::string(R"(<Object name="main" id="main"><MainController UserPlayerController="#human"/></Object>)") +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>
                           <Object name="orcs" id="orcs"><PlayerController/></Object>)" +
-                       map_scenes::Hero("hero", "10 0 10");
+        map_scenes::Hero("hero", "10 0 10");
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
     world.Frames(1);
     MainController::DebugLog("nobody reads this");
@@ -212,9 +214,10 @@ TEST_F(Turns, NamedHumanPlayerIsMarkedAsTheHumanPlayer) {
 }
 
 TEST_F(Turns, PlayersThatStartBeforeTheGameStillShowTheirSelection) {
-    std::string body = std::string(SCREEN) +
-                       R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
-                       map_scenes::Hero("hero", "10 0 10", "", 100, "Prefabs/UI/heroes/archer") + MAIN_CONTROLLER;
+    std::string body =
+        std::string(SCREEN) +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
+        map_scenes::Hero("hero", "10 0 10", "", 100, "Prefabs/UI/heroes/archer") + MAIN_CONTROLLER;
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
     world.ShowMapScreen();
     world.Frames(1);
@@ -241,8 +244,8 @@ TEST_F(Turns, MapScreenButtonsReachTheirActions) {
     Load();
     const ComponentRegistry::TypeInfo* type = ComponentRegistry::Find("MainController");
     ASSERT_NE(type, nullptr);
-    for (const char* action : {"NextTargetMapHero", "LastTargetMapHero", "NextTargetMapCastle", "LastTargetMapCastle",
-                               "TargetHeroRun"}) {
+    for (const char* action :
+         {"NextTargetMapHero", "LastTargetMapHero", "NextTargetMapCastle", "LastTargetMapCastle", "TargetHeroRun"}) {
         SCOPED_TRACE(action);
         EXPECT_TRUE(type->RunAction(*Main(), action));
     }

@@ -22,13 +22,13 @@ class Players : public ::testing::Test {
 protected:
     void Load(const std::string& humanAttributes, const std::string& enemyAttributes = "",
               const std::string& extra = "") {
-        std::string body = std::string(MAIN_CONTROLLER) + SCREEN +
-                           R"(<Object name="human" id="human"><PlayerController IsMine="true" Color="0 0 1 1" )" +
-                           humanAttributes + R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" +
-                           enemyAttributes + "/></Object>" + Hero("h1", "10 0 10") + Hero("h2", "20 0 10", "", 0) +
-                           Hero("h3", "30 0 10") + Castle("c1", "10 0 30") + Castle("c2", "20 0 30") +
-                           Castle("c3", "30 0 30") + Mine("m1", "10 0 50") + Mine("m2", "20 0 50") +
-                           Mine("m3", "30 0 50") + extra;
+        std::string body =
+            std::string(MAIN_CONTROLLER) + SCREEN +
+            R"(<Object name="human" id="human"><PlayerController IsMine="true" Color="0 0 1 1" )" + humanAttributes +
+            R"(/></Object><Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" )" + enemyAttributes +
+            "/></Object>" + Hero("h1", "10 0 10") + Hero("h2", "20 0 10", "", 0) + Hero("h3", "30 0 10") +
+            Castle("c1", "10 0 30") + Castle("c2", "20 0 30") + Castle("c3", "30 0 30") + Mine("m1", "10 0 50") +
+            Mine("m2", "20 0 50") + Mine("m3", "30 0 50") + extra;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
         world.Frames(1);
@@ -170,8 +170,8 @@ TEST_F(Players, CyclingHeroesSkipsHeldBackHeroesForwardButNotBackward) {
         const char* Expected;
     };
     const Case cases[] = {
-        {"h1", true, "h3"},    {"h3", true, "h1"},  {"h2", true, "h1"},  // h2 is held back: not a candidate
-        {"none", true, "h1"},  {"h1", false, "h3"}, {"h3", false, "h2"}, {"none", false, "h3"},
+        {"h1", true, "h3"},   {"h3", true, "h1"},  {"h2", true, "h1"},  // h2 is held back: not a candidate
+        {"none", true, "h1"}, {"h1", false, "h3"}, {"h3", false, "h2"}, {"none", false, "h3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Forward ? "next from " : "last from ") + c.Selected);

@@ -12,8 +12,9 @@ namespace {
 // A squad "squad" with one unit "unit" carrying the given attributes and main attack.
 std::string OneUnit(const std::string& unit, const std::string& attack = "Damage=\"20\"",
                     const std::string& squad = "") {
-    return "<Scene name=\"units\"><Object name=\"squad\"><UniteSquad " + squad + "/><Object name=\"unit\"><UniteProperties " +
-           unit + "/><Object name=\"main\"><Attack " + attack + "/></Object></Object></Object></Scene>";
+    return "<Scene name=\"units\"><Object name=\"squad\"><UniteSquad " + squad +
+           "/><Object name=\"unit\"><UniteProperties " + unit + "/><Object name=\"main\"><Attack " + attack +
+           "/></Object></Object></Object></Scene>";
 }
 
 UniteProperties* LoadUnit(TestWorld& world, const std::string& scene) {

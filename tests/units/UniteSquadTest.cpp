@@ -81,15 +81,26 @@ TEST(UniteSquad, FreePositionsKeepTheCellBehindAGiantTaken) {
     const FreeCase cases[] = {
         {"", false, 0, 0, true, {0, 1, 2}, {0, 1, 2}},
         {"", true, 0, 0, true, {0, 1, 2}, {0, 1, 2}},
-        {R"(<Object name="g"><UniteProperties IsGiant="true" Position="1"/></Object>)", false, 0, 0, true, {0, 2}, {0, 2}},
+        {R"(<Object name="g"><UniteProperties IsGiant="true" Position="1"/></Object>)",
+         false,
+         0,
+         0,
+         true,
+         {0, 2},
+         {0, 2}},
         {R"(<Object name="s"><UniteProperties Line="1" Position="2"/></Object>)", true, 0, 0, true, {0, 1}, {0, 1}},
         {R"(<Object name="s"><UniteProperties Line="1" Position="0"/></Object><Object name="t"><UniteProperties Line="1" Position="1"/></Object><Object name="u"><UniteProperties Line="1" Position="2"/></Object>)",
-         true, 0, -1, false, {}, {}},
+         true,
+         0,
+         -1,
+         false,
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         TestWorld world;
         auto loaded = world->LoadSceneFromText(std::string("<Scene name=\"s\"><Object name=\"squad\"><UniteSquad/>") +
-                                              c.Units + "</Object></Scene>");
+                                               c.Units + "</Object></Scene>");
         ASSERT_TRUE(loaded) << loaded.Error();
         auto* squad = world->Find("squad")->GetComponent<UniteSquad>();
         int line = 9, position = 9;

@@ -131,8 +131,10 @@ void BattleCanvasController::ShowUnitePanel(UniteProperties& unite) {
     first.Add("Attack", attack);
     first.Add("AttackType", kinds);
     first.Add("Area", battle_texts::Get(AREA_NAMES[static_cast<int>(unite.DamageAreaType)]));
-    first.Add("TargetCount", battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
-    first.Add("TargetType", battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
+    first.Add("TargetCount",
+              battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
+    first.Add("TargetType",
+              battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
     first.Add("Accuracy", unite.GetAccuracyInfo() + "%");
     first.Add("Initiative", unite.GetInitiativeInfo() + "%");
     Sheet second;

@@ -33,15 +33,15 @@ public:
 
     Ref<SceneObject> OkPanel;  // the result panel
     Ref<Text> OkText;
-    Ref<SceneObject> LootPanel;  // shown after the result panel when there is loot
-    Ref<Text> LootText;          // the names of the loot, in the player's language
+    Ref<SceneObject> LootPanel;                    // shown after the result panel when there is loot
+    Ref<Text> LootText;                            // the names of the loot, in the player's language
     Ref<SimpleInventoryPanelController> LootList;  // the loot's icons; a tap describes the item
     Ref<Image> AutoBattleImage;
     Ref<Image> InfoImage;
     Ref<Image> GridButtonImage;
     Ref<SceneObject> ButtonsPanel;  // Defence, Retreat, Pass
     Ref<SceneObject> AutoBattleButton;
-    Ref<Text> TurnText;  // whose turn it is
+    Ref<Text> TurnText;               // whose turn it is
     TemplateRef SelectedImagePrefab;  // frame of the acting unit
     TemplateRef TargetImagePrefab;    // frame of a possible target
     Ref<SceneObject> UnitePanel;      // the unit information panel (hidden until used)

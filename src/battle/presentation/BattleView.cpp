@@ -132,8 +132,8 @@ void BattleView::ShowSquares(bool on) {
     if (on && _squares.empty()) {
         for (BattlePosition* cell : AllCells(*battle)) {
             Transform& place = cell->Object().GetTransform();
-            if (SceneObject* square = MakeVisual(cell->SquarePrefab, place.Position() + UP * MARKER_HEIGHT * 0.5f,
-                                                 place.Rotation()))
+            if (SceneObject* square =
+                    MakeVisual(cell->SquarePrefab, place.Position() + UP * MARKER_HEIGHT * 0.5f, place.Rotation()))
                 _squares.push_back(square);
         }
     }
@@ -187,7 +187,8 @@ void BattleView::UpdateTurnText(UniteProperties* unit) {
     if (unit) {
         text = battle_texts::Format(battle_texts::Get("Turn of {0}"), battle_texts::Get(unit->Name));
         if (battle)
-            text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
+            text += "   " +
+                    battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
     }
     canvas->TurnText->Value = text;
     if (SceneObject* line = canvas->TurnText->Object().Parent()) line->SetActive(!text.empty());
@@ -198,7 +199,8 @@ void BattleView::TargetsShown(UniteProperties& /*unit*/, const std::vector<Unite
     for (UniteProperties* target : targets) {
         if (!target) continue;
         if (canvas)
-            if (auto* indication = target->UiUniteIndication.Get()) canvas->SetAvailableTargetImageBorder(*indication, true);
+            if (auto* indication = target->UiUniteIndication.Get())
+                canvas->SetAvailableTargetImageBorder(*indication, true);
         if (auto* marker = target->TargetEffect2.Get()) marker->SetActive(true);
     }
 }
@@ -292,8 +294,10 @@ void BattleView::HpChanged(UniteProperties& unit) {
 void BattleView::EffectsChanged(UniteProperties& unit, double delay) {
     UiUniteIndication* indication = unit.UiUniteIndication.Get();
     if (!indication) return;
-    if (delay <= 0.0) indication->InitEffects();
-    else indication->InitEffects(delay);
+    if (delay <= 0.0)
+        indication->InitEffects();
+    else
+        indication->InitEffects(delay);
 }
 
 void BattleView::StatusIconChanged(UniteProperties& unit, StatusIcons icon, bool shown) {
@@ -303,12 +307,16 @@ void BattleView::StatusIconChanged(UniteProperties& unit, StatusIcons icon, bool
     bool reverse = indication->IsReverse();
     switch (icon) {
         case StatusIcons::Pass:
-            if (shown) panel->AddUniteStatusesPanelImage(panel->PassIconPrefab, reverse);
-            else panel->RemovePass();
+            if (shown)
+                panel->AddUniteStatusesPanelImage(panel->PassIconPrefab, reverse);
+            else
+                panel->RemovePass();
             break;
         case StatusIcons::Block:
-            if (shown) panel->AddUniteStatusesPanelImage(panel->BlockIconPrefab, reverse);
-            else panel->RemoveBlock();
+            if (shown)
+                panel->AddUniteStatusesPanelImage(panel->BlockIconPrefab, reverse);
+            else
+                panel->RemoveBlock();
             break;
         case StatusIcons::Flag:
             if (shown) panel->AddUniteStatusesPanelImage(panel->FlagIconPrefab, reverse);
@@ -426,12 +434,18 @@ void BattleView::KeyCommands() {
     if (!canvas || !battle || battle->BattleState != BattleController::BattleStates::Battle) return;
     const InputState& input = GetWorld().Input();
     if (input.KeysPressed.empty()) return;
-    if (input.KeyPressed("D")) canvas->Defence();
-    else if (input.KeyPressed("R")) canvas->Retreat();
-    else if (input.KeyPressed("P")) canvas->Pass();
-    else if (input.KeyPressed("A")) canvas->AutoBattle();
-    else if (input.KeyPressed("G")) canvas->ActivateGrid();
-    else if (input.KeyPressed("I")) canvas->InfoOnOff();
+    if (input.KeyPressed("D"))
+        canvas->Defence();
+    else if (input.KeyPressed("R"))
+        canvas->Retreat();
+    else if (input.KeyPressed("P"))
+        canvas->Pass();
+    else if (input.KeyPressed("A"))
+        canvas->AutoBattle();
+    else if (input.KeyPressed("G"))
+        canvas->ActivateGrid();
+    else if (input.KeyPressed("I"))
+        canvas->InfoOnOff();
 }
 
 // A tap on a figure (or its cell): in information mode it opens the unit's sheet; otherwise,
@@ -464,8 +478,10 @@ void BattleView::TapInScene() {
         }
     }
     if (!chosen) return;
-    if (info) canvas->ShowUnitePanel(*chosen);
-    else battle->SetBattlePositionForAction(chosen);
+    if (info)
+        canvas->ShowUnitePanel(*chosen);
+    else
+        battle->SetBattlePositionForAction(chosen);
 }
 
 void BattleView::DescribeFields(FieldTable<BattleView>& table) {

@@ -24,13 +24,13 @@ public:
     static constexpr const char* TYPE_NAME = "BattleView";
     // Under the acting unit when it has no turn marker of its own (units the human player does not steer).
     static constexpr const char* ACTING_EFFECT_PATH = "Prefabs/Effects/TargetEffect1/ActingEffect";
-    static constexpr float MARKER_HEIGHT = 0.15f;  // world units above the cell
+    static constexpr float MARKER_HEIGHT = 0.15f;        // world units above the cell
     static constexpr double LEVEL_UP_EFFECT_TIME = 2.5;  // seconds the level-up column shows
-    static constexpr float GIANT_SETBACK = 1.5f;   // world units a giant stands behind its front cell
-    static constexpr float GIANT_MARKER_SCALE = 1.7f;  // a giant's rings are this much wider
+    static constexpr float GIANT_SETBACK = 1.5f;         // world units a giant stands behind its front cell
+    static constexpr float GIANT_MARKER_SCALE = 1.7f;    // a giant's rings are this much wider
 
     Ref<BattleCanvasController> Canvas;
-    Ref<SceneObject> MapScreen;  // hidden while a battle is shown; none outside a mission
+    Ref<SceneObject> MapScreen;    // hidden while a battle is shown; none outside a mission
     bool QuitWhenCleared = false;  // a battle started from the command line ends the program
 
     // Attaches to a battle (the first in the scene when none is given) even without a screen;
@@ -51,8 +51,8 @@ public:
     void TargetMarkersCleared(UniteProperties* unit, const std::vector<UniteProperties*>& targets) override;
     void WaitingForPlayer(UniteProperties& unit) override;
     void CommandsHidden() override;
-    double AttackPlayed(UniteProperties& attacker, UniteProperties& target, const std::vector<UniteProperties*>& targets,
-                        AttackAnimations kind) override;
+    double AttackPlayed(UniteProperties& attacker, UniteProperties& target,
+                        const std::vector<UniteProperties*>& targets, AttackAnimations kind) override;
     void HitReaction(UniteProperties& unit) override;
     void HitText(UniteProperties& unit, HitTexts kind, int value) override;
     void HpChanged(UniteProperties& unit) override;

@@ -22,8 +22,9 @@ void UiUniteBattlePanel::SetHpText(int hp, int maxHp) {
         fill->AnchorMax.x = std::max(0.0f, 1.0f - lost);
         // Green while healthy, yellow when wounded, red when close to death.
         float left = 1.0f - lost;
-        fill->Color = left > 0.6f ? glm::vec4(0.30f, 0.72f, 0.28f, 1) : left > 0.3f ? glm::vec4(0.86f, 0.70f, 0.18f, 1)
-                                                                               : glm::vec4(0.82f, 0.20f, 0.14f, 1);
+        fill->Color = left > 0.6f   ? glm::vec4(0.30f, 0.72f, 0.28f, 1)
+                      : left > 0.3f ? glm::vec4(0.86f, 0.70f, 0.18f, 1)
+                                    : glm::vec4(0.82f, 0.20f, 0.14f, 1);
     }
 }
 
@@ -93,7 +94,8 @@ void UiUniteBattlePanel::InitUniteStatusesPanel(UniteProperties& unite, bool rev
         }
     }
     if (unite.IsGiant) AddUniteStatusesPanelImage(GiantIconPrefab, reverse);
-    if (unite.Experience + 1 == unite.GetExperianceForNextLevel()) AddUniteStatusesPanelImage(LevelUpIconPrefab, reverse);
+    if (unite.Experience + 1 == unite.GetExperianceForNextLevel())
+        AddUniteStatusesPanelImage(LevelUpIconPrefab, reverse);
 }
 
 void UiUniteBattlePanel::InitUniteEffectsPanel(UniteProperties& unite) {

@@ -28,15 +28,15 @@ public:
     Ref<Text> HpText;
     Ref<Text> NameText;
     Ref<Image> UniteImage;
-    Ref<Image> HpImage;   // over the picture; its height grows with the lost share of hit points
-    Ref<Widget> HpBar;    // the filled part of the hit point bar under the text
+    Ref<Image> HpImage;            // over the picture; its height grows with the lost share of hit points
+    Ref<Widget> HpBar;             // the filled part of the hit point bar under the text
     Ref<Widget> UniteDamageImage;  // the coloured plate of a hit text
     Ref<Text> DamageText;
     Ref<SceneObject> UniteStatusesPanel;
     Ref<SceneObject> UniteEffectsPanel;
     Ref<SceneObject> BordersPanel;  // frames of the acting unit and of targets go here
-    TemplateRef HeroIconPrefab, GiantIconPrefab, LevelUpIconPrefab, WarriorIconPrefab, ArcherIconPrefab,
-        MageIconPrefab, PriestIconPrefab, BlockIconPrefab, FlagIconPrefab, PassIconPrefab;
+    TemplateRef HeroIconPrefab, GiantIconPrefab, LevelUpIconPrefab, WarriorIconPrefab, ArcherIconPrefab, MageIconPrefab,
+        PriestIconPrefab, BlockIconPrefab, FlagIconPrefab, PassIconPrefab;
 
     Ref<UniteProperties> Unite;
     Ref<::UiUniteIndication> UiUniteIndication;

@@ -32,8 +32,10 @@ void MirrorLayout(SceneObject& root) {
             widget->OffsetMin.x = -widget->OffsetMax.x;
             widget->OffsetMax.x = -offsetMinX;
             if (auto* text = dynamic_cast<Text*>(widget)) {
-                if (text->Align == UiDrawCommand::Aligns::Left) text->Align = UiDrawCommand::Aligns::Right;
-                else if (text->Align == UiDrawCommand::Aligns::Right) text->Align = UiDrawCommand::Aligns::Left;
+                if (text->Align == UiDrawCommand::Aligns::Left)
+                    text->Align = UiDrawCommand::Aligns::Right;
+                else if (text->Align == UiDrawCommand::Aligns::Right)
+                    text->Align = UiDrawCommand::Aligns::Left;
             }
         }
     });

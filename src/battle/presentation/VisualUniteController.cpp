@@ -1,13 +1,13 @@
 #include "battle/presentation/VisualUniteController.h"
 
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
+#include "battle/presentation/Arrow.h"
 #include "localization/AudioManager.h"
 #include "localization/Singleton.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
-#include "battle/presentation/Arrow.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -56,13 +56,11 @@ void VisualUniteController::Attack() {
         animator->Play("Attack");
     }
     if (MeleeAttackTrailObject) ShowFor(MeleeAttackTrailObject, strike + TrailStartTime, TrailEndTime);
-    if (!AttackSound.empty())
-        GetWorld().After(*this, strike + AttackSoundTime, [this] { PlaySound(AttackSound); });
+    if (!AttackSound.empty()) GetWorld().After(*this, strike + AttackSoundTime, [this] { PlaySound(AttackSound); });
     if (MageHandEffect) ShowFor(MageHandEffect, MageHandEffectStartTime, MageHandEffectEndTime);
     if (MageEffectPrefab.IsSet() && (MageEffectTarget || !MageEffectTargets.empty()))
         GetWorld().After(*this, MageEffectStartTime, [this] { StartSpell(); });
-    if (ArrowPrefab.IsSet() && MageEffectTarget)
-        GetWorld().After(*this, MageEffectStartTime, [this] { StartArrow(); });
+    if (ArrowPrefab.IsSet() && MageEffectTarget) GetWorld().After(*this, MageEffectStartTime, [this] { StartArrow(); });
 }
 
 void VisualUniteController::ShowFor(const Ref<SceneObject>& part, float start, float length) {
@@ -185,12 +183,13 @@ void VisualUniteController::Tick(float dt) {
     if (_lunging) {
         _lungeTime += dt;
         float share = AllAttackTime > 0.0f ? _lungeTime / AllAttackTime : 1.0f;
-        float out = share < LUNGE_OUT ? share / LUNGE_OUT
+        float out = share < LUNGE_OUT    ? share / LUNGE_OUT
                     : share < LUNGE_BACK ? 1.0f
                     : share < LUNGE_HOME ? 1.0f - (share - LUNGE_BACK) / (LUNGE_HOME - LUNGE_BACK)
                                          : 0.0f;
         GetTransform().SetPosition(_lungeHome + (_lungeReach - _lungeHome) * out);
-        if (auto* animator = GetAnimator()) animator->SetBool("Run", share < LUNGE_OUT || (share > LUNGE_BACK && share < LUNGE_HOME));
+        if (auto* animator = GetAnimator())
+            animator->SetBool("Run", share < LUNGE_OUT || (share > LUNGE_BACK && share < LUNGE_HOME));
         if (share >= LUNGE_HOME) {
             _lunging = false;
             GetTransform().SetPosition(_lungeHome);

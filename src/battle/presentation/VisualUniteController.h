@@ -18,13 +18,13 @@ class VisualUniteController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "VisualUniteController";
     enum class TypeTargets { One = 0, Center = 1, ForEachAlive = 2 };
-    static constexpr float RUN_SPEED = 3.0f;  // world units per second
-    static constexpr float BREATH_HEIGHT = 0.025f;  // world units the upper body rises while idle
-    static constexpr float BREATH_RATE = 2.2f;      // radians per second
+    static constexpr float RUN_SPEED = 3.0f;         // world units per second
+    static constexpr float BREATH_HEIGHT = 0.025f;   // world units the upper body rises while idle
+    static constexpr float BREATH_RATE = 2.2f;       // radians per second
     static constexpr float DEATH_SINK_DELAY = 1.0f;  // seconds the fallen figure lies before it sinks
     static constexpr float DEATH_SINK_TIME = 1.2f;   // seconds it takes to sink out of sight
     static constexpr float DEATH_SINK_DEPTH = 2.5f;  // world units it sinks
-    static constexpr float LUNGE_GAP = 1.7f;  // world units a lunge stops short of its target
+    static constexpr float LUNGE_GAP = 1.7f;         // world units a lunge stops short of its target
 
     float AllAttackTime = 1.5f;  // the whole attack animation; the battle waits two thirds of it
     Ref<SceneObject> MeleeAttackTrailObject;

@@ -14,7 +14,8 @@ void MapScreenLabel::PlaceAbove(const SceneObject& target, float pixelsUp) {
     float scale = widget->UiScale();
     if (scale <= 0.0f) return;
     glm::vec2 size = widget->OffsetMax - widget->OffsetMin;
-    if (widget->AnchorMin != widget->AnchorMax) size = glm::vec2(widget->ScreenRect().Width, widget->ScreenRect().Height) / scale;
+    if (widget->AnchorMin != widget->AnchorMax)
+        size = glm::vec2(widget->ScreenRect().Width, widget->ScreenRect().Height) / scale;
     glm::vec2 centre = glm::vec2(screen.x, screen.y) / scale - glm::vec2(0.0f, pixelsUp);
     // A site near the edge of the view keeps its label inside the screen, where it can be tapped.
     glm::vec2 screenSize = glm::vec2(GetWorld().ScreenSize()) / scale;

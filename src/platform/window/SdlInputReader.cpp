@@ -15,9 +15,7 @@ void SdlInputReader::Read(const SDL_Event& event, InputState& input, glm::vec2 p
     auto touchPosition = [&](float x, float y) { return glm::vec2(x, y) * glm::vec2(drawable); };
 
     switch (event.type) {
-        case SDL_MOUSEMOTION:
-            input.MousePosition = mousePosition(event.motion.x, event.motion.y);
-            break;
+        case SDL_MOUSEMOTION: input.MousePosition = mousePosition(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT) break;
             input.MousePosition = mousePosition(event.button.x, event.button.y);
@@ -40,12 +38,8 @@ void SdlInputReader::Read(const SDL_Event& event, InputState& input, glm::vec2 p
             input.KeysHeld.insert(name);
             break;
         }
-        case SDL_KEYUP:
-            input.KeysHeld.erase(SDL_GetScancodeName(event.key.keysym.scancode));
-            break;
-        case SDL_TEXTINPUT:
-            input.TextEntered += event.text.text;
-            break;
+        case SDL_KEYUP: input.KeysHeld.erase(SDL_GetScancodeName(event.key.keysym.scancode)); break;
+        case SDL_TEXTINPUT: input.TextEntered += event.text.text; break;
         case SDL_FINGERDOWN: {
             const int id = static_cast<int>(event.tfinger.fingerId);
             const glm::vec2 position = touchPosition(event.tfinger.x, event.tfinger.y);
@@ -89,8 +83,7 @@ void SdlInputReader::Read(const SDL_Event& event, InputState& input, glm::vec2 p
                 }
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -63,19 +63,13 @@ void UiPainter::Paint(const UiDrawList& screen, glm::ivec2 viewport) {
         const ImVec2 max(command.Rect.X + command.Rect.Width, command.Rect.Y + command.Rect.Height);
         const float rounding = std::isfinite(command.Rounding) ? std::max(command.Rounding, 0.0f) : 0.0f;
         switch (command.Kind) {
-            case UiDrawCommand::Kinds::Rect:
-                list.AddRectFilled(min, max, ToImColor(command.Color), rounding);
-                break;
+            case UiDrawCommand::Kinds::Rect: list.AddRectFilled(min, max, ToImColor(command.Color), rounding); break;
             case UiDrawCommand::Kinds::Frame:
                 if (std::isfinite(command.Thickness) && command.Thickness > 0.0f)
                     list.AddRect(min, max, ToImColor(command.Color), rounding, 0, command.Thickness);
                 break;
-            case UiDrawCommand::Kinds::Image:
-                DrawImage(list, command);
-                break;
-            case UiDrawCommand::Kinds::Text:
-                DrawText(list, command);
-                break;
+            case UiDrawCommand::Kinds::Image: DrawImage(list, command); break;
+            case UiDrawCommand::Kinds::Text: DrawText(list, command); break;
         }
     }
 

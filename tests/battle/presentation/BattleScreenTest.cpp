@@ -1,8 +1,8 @@
 #include "battle/presentation/BattleScreenFixture.h"
 
 #include "battle/BattlePosition.h"
-#include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/Arrow.h"
+#include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/VisualUniteController.h"
 #include "items/ItemInventory.h"
 #include "platform/Animator.h"
@@ -36,7 +36,8 @@ TEST_F(BattleScreenFixture, EveryUnitHasItsFigureAndIndicationMirroredOnTheRight
             EXPECT_EQ(indication->Team, cell->Team);
             EXPECT_EQ(indication->IsReverse(), cell->Team == Teams::Team2);
             ASSERT_NE(indication->Panel(), nullptr);
-            EXPECT_EQ(indication->Panel()->HpText->Value, std::to_string(unit->Hp) + " / " + std::to_string(unit->MaxHp));
+            EXPECT_EQ(indication->Panel()->HpText->Value,
+                      std::to_string(unit->Hp) + " / " + std::to_string(unit->MaxHp));
             // Pictures on the right are mirrored.
             EXPECT_EQ(indication->Panel()->UniteImage->Sprite,
                       cell->Team == Teams::Team2 ? UiUniteIndication::MirroredSpritePath(unit->UniteSpritePath)
@@ -62,7 +63,8 @@ TEST_F(BattleScreenFixture, MirroredPanelsSwapTheirSidesButKeepTheirSizes) {
     Image* rightPortrait = right->UniteImage.Get();
     EXPECT_EQ(rightPortrait->AnchorMin.x, 1.0f - leftPortrait->AnchorMax.x);
     EXPECT_EQ(rightPortrait->OffsetMin.x, -leftPortrait->OffsetMax.x);
-    EXPECT_EQ(rightPortrait->OffsetMax.x - rightPortrait->OffsetMin.x, leftPortrait->OffsetMax.x - leftPortrait->OffsetMin.x);
+    EXPECT_EQ(rightPortrait->OffsetMax.x - rightPortrait->OffsetMin.x,
+              leftPortrait->OffsetMax.x - leftPortrait->OffsetMin.x);
     EXPECT_EQ(right->HpText->Align, UiDrawCommand::Aligns::Right);
     EXPECT_EQ(left->HpText->Align, UiDrawCommand::Aligns::Left);
 }
@@ -99,8 +101,13 @@ TEST_F(BattleScreenFixture, HpBarGrowsWithLostHitPointsAndShowsDeathAtZero) {
     Open(HUMANS, HORDE);
     UiUniteIndication* indication = canvas->FindIndication(0, 1, Teams::Team1);
     UiUniteBattlePanel* panel = indication->Panel();
-    struct Case { int Hp; float Height; bool Death; };
-    for (const Case& c : {Case{100, 0.0f, false}, Case{50, 25.0f, false}, Case{0, 50.0f, true}, Case{-5, 50.0f, true}}) {
+    struct Case {
+        int Hp;
+        float Height;
+        bool Death;
+    };
+    for (const Case& c :
+         {Case{100, 0.0f, false}, Case{50, 25.0f, false}, Case{0, 50.0f, true}, Case{-5, 50.0f, true}}) {
         SCOPED_TRACE(c.Hp);
         indication->SetHpText(c.Hp, 100);
         EXPECT_FLOAT_EQ(panel->HpImage->OffsetMax.y - panel->HpImage->OffsetMin.y, c.Height);
@@ -280,7 +287,8 @@ TEST(BattleLaunch, RefusesMissingOrWrongTemplatesWithAMessage) {
     const Case cases[] = {
         {"Prefabs/Squads/NoSuchSquad", HORDE, "", "the squad \"Prefabs/Squads/NoSuchSquad\" cannot be made"},
         {HUMANS, "Prefabs/BattleScenes/RoadBattleScene1", "", "is not a squad template"},
-        {HUMANS, HORDE, "Prefabs/BattleScenes/Nowhere", "the battle scene \"Prefabs/BattleScenes/Nowhere\" cannot be made"},
+        {HUMANS, HORDE, "Prefabs/BattleScenes/Nowhere",
+         "the battle scene \"Prefabs/BattleScenes/Nowhere\" cannot be made"},
     };
     for (const auto& c : cases) {
         TestWorld world;
@@ -306,7 +314,8 @@ TEST_F(BattleScreenFixture, TheTargetShowsExactlyTheHitPointsItLost) {
     // The bar over the picture has grown with the lost share.
     float lost = 1.0f - static_cast<float>(target->Hp) / static_cast<float>(target->MaxHp);
     UiUniteBattlePanel* panel = IndicationOf(target)->Panel();
-    EXPECT_FLOAT_EQ(panel->HpImage->OffsetMax.y - panel->HpImage->OffsetMin.y, lost * UiUniteBattlePanel::HP_IMAGE_MAX_HEIGTH);
+    EXPECT_FLOAT_EQ(panel->HpImage->OffsetMax.y - panel->HpImage->OffsetMin.y,
+                    lost * UiUniteBattlePanel::HP_IMAGE_MAX_HEIGTH);
 }
 
 TEST_F(BattleScreenFixture, ARetreatingUnitShowsTheFlagAndTurnsItsBack) {

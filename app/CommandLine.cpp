@@ -2,12 +2,16 @@
 
 #include "Version.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
 namespace {
+// Plain decimal digits only: no spaces, signs or trailing text; nullopt outside min..max.
 std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
     errno = 0;
     char* end = nullptr;
     long long value = std::strtoll(text.c_str(), &end, 10);
@@ -45,8 +49,10 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     CommandLine options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
+        // The flag's value: the next argument, unless there is none, it is empty or it is a flag.
         auto value = [&](std::string& into) -> bool {
-            if (i + 1 >= arguments.size() || arguments[i + 1].rfind("--", 0) == 0) return false;
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty() || arguments[i + 1].rfind("--", 0) == 0)
+                return false;
             into = arguments[++i];
             return true;
         };

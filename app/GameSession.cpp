@@ -13,6 +13,21 @@
 #include <chrono>
 #include <filesystem>
 
+Result<void> GameSession::UseFolders(const CommandLine& options) {
+    if (!options.DataDir.empty()) {
+        auto created = Files::CreateFolder(options.DataDir);
+        if (!created) return Result<void>::Fail("--data-dir: " + created.Error());
+        Files::SetDataFolder(options.DataDir);
+        Settings::Reload();
+    }
+    for (const auto& folder : options.ContentDirs) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(folder, error))
+            return Result<void>::Fail("--content-dir: \"" + folder + "\" is not a folder");
+    }
+    return Result<void>::Ok();
+}
+
 Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& options, bool hasScreen,
                                                         glm::ivec2 screenSize) {
     using R = Result<std::unique_ptr<GameSession>>;
@@ -21,17 +36,8 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     } else {
         Random::Seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     }
-    if (!options.DataDir.empty()) {
-        auto created = Files::CreateFolder(options.DataDir);
-        if (!created) return R::Fail("--data-dir: " + created.Error());
-        Files::SetDataFolder(options.DataDir);
-        Settings::Reload();
-    }
-    for (const auto& folder : options.ContentDirs) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error))
-            return R::Fail("--content-dir: \"" + folder + "\" is not a folder");
-    }
+    auto folders = UseFolders(options);
+    if (!folders) return R::Fail(folders.Error());
     auto roots = ContentSearch::Roots(options.ContentDirs);
     if (!roots) return R::Fail(roots.Error());
     WorldOptions worldOptions;

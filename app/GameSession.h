@@ -14,6 +14,9 @@ class GameSession {
 public:
     static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen,
                                                       glm::ivec2 screenSize);
+    // The folders of a run, before any content is read: the data folder (--data-dir, made when
+    // missing; settings are read from there) and every --content-dir, which must be a folder.
+    static Result<void> UseFolders(const CommandLine& options);
 
     World& GetWorld() { return *_world; }
     WidgetSystem& Widgets() { return *_widgets; }

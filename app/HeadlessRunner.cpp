@@ -1,8 +1,10 @@
 #include "HeadlessRunner.h"
 
 #include "BattleSimulation.h"
+#include "ContentErrors.h"
 #include "GameReport.h"
 #include "GameSession.h"
+#include "OutputFolder.h"
 
 #include "platform/Log.h"
 #include "platform/NavAgent.h"
@@ -56,8 +58,16 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
 }
 
 int HeadlessRunner::SimulateBattles(const CommandLine& options) {
+    auto folders = GameSession::UseFolders(options);
+    if (!folders) {
+        std::cerr << "banneret: " << folders.Error() << "\n";
+        return 1;
+    }
+    // The battles stay quiet; the content errors met on the way are shown once each.
+    ContentErrors errors;
     Log::SetMuted(true);
     auto simulation = BattleSimulation::Create(options.SimulateSquadA, options.SimulateSquadB, options.ContentDirs);
+    errors.Show(std::cerr);
     if (!simulation) {
         std::cerr << "banneret: --simulate-battle: " << simulation.Error() << "\n";
         return 1;
@@ -65,20 +75,29 @@ int HeadlessRunner::SimulateBattles(const CommandLine& options) {
     auto report = (*simulation)->Run(options.Count.value_or(DEFAULT_BATTLE_COUNT), options.Seed.value_or(1));
     if (options.ReportPath.empty()) {
         std::cout << BattleSimulation::ToJson(report);
-        return 0;
+        return errors.Finish(std::cerr, 0);
     }
     auto written = BattleSimulation::WriteReport(report, options.ReportPath);
     if (!written) {
         std::cerr << "banneret: --report: " << written.Error() << "\n";
-        return 1;
+        return errors.Finish(std::cerr, 1);
     }
-    return 0;
+    return errors.Finish(std::cerr, 0);
 }
 
 int HeadlessRunner::Run(const CommandLine& options) {
+    if (!options.ReportPath.empty()) {
+        auto folder = OutputFolder::Check(options.ReportPath);
+        if (!folder) {
+            std::cerr << "banneret: --report: " << folder.Error() << "\n";
+            return 2;
+        }
+    }
     if (!options.SimulateSquadA.empty()) return SimulateBattles(options);
+    ContentErrors errors;
     auto started = GameSession::Start(options, false, {1280, 720});
     if (!started) {
+        errors.Show(std::cerr);
         std::cerr << "banneret: " << started.Error() << "\n";
         return 1;
     }
@@ -88,9 +107,9 @@ int HeadlessRunner::Run(const CommandLine& options) {
         std::string error;
         if (!PlayOneDay(world, error)) {
             std::cerr << "banneret: " << error << "\n";
-            return 1;
+            return errors.Finish(std::cerr, 1);
         }
     }
-    if (!GameReport::WriteAsked(world, options.ReportPath)) return 1;
-    return 0;
+    int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
+    return errors.Finish(std::cerr, code);
 }

@@ -12,7 +12,8 @@ class World;
 class HeadlessRunner {
 public:
     static constexpr int DEFAULT_BATTLE_COUNT = 100;
-    // Returns the process exit code.
+    // Returns the process exit code: 2 when a file to write has no folder (nothing is played), 1
+    // when the run failed or met content errors (each shown once on standard error), else 0.
     static int Run(const CommandLine& options);
     // Ends the human player's turn and runs frames until that player acts again on the next day.
     // False (with the reason) when the turn does not come back within a generous limit.

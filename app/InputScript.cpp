@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "OutputFolder.h"
+
 #include "platform/Camera.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -11,7 +13,14 @@
 Result<InputScript> InputScript::Load(const std::string& path) {
     auto text = Files::ReadText(path);
     if (!text) return Result<InputScript>::Fail(text.Error());
-    return Parse(*text, path);
+    auto parsed = Parse(*text, path);
+    if (!parsed) return parsed;
+    for (const auto& event : parsed->_events) {
+        if (event.Kind != Event::Kinds::Shot) continue;
+        auto folder = OutputFolder::Check(event.Name);
+        if (!folder) return Result<InputScript>::Fail(path + ": shot " + folder.Error());
+    }
+    return parsed;
 }
 
 Result<InputScript> InputScript::Parse(const std::string& text, const std::string& label) {

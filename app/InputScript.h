@@ -18,10 +18,12 @@ class World;
 //   <frame> wheel N              mouse wheel turns (positive: up)
 //   <frame> drag X1 Y1 X2 Y2 FRAMES   touch moved from one pixel to another over FRAMES frames
 //   <frame> shot FILE            with --screenshot: also writes the picture of this frame to FILE
+//                                (into a folder that exists)
 // Frames count from 1; '#' starts a comment.
 class InputScript {
 public:
     static Result<InputScript> Parse(const std::string& text, const std::string& label);
+    // Reads and parses the script file; also fails when the folder of a shot's file does not exist.
     static Result<InputScript> Load(const std::string& path);
 
     // Puts the events of this frame into the world's input (after InputState::BeginFrame()).

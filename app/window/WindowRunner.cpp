@@ -1,8 +1,10 @@
 #include "window/WindowRunner.h"
 
+#include "ContentErrors.h"
 #include "GameReport.h"
 #include "GameSession.h"
 #include "InputScript.h"
+#include "OutputFolder.h"
 
 #include "platform/Log.h"
 #include "platform/RenderCollector.h"
@@ -20,6 +22,15 @@ constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 
 int RunInWindow(const CommandLine& options) {
     bool screenshot = !options.ScreenshotPath.empty();
+    for (const auto& [flag, file] :
+         {std::pair{"--report", options.ReportPath}, {"--screenshot", options.ScreenshotPath}}) {
+        if (file.empty()) continue;
+        auto folder = OutputFolder::Check(file);
+        if (!folder) {
+            std::cerr << "banneret: " << flag << ": " << folder.Error() << "\n";
+            return 2;
+        }
+    }
     InputScript script;
     if (!options.InputScript.empty()) {
         auto loaded = InputScript::Load(options.InputScript);
@@ -47,8 +58,11 @@ int RunInWindow(const CommandLine& options) {
             Log::Info(opened.Error());
         }
     }
+    // Content errors are logged as they come and the game plays on; the run fails at the end.
+    ContentErrors errors;
     auto started = GameSession::Start(options, true, frontend.Size());
     if (!started) {
+        errors.Show(std::cerr);
         std::cerr << "banneret: " << started.Error() << "\n";
         return 1;
     }
@@ -79,12 +93,12 @@ int RunInWindow(const CommandLine& options) {
             auto saved = frontend.SaveScreenshot(options.ScreenshotPath);
             if (!saved) {
                 std::cerr << "banneret: --screenshot: " << saved.Error() << "\n";
-                return 1;
+                return errors.Finish(std::cerr, 1);
             }
             break;
         }
     }
     AudioDevice::SetCurrent(nullptr);
-    if (!GameReport::WriteAsked(world, options.ReportPath)) return 1;
-    return 0;
+    int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
+    return errors.Finish(std::cerr, code);
 }

@@ -16,7 +16,11 @@ std::string Lowered(std::string text) {
 const char* FlagText(bool on) { return on ? "True" : "False"; }
 }  // namespace
 
-void AudioManager::Start() { InitializeManager(); }
+// A text looked up before the manager starts has read the settings already; reading them again
+// would only repeat their warnings.
+void AudioManager::Start() {
+    if (!Initialized) InitializeManager();
+}
 
 bool AudioManager::ReadFlag(const std::string& key, bool fallback) {
     if (!Settings::HasKey(key)) return fallback;

@@ -38,6 +38,7 @@ int Log::AddListener(Listener listener) {
 
 void Log::RemoveListener(int id) { State().Listeners.erase(id); }
 void Log::SetMuted(bool muted) { State().Muted = muted; }
+bool Log::Muted() { return State().Muted; }
 
 LogRecorder::LogRecorder() {
     _id = Log::AddListener([this](Log::Levels, const std::string& line) { _lines.push_back(line); });

@@ -19,6 +19,7 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
     static void SetMuted(bool muted);
+    static bool Muted();
 };
 
 // Records diagnostic lines while it lives (for tests).

@@ -62,12 +62,51 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--versions"}, "unknown option \"--versions\""},
         {{"--version", "--fly"}, "unknown option \"--fly\""},
         {{"--help", "--days", "2"}, "--days works with --headless"},
+        // Whole numbers are plain digits: no spaces, signs, trailing text or overflow.
+        {{"--headless", "--days", " 5"}, "--days: \" 5\" is not a number of days"},
+        {{"--headless", "--days", "5 "}, "is not a number of days"},
+        {{"--headless", "--days", "+5"}, "is not a number of days"},
+        {{"--headless", "--days", "0x10"}, "is not a number of days"},
+        {{"--headless", "--days", "99999999999999999999"}, "is not a number of days"},
+        {{"--seed", " 7"}, "--seed: \" 7\" is not a whole number"},
+        {{"--seed", "-1"}, "is not a whole number"},
+        {{"--seed", "+7"}, "is not a whole number"},
+        {{"--seed", "7\n"}, "is not a whole number"},
+        {{"--screenshot", "a.png", "--frames", "\t10"}, "is not a number of frames"},
+        {{"--screenshot", "a.png", "--frames", "10.0"}, "is not a number of frames"},
+        {{"--headless", "--simulate-battle", "A", "B", "--count", "1e3"}, "is not a number of battles"},
+        {{"--headless", "--simulate-battle", "A", "B", "--count", " 100"}, "is not a number of battles"},
+        {{"--size", " 800x600"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "800x 600"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "800x+600"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "800x600x2"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "x600"}, "is not WIDTHxHEIGHT"},
+        // An empty value is no value.
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--content-dir", ""}, "--content-dir needs a folder"},
+        {{"--headless", "--report", ""}, "--report needs a file name"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--headless", "--days", ""}, "--days needs a number of days"},
+        {{"--headless", "--simulate-battle", "A", ""}, "--simulate-battle needs two squad templates"},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::Parse(c.Arguments);
         EXPECT_FALSE(parsed) << c.Arguments.front();
         EXPECT_NE(parsed.Error().find(c.Message), std::string::npos) << parsed.Error();
     }
+}
+
+TEST(CommandLineOptions, WholeNumbersAreReadUpToTheirLimits) {
+    auto parsed = CommandLine::Parse({"--headless", "--days", "100000", "--seed", "9223372036854775807"});
+    ASSERT_TRUE(parsed) << parsed.Error();
+    EXPECT_EQ(parsed->Days, 100000);
+    EXPECT_EQ(parsed->Seed, 9223372036854775807u);
+    auto zero = CommandLine::Parse({"--headless", "--days", "007", "--seed", "0"});
+    ASSERT_TRUE(zero) << zero.Error();
+    EXPECT_EQ(zero->Days, 7);
+    EXPECT_EQ(zero->Seed, 0u);
+    EXPECT_FALSE(CommandLine::Parse({"--headless", "--days", "100001"}));
+    EXPECT_FALSE(CommandLine::Parse({"--seed", "9223372036854775808"}));
 }
 
 TEST(CommandLineOptions, HelpAndVersionAskToPrintAndStop) {

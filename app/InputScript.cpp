@@ -53,8 +53,8 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
             // The optional frame count is a whole number: anything else is refused, not taken for 1.
             std::string frames;
             if (ok && in >> frames) {
-                std::istringstream number(frames);
-                if (!(number >> event.Frames) || number.peek() != std::char_traits<char>::eof())
+                std::istringstream count(frames);
+                if (!(count >> event.Frames) || count.peek() != std::char_traits<char>::eof())
                     return bad("the key event holds for a number of frames, not \"" + frames + "\"");
             }
             ok = ok && event.Frames >= 1;

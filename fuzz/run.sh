@@ -20,6 +20,11 @@ cmake --preset fuzz >/dev/null || exit 1
 cmake --build --preset fuzz -j "${BUILD_JOBS:-4}" --target $targets || exit 1
 fuzz/make-corpus.sh || exit 1
 
+# The targets' scratch folders (and libFuzzer's, with -fork) go here, and go at the end: an input
+# that crashes a target leaves its folder behind.
+export TMPDIR=$PWD/build/fuzz/tmp
+rm -rf "$TMPDIR" && mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 mkdir -p build/fuzz/logs

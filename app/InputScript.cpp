@@ -8,6 +8,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 
+#include <limits>
 #include <sstream>
 
 Result<InputScript> InputScript::Load(const std::string& path) {
@@ -58,8 +59,13 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
         } else if (kind == "key") {
             event.Kind = Event::Kinds::Key;
             ok = static_cast<bool>(in >> event.Name);
-            int frames = 1;
-            if (in >> frames) event.Frames = frames;
+            // The optional frame count is a whole number: anything else is refused, not taken for 1.
+            std::string frames;
+            if (ok && in >> frames) {
+                std::istringstream count(frames);
+                if (!(count >> event.Frames) || count.peek() != std::char_traits<char>::eof())
+                    return bad("the key event holds for a number of frames, not \"" + frames + "\"");
+            }
             ok = ok && event.Frames >= 1;
         } else if (kind == "wheel") {
             event.Kind = Event::Kinds::Wheel;
@@ -75,6 +81,8 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
             return bad("unknown event \"" + kind + "\"");
         }
         if (!ok) return bad("the " + kind + " event is missing its values");
+        if (event.Frames > std::numeric_limits<int>::max() - event.Frame)
+            return bad("the " + kind + " event ends after frame " + std::to_string(std::numeric_limits<int>::max()));
         std::string extra;
         if (in >> extra) return bad("unexpected \"" + extra + "\"");
         script._events.push_back(event);

@@ -19,7 +19,8 @@ class World;
 //   <frame> drag X1 Y1 X2 Y2 FRAMES   touch moved from one pixel to another over FRAMES frames
 //   <frame> shot FILE            with --screenshot: also writes the picture of this frame to FILE
 //                                (into a folder that exists)
-// Frames count from 1; '#' starts a comment.
+// Frames count from 1, and an event ends (its frame plus FRAMES) by frame 2147483647; '#' starts
+// a comment.
 class InputScript {
 public:
     static Result<InputScript> Parse(const std::string& text, const std::string& label);

@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth python3
   clang-format clang-tidy
+  clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer and the sanitizer runtimes
 )
 
 missing=()

@@ -170,6 +170,36 @@ TEST(InputScripts, RefuseMalformedLinesWithTheirLineNumber) {
     }
 }
 
+TEST(InputScripts, AKeyHoldsForAWholeNumberOfFramesOrTheLineIsRefused) {
+    auto held = InputScript::Parse("3 key W 4\n", "s");
+    ASSERT_TRUE(held) << held.Error();
+    EXPECT_EQ(held->LastFrame(), 7);
+    for (const char* text : {"3 key W x", "3 key W 4x", "3 key W 2.5", "3 key W 99999999999"}) {
+        auto parsed = InputScript::Parse(text, "s");
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.Error().find("s:1: the key event holds for a number of frames, not \""), std::string::npos)
+            << parsed.Error();
+    }
+    for (const char* text : {"3 key W 0", "3 key W -2"}) {
+        auto parsed = InputScript::Parse(text, "s");
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.Error().find("s:1: the key event is missing its values"), std::string::npos) << parsed.Error();
+    }
+}
+
+TEST(InputScripts, EventsEndByTheLastFrameAScriptCanCount) {
+    auto last = InputScript::Parse("2147483646 click 1 1\n2147483640 key A 7\n", "s");
+    ASSERT_TRUE(last) << last.Error();
+    EXPECT_EQ(last->LastFrame(), 2147483647);
+    for (const char* text :
+         {"2147483647 tap 1 1", "2147483640 key A 8", "2 drag 1 2 3 4 2147483646", "1 key A 2147483647"}) {
+        auto parsed = InputScript::Parse(text, "s");
+        ASSERT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.Error().find("s:1: the "), std::string::npos) << parsed.Error();
+        EXPECT_NE(parsed.Error().find("event ends after frame 2147483647"), std::string::npos) << parsed.Error();
+    }
+}
+
 TEST(InputScripts, ReplayTapsKeysAndWidgetClicksOnTheirFrames) {
     TestWorld world;
     ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="s">

@@ -188,7 +188,8 @@ void DrawPath::SetDestination(const glm::vec3& point, bool immediatelyRun) {
         GetWorld().After(*this, RUN_DELAY, [this] { Run(); });
         return;
     }
-    if (d > SAME_DESTINATION_DISTANCE || !agent->HasPath()) {
+    // A destination that is no finite point is never the same one: it asks for a path, and fails.
+    if (!(d <= SAME_DESTINATION_DISTANCE) || !agent->HasPath()) {
         agent->SetDestination(point);
         // Stopping forgets the target; the one just chosen is the hero's new target.
         Ref<SceneObject> target = _lastDestinationTarget;

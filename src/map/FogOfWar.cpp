@@ -419,8 +419,6 @@ float FogOfWar::LocalHeightAt(float x, float z) const {
 std::optional<float> FogOfWar::Raycast(const Ray& ray, float maxDistance) const {
     if (_vertices.empty()) return std::nullopt;
     const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
-    const glm::vec3 origin(toLocal * glm::vec4(ray.Origin, 1.0f));
-    const glm::vec3 direction(toLocal * glm::vec4(ray.Direction, 0.0f));
     // Only the stretch inside the fog's box, a little taller, in a bounded number of steps.
     Bounds box = WorldBounds();
     box.Min.y -= 1.0f;
@@ -428,26 +426,29 @@ std::optional<float> FogOfWar::Raycast(const Ray& ray, float maxDistance) const 
     const auto span = RaySpan::Through(ray, box, maxDistance, _step * 0.5f);
     if (!span) return std::nullopt;
     const float width = _columns * _step, depth = _rows * _step;
-    auto inside = [&](const glm::vec3& p) { return p.x >= 0 && p.z >= 0 && p.x <= width && p.z <= depth; };
-    auto above = [&](float t) {
-        glm::vec3 p = origin + direction * t;
+    auto local = [&](double t) { return glm::vec3(toLocal * glm::vec4(span->PointAt(t), 1.0f)); };
+    auto inside = [&](double t) {
+        const glm::vec3 p = local(t);
+        return p.x >= 0 && p.z >= 0 && p.x <= width && p.z <= depth;
+    };
+    auto above = [&](double t) {
+        const glm::vec3 p = local(t);
         return p.y - LocalHeightAt(p.x, p.z);
     };
     // March along the ray in half cells, then narrow down the crossing of the fog's sheet.
-    float previous = static_cast<float>(span->Enter());
+    double previous = span->Enter();
     float previousAbove = above(previous);
-    if (previousAbove == 0.0f && inside(origin + direction * previous)) return previous;
+    if (previousAbove == 0.0f && inside(previous)) return static_cast<float>(previous);
     for (int index = 1; index <= span->Steps(); ++index) {
-        const float at = static_cast<float>(span->At(index));
+        const double at = span->At(index);
         const float now = above(at);
-        if ((now <= 0.0f) != (previousAbove <= 0.0f) && inside(origin + direction * at) &&
-            inside(origin + direction * previous)) {
-            float low = previous, high = at;
+        if ((now <= 0.0f) != (previousAbove <= 0.0f) && inside(at) && inside(previous)) {
+            double low = previous, high = at;
             for (int i = 0; i < 24; ++i) {
-                const float middle = (low + high) * 0.5f;
+                const double middle = (low + high) * 0.5;
                 ((above(middle) <= 0.0f) == (previousAbove <= 0.0f) ? low : high) = middle;
             }
-            return high;
+            return static_cast<float>(high);
         }
         previous = at;
         previousAbove = now;

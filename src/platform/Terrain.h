@@ -36,9 +36,9 @@ struct TerrainBand {
 class Terrain : public Collider, public NavGeometrySource {
 public:
     static constexpr const char* TYPE_NAME = "Terrain";
-    static constexpr int MAX_CELLS_PER_SIDE = 1024;
-    static constexpr float MAX_SIZE = 1.0e6f;    // world units a side, the reach of navigation
-    static constexpr float MAX_HEIGHT = 1.0e5f;  // world units up or down: heights, depths, levels
+    static constexpr int MAX_CELLS_PER_SIDE = 512;  // keeps the drawn mesh within about 64 MB
+    static constexpr float MAX_SIZE = 1.0e6f;       // world units a side, the reach of navigation
+    static constexpr float MAX_HEIGHT = 1.0e5f;     // world units up or down: heights, depths, levels
     static constexpr float DEFAULT_CELL_SIZE = 2.0f;
     static constexpr glm::vec2 DEFAULT_SIZE{300.0f, 300.0f};
     static constexpr float DEFAULT_WATER_LEVEL = -0.6f;

@@ -37,7 +37,7 @@ TEST(DamagedContent, TerrainValuesOutOfRangeFallBackWithAWarning) {
         std::string NavCellSize = "1";
     };
     const Case cases[] = {
-        {"a fine cell", R"(Size="100 100" CellSize="0.01")", "CellSize 0.01 gives more than 1024 cells", 2, 50, 50},
+        {"a fine cell", R"(Size="100 100" CellSize="0.01")", "CellSize 0.01 gives more than 512 cells", 2, 50, 50},
         {"a finer cell, whose count overflows", R"(Size="100 100" CellSize="0.0001")", "CellSize 0.0001 gives", 2, 50,
          50},
         {"a cell of no size", R"(Size="100 100" CellSize="0")", "CellSize 0 is not a number above 0", 2, 50, 50},
@@ -46,7 +46,7 @@ TEST(DamagedContent, TerrainValuesOutOfRangeFallBackWithAWarning) {
         {"a cell that is not a number", R"(Size="100 100" CellSize="nan")", "CellSize: \"nan\" is not a number", 2, 50,
          50},
         {"a long terrain takes the finest cell within the cap", R"(Size="100000 10" CellSize="2")",
-         "CellSize 2 gives more than 1024", 100000.0f / 1024, 1024, 1, "50"},
+         "CellSize 2 gives more than 512", 100000.0f / 512, 512, 1, "50"},
         {"a terrain of no size", R"(Size="0 -5" CellSize="2")", "Size 0 -5 is not above 0", 2, 150, 150},
         {"a terrain too large to walk", R"(Size="1e30 60" CellSize="2")", "along x; using 300", 2, 150, 30},
         {"a fair terrain", R"(Size="60 40" CellSize="1.5")", "", 1.5f, 40, 27},

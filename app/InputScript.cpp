@@ -8,6 +8,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -134,6 +135,10 @@ void InputScript::Apply(int frame, World& world) const {
                         break;
                     }
                     at = glm::vec2(camera->WorldToScreen(event.A));
+                    if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+                        if (since == 0) Log::Warning("input script: the camera shows the world tap nowhere on screen");
+                        break;
+                    }
                 }
                 if (since == 0) touch(at, Touch::Phases::Began);
                 if (since == 1) touch(at, Touch::Phases::Ended);

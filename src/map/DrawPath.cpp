@@ -188,7 +188,8 @@ void DrawPath::SetDestination(const glm::vec3& point, bool immediatelyRun) {
         GetWorld().After(*this, RUN_DELAY, [this] { Run(); });
         return;
     }
-    if (d > SAME_DESTINATION_DISTANCE || !agent->HasPath()) {
+    // A destination that is no finite point is never the same one: it asks for a path, and fails.
+    if (!(d <= SAME_DESTINATION_DISTANCE) || !agent->HasPath()) {
         agent->SetDestination(point);
         // Stopping forgets the target; the one just chosen is the hero's new target.
         Ref<SceneObject> target = _lastDestinationTarget;
@@ -369,7 +370,7 @@ void DrawPath::DrawCorners(int& firstOut) {
 }
 
 void DrawPath::DrawLines(int firstOut) {
-    if (MinPointDistance <= 0.0f) {
+    if (!(MinPointDistance > 0.0f)) {
         if (_reported.insert("MinPointDistance").second)
             Log::Warning("hero \"" + Object().Name + "\": MinPointDistance " + std::to_string(MinPointDistance) +
                          " is not above 0; its path is drawn without dashes");
@@ -381,8 +382,13 @@ void DrawPath::DrawLines(int firstOut) {
         glm::vec3 a = _cornersPositions[j];
         glm::vec3 b = _cornersPositions[j + 1];
         float length = glm::distance(a, b);
-        // Halves go to the even neighbour.
-        int count = static_cast<int>(std::nearbyint(length / MinPointDistance)) - 1;
+        // Halves go to the even neighbour; past MAX_DASHES on the whole path, no more are drawn.
+        const double wanted = std::nearbyint(static_cast<double>(length) / MinPointDistance) - 1.0;
+        const int room = MAX_DASHES - static_cast<int>(_lines.size());
+        if (wanted > room && _reported.insert("MAX_DASHES").second)
+            Log::Warning("hero \"" + Object().Name + "\": its path needs more than " + std::to_string(MAX_DASHES) +
+                         " dashes (MinPointDistance " + std::to_string(MinPointDistance) + "); the rest are not drawn");
+        const int count = wanted > room ? room : wanted > 0.0 ? static_cast<int>(wanted) : 0;
         bool reachable = firstOut == -1 || static_cast<int>(j) < firstOut;
         if (count > 0) {
             glm::quat rotation = glm::rotation(WORLD_RIGHT, glm::normalize(a - b));

@@ -38,6 +38,7 @@ public:
     static constexpr double RUN_DELAY = 0.01;                 // seconds from an immediate destination to the run
     static constexpr double UPDATE_PATH_DELAY = 0.1;          // seconds from a selection to the path rebuild
     static constexpr unsigned MAP_RAY_LAYER_MASK = 1u;        // taps hit layer 0 only
+    static constexpr int MAX_DASHES = 4096;                   // dashes drawn along one path at most
     static constexpr glm::vec3 GARRISON_MARKER_OFFSET{0.0f, 1.5f, -1.0f};  // from the garrison point
 
     std::string PrefabPath;  // resource path of the hero's template
@@ -53,7 +54,7 @@ public:
     TemplateRef EmptyCatacombsFinishPoint;
     TemplateRef ShopFinishPoint;
     TemplateRef GoldMinePoint;
-    float MinPointDistance = 2.0f;             // world units between dashes; 0 or less draws no dashes
+    float MinPointDistance = 2.0f;             // world units between dashes; 0 or less (or nan) draws none
     float Distance = 1.0f;                     // a corner closer than this to the one tested before gets no marker
     float Height = 0.01f;                      // markers float this far above the path
     float CurrentStrokeRange = 0.0f;           // allowance left today, world units; negative once overspent

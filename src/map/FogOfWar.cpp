@@ -8,6 +8,7 @@
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Physics.h"
+#include "platform/RaySpan.h"
 #include "platform/SceneObject.h"
 #include "platform/Terrain.h"
 #include "platform/World.h"
@@ -418,37 +419,39 @@ float FogOfWar::LocalHeightAt(float x, float z) const {
 std::optional<float> FogOfWar::Raycast(const Ray& ray, float maxDistance) const {
     if (_vertices.empty()) return std::nullopt;
     const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
-    const glm::vec3 origin(toLocal * glm::vec4(ray.Origin, 1.0f));
-    const glm::vec3 direction(toLocal * glm::vec4(ray.Direction, 0.0f));
-    const Bounds box = WorldBounds();
-    float limit = glm::distance(ray.Origin, (box.Min + box.Max) * 0.5f) + glm::distance(box.Min, box.Max) * 0.5f;
-    if (std::isfinite(maxDistance)) limit = std::min(limit, maxDistance);
+    // Only the stretch inside the fog's box, a little taller, in a bounded number of steps.
+    Bounds box = WorldBounds();
+    box.Min.y -= 1.0f;
+    box.Max.y += 1.0f;
+    const auto span = RaySpan::Through(ray, box, maxDistance, _step * 0.5f);
+    if (!span) return std::nullopt;
     const float width = _columns * _step, depth = _rows * _step;
-    auto inside = [&](const glm::vec3& p) { return p.x >= 0 && p.z >= 0 && p.x <= width && p.z <= depth; };
-    auto above = [&](float t) {
-        glm::vec3 p = origin + direction * t;
+    auto local = [&](double t) { return glm::vec3(toLocal * glm::vec4(span->PointAt(t), 1.0f)); };
+    auto inside = [&](double t) {
+        const glm::vec3 p = local(t);
+        return p.x >= 0 && p.z >= 0 && p.x <= width && p.z <= depth;
+    };
+    auto above = [&](double t) {
+        const glm::vec3 p = local(t);
         return p.y - LocalHeightAt(p.x, p.z);
     };
     // March along the ray in half cells, then narrow down the crossing of the fog's sheet.
-    const float step = _step * 0.5f;
-    float previous = 0.0f;
-    float previousAbove = above(0.0f);
-    if (previousAbove == 0.0f && inside(origin)) return 0.0f;
-    for (float t = step; t <= limit + step; t += step) {
-        const float at = std::min(t, limit);
+    double previous = span->Enter();
+    float previousAbove = above(previous);
+    if (previousAbove == 0.0f && inside(previous)) return static_cast<float>(previous);
+    for (int index = 1; index <= span->Steps(); ++index) {
+        const double at = span->At(index);
         const float now = above(at);
-        if ((now <= 0.0f) != (previousAbove <= 0.0f) && inside(origin + direction * at) &&
-            inside(origin + direction * previous)) {
-            float low = previous, high = at;
+        if ((now <= 0.0f) != (previousAbove <= 0.0f) && inside(at) && inside(previous)) {
+            double low = previous, high = at;
             for (int i = 0; i < 24; ++i) {
-                const float middle = (low + high) * 0.5f;
+                const double middle = (low + high) * 0.5;
                 ((above(middle) <= 0.0f) == (previousAbove <= 0.0f) ? low : high) = middle;
             }
-            return high;
+            return static_cast<float>(high);
         }
         previous = at;
         previousAbove = now;
-        if (at >= limit) break;
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 const std::vector<Collider*>& Physics::AllColliders() const {
     if (_collidersVersion != _world.TreeVersion()) {
@@ -15,6 +16,9 @@ const std::vector<Collider*>& Physics::AllColliders() const {
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, unsigned layerMask, float maxDistance) const {
     std::optional<RaycastHit> best;
+    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(ray.Origin) || !finite(ray.Direction) || ray.Direction == glm::vec3(0.0f) || std::isnan(maxDistance))
+        return best;
     for (Collider* collider : AllColliders()) {
         if (collider->IsTrigger || !collider->IsActiveAndEnabled()) continue;
         if (!(layerMask & (1u << collider->Object().Layer))) continue;

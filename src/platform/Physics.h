@@ -23,7 +23,8 @@ public:
     explicit Physics(World& world) : _world(world) {}
 
     // Nearest hit of the colliders whose object layer is in the mask (bit 1 << layer);
-    // triggers are passed over.
+    // triggers are passed over. A ray or distance that is not a finite number (maxDistance may be
+    // infinite), or a ray of no direction, hits nothing.
     std::optional<RaycastHit> Raycast(const Ray& ray, unsigned layerMask = ~0u,
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
     // Finds the contacts that began and ended since the last call and tells both sides:

@@ -1,11 +1,15 @@
 #include "platform/Terrain.h"
 
+#include "platform/Log.h"
 #include "platform/MeshBuilder.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RaySpan.h"
 #include "platform/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace {
 float Smooth(float t) {
@@ -24,6 +28,17 @@ float DistanceToBand(const TerrainBand& band, glm::vec2 point) {
         best = std::min(best, glm::distance(point, a + ab * t));
     }
     return best;
+}
+
+bool IsFinite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsHeight(float value) { return std::isfinite(value) && std::abs(value) <= Terrain::MAX_HEIGHT; }
+
+// A value for a message, as short as it reads ("0.01", "1e+30", "nan").
+std::string Number(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 // Place of grid point (column, row) in the row-major height and colour lists.
@@ -45,18 +60,90 @@ void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
         .Field("Color", &TerrainBand::Color);
 }
 
-int Terrain::Columns() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.x / CellSize))) : 1; }
-int Terrain::Rows() const { return CellSize > 0 ? std::max(1, static_cast<int>(std::ceil(Size.y / CellSize))) : 1; }
-float Terrain::Step() const { return CellSize > 0 ? CellSize : 1.0f; }
+int Terrain::Columns() const {
+    Generate();
+    return _shape.Columns;
+}
+int Terrain::Rows() const {
+    Generate();
+    return _shape.Rows;
+}
+float Terrain::Step() const {
+    Generate();
+    return _shape.Step;
+}
+
+void Terrain::CheckValues() const {
+    const std::string where = "Terrain on \"" + Object().Name + "\": ";
+    Shape shape;
+    shape.Size = Size;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::isfinite(Size[axis]) && Size[axis] > 0.0f && Size[axis] <= MAX_SIZE) continue;
+        Log::Warning(where + "Size " + Number(Size.x) + " " + Number(Size.y) + " is not above 0 and at most " +
+                     Number(MAX_SIZE) + " along " + (axis == 0 ? "x" : "z") + "; using " + Number(DEFAULT_SIZE[axis]));
+        shape.Size[axis] = DEFAULT_SIZE[axis];
+    }
+    const float longest = std::max(shape.Size.x, shape.Size.y);
+    // Past the cap, the default cell, or the finest that keeps within it on a large terrain.
+    const float fallback = std::min(std::max(DEFAULT_CELL_SIZE, longest / MAX_CELLS_PER_SIDE), longest);
+    shape.Step = CellSize;
+    if (!std::isfinite(CellSize) || CellSize <= 0.0f) {
+        Log::Warning(where + "CellSize " + Number(CellSize) + " is not a number above 0; using " + Number(fallback));
+        shape.Step = fallback;
+    } else if (CellSize > longest) {
+        Log::Warning(where + "CellSize " + Number(CellSize) + " is larger than the terrain; using " + Number(fallback));
+        shape.Step = fallback;
+    } else if (static_cast<double>(longest) / CellSize > MAX_CELLS_PER_SIDE) {
+        Log::Warning(where + "CellSize " + Number(CellSize) + " gives more than " + std::to_string(MAX_CELLS_PER_SIDE) +
+                     " cells a side; using " + Number(fallback));
+        shape.Step = fallback;
+    }
+    auto cells = [&](float length) {
+        return std::clamp(static_cast<int>(std::ceil(static_cast<double>(length) / shape.Step)), 1, MAX_CELLS_PER_SIDE);
+    };
+    shape.Columns = cells(shape.Size.x);
+    shape.Rows = cells(shape.Size.y);
+    auto level = [&](const char* name, float value, float byDefault) {
+        if (IsHeight(value)) return value;
+        Log::Warning(where + name + " " + Number(value) + " is not a finite number within " + Number(MAX_HEIGHT) +
+                     "; using " + Number(byDefault));
+        return byDefault;
+    };
+    shape.BaseHeight = level("BaseHeight", BaseHeight, 0.0f);
+    shape.WaterLevel = level("WaterLevel", WaterLevel, DEFAULT_WATER_LEVEL);
+    for (std::size_t i = 0; i < Hills.size(); ++i) {
+        const TerrainHill& hill = Hills[i];
+        if (IsFinite(hill.Center) && std::isfinite(hill.Radius) && IsHeight(hill.Height))
+            shape.Hills.push_back(hill);
+        else
+            Log::Warning(where + "Hills[" + std::to_string(i) + "] has a Center, Radius or Height that is not a " +
+                         "finite number (or a Height past " + Number(MAX_HEIGHT) + "); the hill is left out");
+    }
+    auto bands = [&](const char* name, const std::vector<TerrainBand>& from, std::vector<TerrainBand>& into) {
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const TerrainBand& band = from[i];
+            bool finite = std::isfinite(band.Width) && IsHeight(band.Depth);
+            for (const glm::vec2& point : band.Points) finite = finite && IsFinite(point);
+            if (finite)
+                into.push_back(band);
+            else
+                Log::Warning(where + name + "[" + std::to_string(i) + "] has Points or a Width that are not finite " +
+                             "numbers (or a Depth past " + Number(MAX_HEIGHT) + "); it is left out");
+        }
+    };
+    bands("Rivers", Rivers, shape.Rivers);
+    bands("Roads", Roads, shape.Roads);
+    _shape = std::move(shape);
+}
 
 float Terrain::LocalHeight(float x, float z) const {
-    float height = BaseHeight;
-    for (const auto& hill : Hills) {
+    float height = _shape.BaseHeight;
+    for (const auto& hill : _shape.Hills) {
         if (hill.Radius <= 0) continue;
         float distance = glm::distance(glm::vec2(x, z), hill.Center);
         height += hill.Height * Smooth(1.0f - distance / hill.Radius);
     }
-    for (const auto& river : Rivers) {
+    for (const auto& river : _shape.Rivers) {
         if (river.Points.size() < 2 || river.Width <= 0) continue;
         float distance = DistanceToBand(river, {x, z});
         float half = river.Width * 0.5f;
@@ -64,7 +151,7 @@ float Terrain::LocalHeight(float x, float z) const {
         float t = distance <= half ? 1.0f : 1.0f - (distance - half) / half;
         height -= river.Depth * Smooth(t);
     }
-    for (const auto& road : Roads) {
+    for (const auto& road : _shape.Roads) {
         if (road.Points.size() < 2 || road.Depth == 0.0f) continue;
         float distance = DistanceToBand(road, {x, z});
         if (distance < road.Width * 0.5f) height -= road.Depth;
@@ -75,32 +162,32 @@ float Terrain::LocalHeight(float x, float z) const {
 void Terrain::Generate() const {
     if (_generated) return;
     _generated = true;
-    int columns = Columns(), rows = Rows();
-    float step = Step();
-    _heights.assign(static_cast<std::size_t>(columns + 1) * static_cast<std::size_t>(rows + 1), BaseHeight);
+    CheckValues();
+    const int columns = _shape.Columns, rows = _shape.Rows;
+    const float step = _shape.Step, base = _shape.BaseHeight, water = _shape.WaterLevel;
+    _heights.assign(static_cast<std::size_t>(columns + 1) * static_cast<std::size_t>(rows + 1), base);
     _colors.assign(_heights.size(), GrassColor);
-    float highest = BaseHeight;
-    for (const auto& hill : Hills) highest = std::max(highest, BaseHeight + hill.Height);
+    float highest = base;
+    for (const auto& hill : _shape.Hills) highest = std::max(highest, base + hill.Height);
     for (int row = 0; row <= rows; ++row) {
         for (int column = 0; column <= columns; ++column) {
             float x = column * step, z = row * step;
             float height = LocalHeight(x, z);
             std::size_t index = PointIndex(column, row, columns);
             _heights[index] = height;
-            float rise = highest > BaseHeight ? Smooth((height - BaseHeight) / (highest - BaseHeight)) : 0.0f;
+            float rise = highest > base ? Smooth((height - base) / (highest - base)) : 0.0f;
             glm::vec4 color = glm::mix(GrassColor, HillColor, rise);
             // A little variation so the grass does not look flat-painted.
             float noise = std::sin(x * 0.37f + z * 0.11f) * std::cos(z * 0.29f - x * 0.07f) * 0.035f;
             color = glm::vec4(glm::vec3(color) + noise, 1.0f);
-            for (const auto& road : Roads) {
+            for (const auto& road : _shape.Roads) {
                 if (road.Points.size() < 2) continue;
                 float distance = DistanceToBand(road, {x, z});
                 float edge = road.Width * 0.5f;
                 if (distance < edge + step)
                     color = glm::mix(color, road.Color, Smooth((edge + step - distance) / step));
             }
-            if (height < WaterLevel + 0.3f)
-                color = glm::mix(color, BedColor, Smooth((WaterLevel + 0.3f - height) / 0.6f));
+            if (height < water + 0.3f) color = glm::mix(color, BedColor, Smooth((water + 0.3f - height) / 0.6f));
             _colors[index] = color;
         }
     }
@@ -108,8 +195,8 @@ void Terrain::Generate() const {
 
 float Terrain::GridHeight(float x, float z) const {
     Generate();
-    int columns = Columns(), rows = Rows();
-    float step = Step();
+    const int columns = _shape.Columns, rows = _shape.Rows;
+    const float step = _shape.Step;
     float gx = std::clamp(x / step, 0.0f, static_cast<float>(columns));
     float gz = std::clamp(z / step, 0.0f, static_cast<float>(rows));
     int c = std::min(static_cast<int>(gx), columns - 1);
@@ -123,9 +210,11 @@ float Terrain::GridHeight(float x, float z) const {
 }
 
 float Terrain::HeightAt(float worldX, float worldZ) const {
+    Generate();
     glm::vec3 origin = GetTransform().Position();
     float x = worldX - origin.x, z = worldZ - origin.z;
-    if (x < 0 || z < 0 || x > Size.x || z > Size.y) return origin.y + BaseHeight;
+    // Not-a-number coordinates fail every comparison: they count as outside.
+    if (!(x >= 0 && z >= 0 && x <= _shape.Size.x && z <= _shape.Size.y)) return origin.y + _shape.BaseHeight;
     return origin.y + GridHeight(x, z);
 }
 
@@ -133,43 +222,38 @@ void Terrain::Awake() {
     Generate();
     MeshRenderer* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
-    renderer->SetCustomMesh(
-        std::make_shared<const MeshData>(MeshBuilder::HeightField(Columns(), Rows(), Step(), _heights, _colors)));
+    renderer->SetCustomMesh(std::make_shared<const MeshData>(
+        MeshBuilder::HeightField(_shape.Columns, _shape.Rows, _shape.Step, _heights, _colors)));
 }
 
 std::optional<float> Terrain::Raycast(const Ray& ray, float maxDistance) const {
     Bounds bounds = WorldBounds();
-    // March along the ray inside the terrain's box, then narrow down the crossing.
-    float step = std::max(0.25f, Step() * 0.5f);
-    float limit = std::isfinite(maxDistance)
-                      ? maxDistance
-                      : glm::length(bounds.Max - bounds.Min) + glm::length(ray.Origin - bounds.Min) * 2.0f;
-    auto above = [&](float t) {
-        glm::vec3 p = ray.Origin + ray.Direction * t;
-        return p.y - HeightAt(p.x, p.z);
-    };
-    auto inside = [&](float t) {
-        glm::vec3 p = ray.Origin + ray.Direction * t;
+    auto above = [&](glm::vec3 p) { return p.y - HeightAt(p.x, p.z); };
+    auto inside = [&](glm::vec3 p) {
         return p.x >= bounds.Min.x && p.x <= bounds.Max.x && p.z >= bounds.Min.z && p.z <= bounds.Max.z;
     };
-    float previous = 0.0f;
-    float previousAbove = above(0.0f);
-    if (previousAbove <= 0 && inside(0.0f)) return 0.0f;
-    for (float t = step; t <= limit; t += step) {
-        float now = above(t);
-        if (now <= 0 && inside(t)) {
-            float low = previous, high = t;
-            for (int i = 0; i < 24; ++i) {
-                float middle = (low + high) * 0.5f;
-                (above(middle) > 0 ? low : high) = middle;
+    if (IsFinite(ray.Origin) && above(ray.Origin) <= 0 && inside(ray.Origin)) return 0.0f;
+    // March along the ray inside the terrain's box, a little taller so that the march ends below
+    // the ground, then narrow down the crossing.
+    Bounds box = bounds;
+    box.Min.y -= 1.0f;
+    box.Max.y += 1.0f;
+    const auto span = RaySpan::Through(ray, box, maxDistance, std::max(0.25f, _shape.Step * 0.5f));
+    if (!span) return std::nullopt;
+    double previous = span->Enter();
+    for (int i = 0; i <= span->Steps(); ++i) {
+        const double t = span->At(i);
+        const glm::vec3 p = span->PointAt(t);
+        if (above(p) <= 0 && inside(p)) {
+            if (i == 0) return static_cast<float>(t);
+            double low = previous, high = t;
+            for (int k = 0; k < 24; ++k) {
+                double middle = (low + high) * 0.5;
+                (above(span->PointAt(middle)) > 0 ? low : high) = middle;
             }
-            return high;
+            return static_cast<float>(high);
         }
         previous = t;
-        previousAbove = now;
-        // Rays leaving the box upwards never come back.
-        glm::vec3 p = ray.Origin + ray.Direction * t;
-        if (ray.Direction.y >= 0 && p.y > bounds.Max.y) break;
     }
     return std::nullopt;
 }
@@ -177,26 +261,27 @@ std::optional<float> Terrain::Raycast(const Ray& ray, float maxDistance) const {
 Bounds Terrain::WorldBounds() const {
     Generate();
     glm::vec3 origin = GetTransform().Position();
-    float low = BaseHeight, high = BaseHeight;
+    float low = _shape.BaseHeight, high = _shape.BaseHeight;
     for (float h : _heights) {
         low = std::min(low, h);
         high = std::max(high, h);
     }
-    return {origin + glm::vec3(0, low, 0), origin + glm::vec3(Size.x, high, Size.y)};
+    return {origin + glm::vec3(0, low, 0), origin + glm::vec3(_shape.Size.x, high, _shape.Size.y)};
 }
 
 glm::vec3 Terrain::ClosestPoint(const glm::vec3& point) const {
+    Generate();
     glm::vec3 origin = GetTransform().Position();
-    float x = std::clamp(point.x, origin.x, origin.x + Size.x);
-    float z = std::clamp(point.z, origin.z, origin.z + Size.y);
+    float x = std::clamp(point.x, origin.x, origin.x + _shape.Size.x);
+    float z = std::clamp(point.z, origin.z, origin.z + _shape.Size.y);
     float ground = HeightAt(x, z);
     return {x, std::min(point.y, ground), z};
 }
 
 void Terrain::AddNavGeometry(NavGeometry& geometry) const {
     Generate();
-    int columns = Columns(), rows = Rows();
-    float step = Step();
+    const int columns = _shape.Columns, rows = _shape.Rows;
+    const float step = _shape.Step;
     glm::vec3 origin = GetTransform().Position();
     int base = static_cast<int>(geometry.Vertices.size());
     for (int row = 0; row <= rows; ++row)
@@ -206,7 +291,7 @@ void Terrain::AddNavGeometry(NavGeometry& geometry) const {
     if (geometry.Walkable.size() < geometry.Triangles.size() / 3)
         geometry.Walkable.resize(geometry.Triangles.size() / 3, 1);
     auto index = [&](int c, int r) { return base + r * (columns + 1) + c; };
-    auto wet = [&](int c, int r) { return _heights[PointIndex(c, r, columns)] < WaterLevel; };
+    auto wet = [&](int c, int r) { return _heights[PointIndex(c, r, columns)] < _shape.WaterLevel; };
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             // Wound so the ground faces up for the navigation builder (counter-clockwise seen from above in x z).

@@ -29,13 +29,23 @@ struct TerrainBand {
 // The walkable ground of a map: a height field from hills, rivers and roads, drawn as a
 // vertex-coloured mesh, hit by ray casts, and giving the navigation mesh its ground (where it lies
 // above WaterLevel). Its corner (0, 0) is the object's position; it spans Size along x and z.
+// Values out of range are refused with a warning when the grid is built: a bad Size, CellSize,
+// BaseHeight or WaterLevel falls back to its default (a CellSize giving more than
+// MAX_CELLS_PER_SIDE cells to a side, to the default or the finest cell within that cap); a hill,
+// river or road with a value that is not a finite number, or a height past MAX_HEIGHT, is left out.
 class Terrain : public Collider, public NavGeometrySource {
 public:
     static constexpr const char* TYPE_NAME = "Terrain";
-    glm::vec2 Size{300.0f, 300.0f};
-    float CellSize = 2.0f;  // world units per grid cell
+    static constexpr int MAX_CELLS_PER_SIDE = 512;  // keeps the drawn mesh within about 64 MB
+    static constexpr float MAX_SIZE = 1.0e6f;       // world units a side, the reach of navigation
+    static constexpr float MAX_HEIGHT = 1.0e5f;     // world units up or down: heights, depths, levels
+    static constexpr float DEFAULT_CELL_SIZE = 2.0f;
+    static constexpr glm::vec2 DEFAULT_SIZE{300.0f, 300.0f};
+    static constexpr float DEFAULT_WATER_LEVEL = -0.6f;
+    glm::vec2 Size = DEFAULT_SIZE;       // world units along x and z, each above 0 and at most MAX_SIZE
+    float CellSize = DEFAULT_CELL_SIZE;  // world units per grid cell, above 0 and at most the longer side
     float BaseHeight = 0.0f;
-    float WaterLevel = -0.6f;  // ground below it is water: drawn as riverbed, not walkable
+    float WaterLevel = DEFAULT_WATER_LEVEL;  // ground below it is water: drawn as riverbed, not walkable
     glm::vec4 GrassColor{0.36f, 0.58f, 0.26f, 1.0f};
     glm::vec4 HillColor{0.52f, 0.50f, 0.34f, 1.0f};
     glm::vec4 BedColor{0.35f, 0.33f, 0.25f, 1.0f};
@@ -45,9 +55,10 @@ public:
 
     // Ground height at a world x z (local heights plus the object's y); BaseHeight outside.
     float HeightAt(float worldX, float worldZ) const;
-    // Grid of heights and colours, built on first use.
+    // Grid of heights and colours, built on first use from the values as they are then.
     int Columns() const;
     int Rows() const;
+    float Step() const;  // grid cell side, world units: CellSize, or its fallback when refused
 
     void Awake() override;
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const override;
@@ -57,10 +68,23 @@ public:
     static void DescribeFields(FieldTable<Terrain>& table);
 
 private:
+    // The values the grid is built from: the fields, or their fallbacks where refused.
+    struct Shape {
+        glm::vec2 Size{0.0f};
+        float Step = 1.0f;
+        int Columns = 1;
+        int Rows = 1;
+        float BaseHeight = 0.0f;
+        float WaterLevel = 0.0f;
+        std::vector<TerrainHill> Hills;
+        std::vector<TerrainBand> Rivers;
+        std::vector<TerrainBand> Roads;
+    };
     void Generate() const;
-    float Step() const;  // grid cell side, world units: CellSize, or 1 when CellSize is not positive
+    void CheckValues() const;                   // fills _shape, warning of each refused value
     float LocalHeight(float x, float z) const;  // from the rules, not the grid
     float GridHeight(float x, float z) const;   // bilinear over the grid
+    mutable Shape _shape;
     mutable std::vector<float> _heights;
     mutable std::vector<glm::vec4> _colors;
     mutable bool _generated = false;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace map_scenes;
 
 namespace {
@@ -218,6 +220,43 @@ TEST_F(HeroOnField, DashSpacingOfZeroDrawsCornersWithoutDashesAndSaysSoOnce) {
     EXPECT_EQ(Hero()->Points().size(), 2u);
     EXPECT_TRUE(Hero()->Lines().empty());
     EXPECT_EQ(log.Count("MinPointDistance"), 1);
+}
+
+using DamagedPath = HeroOnField;
+
+// A destination far off the map or made of numbers that are not finite finds no path, says so and
+// draws nothing; the hero can still be sent somewhere sound afterwards.
+TEST_F(DamagedPath, DestinationsFarAwayOrNotFiniteFindNoPathAndSaySo) {
+    Load();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (glm::vec3 destination :
+         {glm::vec3(1e9f, 0, 1e9f), glm::vec3(1e30f, 0, -1e30f), glm::vec3(nan, 0, 10), glm::vec3(10, inf, 10)}) {
+        SCOPED_TRACE(std::to_string(destination.x) + " " + std::to_string(destination.y));
+        LogRecorder log;
+        ShowPathTo(destination);
+        EXPECT_TRUE(log.Contains("no path")) << (log.Lines().empty() ? "silent" : log.Lines().front());
+        EXPECT_FALSE(Hero()->Agent->HasPath());
+        EXPECT_TRUE(Hero()->Lines().empty());
+        EXPECT_FALSE(Hero()->IsRunnig());
+        ShowPathTo({20, 0, 10});
+        EXPECT_EQ(Hero()->Points().size(), 2u) << "a sound destination still gets its path";
+    }
+}
+
+TEST_F(DamagedPath, DashSpacingTooFineDrawsAtMostTheCapAndSaysSoOnce) {
+    LogRecorder log;
+    Load(R"(MinPointDistance="0.000001")");
+    ShowPathTo({20, 0, 10});
+    EXPECT_EQ(Hero()->Points().size(), 2u);
+    EXPECT_EQ(Hero()->Lines().size(), static_cast<std::size_t>(DrawPath::MAX_DASHES));
+    EXPECT_EQ(log.Count("more than 4096 dashes"), 1);
+    // A spacing that is not a number (the loader refuses one; code may still set it) draws none.
+    Hero()->MinPointDistance = std::numeric_limits<float>::quiet_NaN();
+    ShowPathTo({25, 0, 20});
+    EXPECT_EQ(Hero()->Points().size(), 2u);
+    EXPECT_TRUE(Hero()->Lines().empty());
+    EXPECT_EQ(log.Count("is not above 0"), 1);
 }
 
 TEST_F(HeroOnField, FinishMarkerFollowsTheKindOfTarget) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,37 @@ TEST_F(FogField, GridSizesOutOfReasonAreCutOrFallBackWithoutFailing) {
     EXPECT_EQ(Fog()->Columns(), 1);
     EXPECT_EQ(Fog()->GetColors().size(), 4u);
     Log::RemoveListener(listener);
+}
+
+// A ray from far away (a tap at a huge coordinate) or made of numbers that are not finite ends at
+// once: on the fog's sheet, or with no hit.
+TEST_F(FogField, RaysFromFarAwayOrNotFiniteEnd) {
+    Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::vec3 slant = glm::normalize(glm::vec3(1, -1, 1));
+    const glm::vec3 onSheet(30, FOG_HEIGHT, 30);
+    struct Case {
+        std::string Label;
+        Ray Cast;
+        bool Hits;
+        float Tolerance;  // a float holds a billion to 64 units, a hundred million to 8
+    };
+    const Case cases[] = {
+        {"straight down from a billion units up", {{30, 1e9f, 30}, {0, -1, 0}}, true, 64},
+        {"slanting down from a hundred million units away", {onSheet - slant * 1e8f, slant}, true, 16},
+        {"from 1e30 away, pointing off", {{1e30f, 5, 30}, {1, 0, 0}}, false, 0},
+        {"from a point that is not a number", {{nan, 10, 30}, {0, -1, 0}}, false, 0},
+        {"towards a direction that is not a number", {{30, 10, 30}, {0, nan, 0}}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        auto distance = Fog()->Raycast(c.Cast, std::numeric_limits<float>::infinity());
+        ASSERT_EQ(distance.has_value(), c.Hits);
+        if (!distance) continue;
+        const glm::vec3 point = c.Cast.Origin + c.Cast.Direction * *distance;
+        EXPECT_LE(std::abs(point.y - FOG_HEIGHT), c.Tolerance);
+        EXPECT_LE(glm::distance(glm::vec2(point.x, point.z), glm::vec2(30, 30)), c.Tolerance);
+    }
 }
 
 TEST(FogOfWarMission1, CoversTheMapAndHidesEveryModelUnderIt) {

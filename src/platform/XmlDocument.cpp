@@ -28,16 +28,6 @@ int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
 
 constexpr int MAX_DEPTH = 200;  // deeper nesting is refused rather than followed
 
-// All text content of the element in document order.
-void CollectText(const pugi::xml_node& node, std::string& into) {
-    for (const auto& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            into += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, into);
-    }
-}
-
 int Depth(const pugi::xml_node& root) {
     // Walks without recursion, so any nesting can be measured safely.
     int deepest = 0;
@@ -67,15 +57,36 @@ void Convert(const pugi::xml_node& node, ContentNode& out, const std::string& fi
     out.File = file;
     out.Line = LineAt(lineStarts, node.offset_debug());
     for (const auto& attribute : node.attributes()) out.Attributes.emplace_back(attribute.name(), attribute.value());
-    CollectText(node, out.Text);
+    // Each element keeps only its own text, so no text is held twice however deep the nesting.
     for (const auto& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        out.Children.emplace_back();
-        Convert(child, out.Children.back(), file, lineStarts);
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out.Text += child.value();
+        } else if (child.type() == pugi::node_element) {
+            out.Children.emplace_back();
+            out.Children.back().TextOffset = out.Text.size();
+            Convert(child, out.Children.back(), file, lineStarts);
+        }
     }
 }
 
+void AppendInnerText(const ContentNode& node, std::string& into) {
+    std::size_t from = 0;
+    for (const auto& child : node.Children) {
+        std::size_t to = std::clamp(child.TextOffset, from, node.Text.size());
+        into.append(node.Text, from, to - from);
+        from = to;
+        AppendInnerText(child, into);
+    }
+    into.append(node.Text, from);
+}
+
 }  // namespace
+
+std::string ContentNode::InnerText() const {
+    std::string text;
+    AppendInnerText(*this, text);
+    return text;
+}
 
 Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::string& fileLabel) {
     pugi::xml_document document;

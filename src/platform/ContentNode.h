@@ -3,6 +3,7 @@
 #include "platform/Result.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,7 @@ struct ContentNode {
     std::vector<std::pair<std::string, std::string>> Attributes;
     std::string Text;  // the element's own text, its children's text not included
     std::vector<ContentNode> Children;
-    std::string File;
+    std::shared_ptr<const std::string> File;  // shared by every element of the file
     int Line = 0;
     std::size_t TextOffset = 0;  // where the element stands in its parent's Text
 

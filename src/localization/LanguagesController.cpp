@@ -61,7 +61,7 @@ void LanguagesController::Init(const std::string& languageFileName) {
                 Log::Warning(element->Where() + ": language entry without \"id\"; the rest of the file is not read");
                 return;
             }
-            if (!dictionary.emplace(*key, element->Text).second) Log::Warning("Дублированный ключ " + *key);
+            if (!dictionary.emplace(*key, element->InnerText()).second) Log::Warning("Дублированный ключ " + *key);
         }
         for (auto child = element->Children.rbegin(); child != element->Children.rend(); ++child)
             pending.push_back(&*child);

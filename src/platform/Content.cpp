@@ -5,8 +5,15 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int MAX_TEMPLATE_DEPTH = 16;  // templates inside templates; deeper means a cycle
+
+// The element a loaded template builds from: the <Object> of a <Template>, or the file's root.
+const ContentNode& TemplateObject(const ContentNode& root) {
+    return root.Name == "Template" ? root.Children.front() : root;
+}
 
 bool IsSafeResourcePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
@@ -60,6 +67,35 @@ Result<std::shared_ptr<const ContentNode>> Content::Template(const std::string& 
 
 Result<std::shared_ptr<const ContentNode>> Content::Scene(const std::string& sceneName) {
     return Template("Scenes/" + sceneName);
+}
+
+std::size_t Content::CountObjects(const ContentNode& objectElement, std::size_t limit) {
+    CountMemo memo;
+    return CountObjects(objectElement, limit, 0, memo);
+}
+
+// Follows Build step by step: what Build refuses (a wrong element, a template it cannot have,
+// nesting too deep) creates nothing, and the children of a refused instance are not built.
+std::size_t Content::CountObjects(const ContentNode& element, std::size_t limit, int depth, CountMemo& memo) {
+    if (element.Name != "Object") return 0;
+    std::size_t count = 1;
+    if (const std::string* templatePath = element.Attribute("template")) {
+        if (depth >= MAX_TEMPLATE_DEPTH) return 0;
+        auto loaded = Template(*templatePath);
+        if (!loaded) return 0;
+        const ContentNode& templateObject = TemplateObject(**loaded);
+        auto key = std::make_pair(&templateObject, depth + 1);
+        auto known = memo.find(key);
+        count = known != memo.end() ? known->second : CountObjects(templateObject, limit, depth + 1, memo);
+        memo[key] = count;
+        if (count == 0) return 0;
+    }
+    for (const auto& child : element.Children) {
+        if (child.Name != "Object") continue;
+        count += CountObjects(child, limit, depth, memo);
+        if (count > limit) return limit + 1;
+    }
+    return std::min(count, limit + 1);
 }
 
 void Content::ApplyObjectAttributes(SceneObject& object, const ContentNode& element, LoadContext& context) {
@@ -146,7 +182,8 @@ SceneObject* Content::Build(World& world, const ContentNode& element, SceneObjec
     SceneObject* object = nullptr;
     if (const std::string* templatePath = element.Attribute("template")) {
         if (depth >= MAX_TEMPLATE_DEPTH) {
-            context.Error(element, "template", "templates nest too deep (a template that contains itself?)");
+            // Once per load: a template that instances itself several times reaches the limit on every branch.
+            context.ErrorOnce(element, "template", "templates nest too deep (a template that contains itself?)");
             return nullptr;
         }
         auto loaded = Template(*templatePath);
@@ -154,8 +191,7 @@ SceneObject* Content::Build(World& world, const ContentNode& element, SceneObjec
             context.Error(element, "template", loaded.Error());
             return nullptr;
         }
-        const ContentNode& root = **loaded;
-        const ContentNode& templateObject = root.Name == "Template" ? root.Children.front() : root;
+        const ContentNode& templateObject = TemplateObject(**loaded);
         LoadContext::Scope* inner = context.NewScope(outer);  // the template's own ids stay inside it
         context.CurrentScope = inner;
         object = Build(world, templateObject, parent, context, depth + 1);

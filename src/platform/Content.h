@@ -7,9 +7,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SceneObject;
@@ -37,12 +39,25 @@ public:
     Result<std::shared_ptr<const ContentNode>> Template(const std::string& resourcePath);
     Result<std::shared_ptr<const ContentNode>> Scene(const std::string& sceneName);
 
+    // The most objects one load (a scene, or one template instantiated) may create. The largest
+    // shipped load, the Mission1 scene, makes about 3,900 objects and the largest template 166;
+    // 50,000 leaves room for maps ten times as big, while a template that instances itself two
+    // or more times (2^16 objects and more under the nesting limit) is refused before any is made.
+    static constexpr std::size_t MAX_OBJECTS_PER_LOAD = 50000;
+
+    // How many objects Build would create from this <Object> element, templates expanded as
+    // Build expands them; any count above `limit` is returned as limit + 1.
+    std::size_t CountObjects(const ContentNode& objectElement, std::size_t limit);
+
     // Builds live objects from an <Object> element under parent (nullptr: a scene root).
     // Problems are collected in the context; the object is built as far as it can be.
     SceneObject* Build(World& world, const ContentNode& objectElement, SceneObject* parent, LoadContext& context,
                        int depth = 0);
 
 private:
+    // Counts of template objects already expanded at a nesting depth.
+    using CountMemo = std::map<std::pair<const ContentNode*, int>, std::size_t>;
+    std::size_t CountObjects(const ContentNode& element, std::size_t limit, int depth, CountMemo& memo);
     void ApplyObjectAttributes(SceneObject& object, const ContentNode& element, LoadContext& context);
     void BuildContents(World& world, SceneObject& object, const ContentNode& element, LoadContext& context, int depth);
 

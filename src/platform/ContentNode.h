@@ -2,6 +2,8 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,10 +13,14 @@
 struct ContentNode {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Attributes;
-    std::string Text;  // all text inside the element, children's text included
+    std::string Text;  // the element's own text, its children's text not included
     std::vector<ContentNode> Children;
-    std::string File;
+    std::shared_ptr<const std::string> File;  // shared by every element of the file
     int Line = 0;
+    std::size_t TextOffset = 0;  // where the element stands in its parent's Text
+
+    // All text inside the element in document order, its children's included (made on each call).
+    std::string InnerText() const;
 
     const std::string* Attribute(const std::string& name) const;
     std::string AttributeOr(const std::string& name, const std::string& fallback) const;

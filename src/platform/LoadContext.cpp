@@ -40,3 +40,7 @@ void LoadContext::ResolveDeferred() {
 void LoadContext::Error(const ContentNode& where, const std::string& field, const std::string& what) {
     _errors.push_back(where.Where() + ": " + (field.empty() ? std::string() : field + ": ") + what);
 }
+
+void LoadContext::ErrorOnce(const ContentNode& where, const std::string& field, const std::string& what) {
+    if (_reportedOnce.insert(what).second) Error(where, field, what);
+}

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void ResolveDeferred();
 
     void Error(const ContentNode& where, const std::string& field, const std::string& what);
+    // As Error, but only the first problem with this text in the load is kept.
+    void ErrorOnce(const ContentNode& where, const std::string& field, const std::string& what);
     const std::vector<std::string>& Errors() const { return _errors; }
 
     World* GetWorld() const { return _world; }
@@ -49,4 +52,5 @@ private:
     std::map<SceneObject*, Scope*> _instanceScopes;
     std::vector<Pending> _pending;
     std::vector<std::string> _errors;
+    std::set<std::string> _reportedOnce;
 };

@@ -11,7 +11,13 @@
 
 namespace {
 World* g_current = nullptr;
+
+// The one message for a load refused by the object limit.
+std::string TooManyObjects(const ContentNode& root, const std::string& label) {
+    return root.Where() + ": " + label + " would create more than " + std::to_string(Content::MAX_OBJECTS_PER_LOAD) +
+           " objects (a template that instances itself more than once?); it is not loaded";
 }
+}  // namespace
 
 World::World(WorldOptions options)
     : _options(std::move(options)),
@@ -99,6 +105,8 @@ Result<SceneObject*> World::BuildTemplate(const ContentNode& root, SceneObject* 
     if (root.Name == "Template" && root.Children.size() != 1)
         return Result<SceneObject*>::Fail(root.Where() + ": a template holds exactly one <Object>");
     const ContentNode& element = root.Name == "Template" ? root.Children.front() : root;
+    if (_content.CountObjects(element, Content::MAX_OBJECTS_PER_LOAD) > Content::MAX_OBJECTS_PER_LOAD)
+        return Result<SceneObject*>::Fail(TooManyObjects(root, label));
     LoadContext context(this);
     context.CurrentScope = context.NewScope(nullptr);
     SceneObject* object = _content.Build(*this, element, parent, context);
@@ -223,10 +231,16 @@ void World::ClearScene() {
     _navigation->Clear();
 }
 
-Result<void> World::BuildScene(const ContentNode& sceneElement) {
+Result<void> World::BuildScene(const ContentNode& sceneElement, const std::string& sceneName) {
     if (sceneElement.Name != "Scene") return Result<void>::Fail(sceneElement.Where() + ": expected <Scene>");
+    std::size_t objects = 0;
+    for (const auto& child : sceneElement.Children) {
+        objects += _content.CountObjects(child, Content::MAX_OBJECTS_PER_LOAD);
+        if (objects > Content::MAX_OBJECTS_PER_LOAD)
+            return Result<void>::Fail(TooManyObjects(sceneElement, "the scene"));
+    }
     ClearScene();
-    _sceneName = sceneElement.AttributeOr("name", _sceneName);
+    _sceneName = sceneElement.AttributeOr("name", sceneName);
     LoadContext context(this);
     context.CurrentScope = context.NewScope(nullptr);
     std::vector<SceneObject*> built;
@@ -246,14 +260,13 @@ Result<void> World::BuildScene(const ContentNode& sceneElement) {
 Result<void> World::LoadScene(const std::string& sceneName) {
     auto loaded = _content.Scene(sceneName);
     if (!loaded) return Result<void>::Fail(loaded.Error());
-    _sceneName = sceneName;
-    return BuildScene(**loaded);
+    return BuildScene(**loaded, sceneName);
 }
 
 Result<void> World::LoadSceneFromText(const std::string& xml, const std::string& label) {
     auto parsed = XmlDocument::ParseText(xml, label);
     if (!parsed) return Result<void>::Fail(parsed.Error());
-    return BuildScene(*parsed);
+    return BuildScene(*parsed, _sceneName);
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& sceneName) {

@@ -131,7 +131,9 @@ private:
     // The template at resourcePath, built but not yet woken; a failure is logged.
     Result<SceneObject*> BuildResource(const std::string& resourcePath, SceneObject* parent);
     void ClearScene();
-    Result<void> BuildScene(const ContentNode& sceneElement);
+    // Replaces the current scene, unless the new one is refused; sceneName names a scene
+    // whose element has no name of its own.
+    Result<void> BuildScene(const ContentNode& sceneElement, const std::string& sceneName);
     void FlushDestroyed();
     void DestroyNow(SceneObject* object);
     void FinishAsyncLoads();

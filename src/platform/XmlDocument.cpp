@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <memory>
 
 const std::string* ContentNode::Attribute(const std::string& name) const {
     for (const auto& [key, value] : Attributes)
@@ -17,7 +18,7 @@ std::string ContentNode::AttributeOr(const std::string& name, const std::string&
     return value ? *value : fallback;
 }
 
-std::string ContentNode::Where() const { return File + ":" + std::to_string(Line); }
+std::string ContentNode::Where() const { return (File ? *File : std::string()) + ":" + std::to_string(Line); }
 
 namespace {
 int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
@@ -27,16 +28,6 @@ int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
 }
 
 constexpr int MAX_DEPTH = 200;  // deeper nesting is refused rather than followed
-
-// All text content of the element in document order.
-void CollectText(const pugi::xml_node& node, std::string& into) {
-    for (const auto& child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            into += child.value();
-        else if (child.type() == pugi::node_element)
-            CollectText(child, into);
-    }
-}
 
 int Depth(const pugi::xml_node& root) {
     // Walks without recursion, so any nesting can be measured safely.
@@ -61,21 +52,45 @@ int Depth(const pugi::xml_node& root) {
     return deepest;
 }
 
-void Convert(const pugi::xml_node& node, ContentNode& out, const std::string& file,
+void Convert(const pugi::xml_node& node, ContentNode& out, const std::shared_ptr<const std::string>& file,
              const std::vector<std::size_t>& lineStarts) {
     out.Name = node.name();
     out.File = file;
     out.Line = LineAt(lineStarts, node.offset_debug());
     for (const auto& attribute : node.attributes()) out.Attributes.emplace_back(attribute.name(), attribute.value());
-    CollectText(node, out.Text);
+    std::size_t elements = 0;
+    for (const auto& child : node.children()) elements += child.type() == pugi::node_element ? 1 : 0;
+    out.Children.reserve(elements);
+    // Each element keeps only its own text, so no text is held twice however deep the nesting.
     for (const auto& child : node.children()) {
-        if (child.type() != pugi::node_element) continue;
-        out.Children.emplace_back();
-        Convert(child, out.Children.back(), file, lineStarts);
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out.Text += child.value();
+        } else if (child.type() == pugi::node_element) {
+            out.Children.emplace_back();
+            out.Children.back().TextOffset = out.Text.size();
+            Convert(child, out.Children.back(), file, lineStarts);
+        }
     }
 }
 
+void AppendInnerText(const ContentNode& node, std::string& into) {
+    std::size_t from = 0;
+    for (const auto& child : node.Children) {
+        std::size_t to = std::clamp(child.TextOffset, from, node.Text.size());
+        into.append(node.Text, from, to - from);
+        from = to;
+        AppendInnerText(child, into);
+    }
+    into.append(node.Text, from);
+}
+
 }  // namespace
+
+std::string ContentNode::InnerText() const {
+    std::string text;
+    AppendInnerText(*this, text);
+    return text;
+}
 
 Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::string& fileLabel) {
     pugi::xml_document document;
@@ -94,7 +109,7 @@ Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::s
     if (Depth(root) > MAX_DEPTH)
         return Result<ContentNode>::Fail(fileLabel + ": elements nest deeper than " + std::to_string(MAX_DEPTH));
     ContentNode node;
-    Convert(root, node, fileLabel, lineStarts);
+    Convert(root, node, std::make_shared<const std::string>(fileLabel), lineStarts);
     return Result<ContentNode>::Ok(std::move(node));
 }
 

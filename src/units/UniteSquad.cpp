@@ -2,6 +2,7 @@
 
 #include "items/Inventory.h"
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "units/SquadCastle.h"
@@ -112,7 +113,7 @@ bool UniteSquad::LineHasAliveUnites(int line, std::vector<UniteProperties*>& ali
 int UniteSquad::GetExpForKilling() const {
     int points = 0;
     for (const auto& unit : Unites)
-        if (unit && !unit->IsAlive(false)) points += unit->GetExpForKilling();
+        if (unit && !unit->IsAlive(false)) points = saturating::Add(points, unit->GetExpForKilling());
     return points;
 }
 
@@ -172,7 +173,7 @@ int UniteSquad::HireUniteForMoney(int money, const std::string& unitTemplatePath
     unit->Position = position;
     newUnit = unit;
     Init();
-    return money - unit->MoneyCostToHireUnite;
+    return saturating::Sub(money, unit->MoneyCostToHireUnite);
 }
 
 bool UniteSquad::IsGiantAt(int position) const {
@@ -238,5 +239,5 @@ UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
 void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
     table.Field("InCastle", &UniteSquad::InCastle)
         .Enum("Race", &UniteSquad::Race, RaceNames())
-        .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
+        .Field("MaxCountUnites", &UniteSquad::MaxCountUnites, {0, MAX_COUNT_UNITES});
 }

@@ -203,7 +203,8 @@ public:
     }
 
     // Sets every attribute and child element of the element on the owner; unknown names are errors.
-    // Child elements named in `skipChildren` belong to the caller.
+    // Child elements named in `skipChildren` belong to the caller. An owner with
+    // `void FieldsLoaded(const ContentNode&)` hears of the element afterwards (to name it in messages).
     void LoadAll(Owner& owner, const ContentNode& element, LoadContext& context,
                  const std::vector<std::string>& skipAttributes = {}) const {
         for (const auto& [name, value] : element.Attributes) {
@@ -223,6 +224,7 @@ public:
             }
             entry->Load(owner, child, nullptr, context);
         }
+        if constexpr (requires { owner.FieldsLoaded(element); }) owner.FieldsLoaded(element);
     }
 
 private:

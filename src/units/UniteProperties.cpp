@@ -35,7 +35,7 @@ std::string UniteProperties::GetNewRandomNameForUnite(Races race) {
 
 int UniteProperties::GetAttack() {
     int grown = MainAttackGrownDamage();
-    return grown + ::Attack::BonusPart(grown, AttackBonusEffectValue);
+    return saturating::Add(grown, ::Attack::BonusPart(grown, AttackBonusEffectValue));
 }
 
 int UniteProperties::MainAttackGrownDamage() const {

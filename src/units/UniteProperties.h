@@ -179,6 +179,10 @@ public:
 
     void Awake() override;
     static void DescribeFields(FieldTable<UniteProperties>& table);
+    // Remembers where the content set the unit's fields.
+    void FieldsLoaded(const ContentNode& element) { _source = element.Where(); }
+    // "file:line" of the element that last set the unit's fields; empty for a unit made in code.
+    const std::string& Source() const { return _source; }
 
 private:
     // The main attack's Damage grown by the levels gained; 0 without a main attack.
@@ -189,4 +193,5 @@ private:
     bool _hasDoubleAttack = false;
     std::string _immunityText;  // content form of Immunity
     std::string _shieldText;    // content form of Shield
+    std::string _source;
 };

@@ -152,9 +152,13 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     _mapSide = std::move(mapSide);
     if (SceneObject* scene = LastBattleScene.Get()) BattleVisualObjects.emplace_back(scene);
 
-    for (UniteSquad* squad : {team1, team2})
+    // A unit that stands on no cell of its squad's grid could act but never be hit: it leaves the
+    // squad before the battle (the content check refuses such squads).
+    for (UniteSquad* squad : {team1, team2}) {
+        squad->TakeOutUnitesOffTheGrid();
         for (const auto& unit : squad->Unites)
             if (unit) SequenceOrder.push_back(unit);
+    }
 
     UniteSquad* player = PlayerSquad.Get();
     if (player && (player == team1 || player == team2))

@@ -21,8 +21,8 @@ public:
     // Content fields of a derived component: Line, Position, Team.
     template <class T>
     static void DescribeFields(FieldTable<T>& table) {
-        table.Field("Line", &T::Line)
-            .Field("Position", &T::Position)
+        table.Field("Line", &T::Line, {0, 1})
+            .Field("Position", &T::Position, {0, 2})
             .Enum("Team", &T::Team, {{"Team1", Teams::Team1}, {"Team2", Teams::Team2}});
     }
 };

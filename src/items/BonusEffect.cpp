@@ -25,7 +25,7 @@ void BonusEffect::DescribeFields(FieldTable<BonusEffect>& table) {
               {{"OnlyForHero", TargetTypes::OnlyForHero},
                {"ForAllUnites", TargetTypes::ForAllUnites},
                {"ForOneUnite", TargetTypes::ForOneUnite}})
-        .Field("EffectValue", &BonusEffect::EffectValue)
+        .Field("EffectValue", &BonusEffect::EffectValue, {-1e6, 1e6})
         .Field("Description", &BonusEffect::Description)
-        .Field("Priority", &BonusEffect::Priority);
+        .Field("Priority", &BonusEffect::Priority, field_ranges::ANY_INT);
 }

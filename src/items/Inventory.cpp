@@ -3,6 +3,7 @@
 #include "items/BonusEffect.h"
 #include "items/FoundItemsPresenter.h"
 #include "platform/AudioSource.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "units/SquadHero.h"
@@ -158,7 +159,7 @@ bool Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) 
                 if (unite->Hp <= 0)
                     worked = false;
                 else if (unite->Hp < unite->MaxHp)
-                    unite->Hp = std::min(unite->MaxHp, unite->Hp + effect->EffectValue);
+                    unite->Hp = std::min(unite->MaxHp, saturating::Add(unite->Hp, effect->EffectValue));
             } else if (effect->BonusEffectType == Types::Resurrection) {
                 if (unite->Hp <= 0)
                     unite->Hp = 1;
@@ -187,7 +188,7 @@ bool Inventory::BuyItem(ItemInventory* item, Inventory* source, Inventory* desti
     SquadHero* hero = HeroOf(destination);
     std::optional<int> gold = hero ? hero->PlayerGold() : std::nullopt;
     if (!gold || *gold < item->MoneyCost) return false;
-    hero->SetPlayerGold(*gold - item->MoneyCost);
+    hero->SetPlayerGold(saturating::Sub(*gold, item->MoneyCost));
     return DragItem(item, source, destination);
 }
 
@@ -196,7 +197,7 @@ bool Inventory::SellItem(ItemInventory* item, Inventory* source, Inventory* dest
     SquadHero* hero = HeroOf(source);
     std::optional<int> gold = hero ? hero->PlayerGold() : std::nullopt;
     if (!gold) return false;
-    hero->SetPlayerGold(*gold + item->MoneyCost / 2);
+    hero->SetPlayerGold(saturating::Add(*gold, item->MoneyCost / 2));
     return DragItem(item, source, destination);
 }
 

@@ -31,6 +31,6 @@ void ItemInventory::DescribeFields(FieldTable<ItemInventory>& table) {
                {"Boots", ItemTypes::Boots}})
         .Field("BonusEffects", &ItemInventory::BonusEffects)
         .Field("Description", &ItemInventory::Description)
-        .Field("MoneyCost", &ItemInventory::MoneyCost)
+        .Field("MoneyCost", &ItemInventory::MoneyCost, field_ranges::NON_NEGATIVE_INT)
         .Field("CanBeSelled", &ItemInventory::CanBeSelled);
 }

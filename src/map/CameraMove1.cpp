@@ -56,10 +56,10 @@ void CameraMove1::LateTick(float dt) {
 }
 
 void CameraMove1::DescribeFields(FieldTable<CameraMove1>& table) {
-    table.Field("startPoint", &CameraMove1::startPoint)
-        .Field("Speed", &CameraMove1::Speed)
-        .Field("rotationX", &CameraMove1::rotationX)
-        .Field("rotationLimit", &CameraMove1::rotationLimit)
-        .Field("maxHeight", &CameraMove1::maxHeight)
-        .Field("minHeight", &CameraMove1::minHeight);
+    table.Field("startPoint", &CameraMove1::startPoint, field_ranges::WORLD_POSITION)
+        .Field("Speed", &CameraMove1::Speed, field_ranges::WORLD_LENGTH)
+        .Field("rotationX", &CameraMove1::rotationX, field_ranges::DEGREES)
+        .Field("rotationLimit", &CameraMove1::rotationLimit, field_ranges::DEGREES)
+        .Field("maxHeight", &CameraMove1::maxHeight, {-1e4, 1e4})
+        .Field("minHeight", &CameraMove1::minHeight, {-1e4, 1e4});
 }

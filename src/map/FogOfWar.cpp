@@ -476,8 +476,8 @@ glm::vec3 FogOfWar::ClosestPoint(const glm::vec3& point) const {
 }
 
 void FogOfWar::DescribeFields(FieldTable<FogOfWar>& table) {
-    table.Field("FogLayer", &FogOfWar::FogLayer)
-        .Field("Size", &FogOfWar::Size)
-        .Field("CellSize", &FogOfWar::CellSize)
-        .Field("HeightAboveGround", &FogOfWar::HeightAboveGround);
+    table.Field("FogLayer", &FogOfWar::FogLayer, field_ranges::ANY_INT)
+        .Field("Size", &FogOfWar::Size, field_ranges::WORLD_LENGTH)
+        .Field("CellSize", &FogOfWar::CellSize, field_ranges::WORLD_LENGTH)
+        .Field("HeightAboveGround", &FogOfWar::HeightAboveGround, {-1e4, 1e4});
 }

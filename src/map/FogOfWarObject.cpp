@@ -9,5 +9,5 @@ float FogOfWarObject::RadiusSqr() {
 }
 
 void FogOfWarObject::DescribeFields(FieldTable<FogOfWarObject>& table) {
-    table.Field("Radius", &FogOfWarObject::Radius);
+    table.Field("Radius", &FogOfWarObject::Radius, {-1e6, 1e6});  // 0 or less: no light
 }

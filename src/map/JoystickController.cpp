@@ -65,5 +65,6 @@ void JoystickController::PlaceKnob(const glm::vec2& fromRest) {
 
 void JoystickController::DescribeFields(FieldTable<JoystickController>& table) {
     Widget::DescribeFields(table);
-    table.Field("Range", &JoystickController::Range).Field("StickName", &JoystickController::StickName);
+    table.Field("Range", &JoystickController::Range, field_ranges::SCREEN_PIXELS)
+        .Field("StickName", &JoystickController::StickName);
 }

@@ -7,6 +7,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
@@ -172,7 +173,7 @@ int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab,
     newUniteSquad = UniteSquad::GetCurrentUniteSquad(*created);
     if (!newUniteSquad) return money;
     newUniteSquad->Init();
-    return money - price;
+    return saturating::Sub(money, price);
 }
 
 MapCastle::HireKinds MapCastle::SortHireList() {
@@ -241,7 +242,7 @@ void MapCastle::DescribeFields(FieldTable<MapCastle>& table) {
         .Field("HeroUniteSquad", &MapCastle::HeroUniteSquad)
         .Field("CastleGarrisonUniteSquad", &MapCastle::CastleGarrisonUniteSquad)
         .Field("Inventory", &MapCastle::Inventory)
-        .Field("FlagPosition", &MapCastle::FlagPosition)
+        .Field("FlagPosition", &MapCastle::FlagPosition, field_ranges::WORLD_POSITION)
         .Field("GatesBattleScenePrefab", &MapCastle::GatesBattleScenePrefab)
         .Field("CastleBattleScenePrefab", &MapCastle::CastleBattleScenePrefab)
         .Field("IsCapitalCity", &MapCastle::IsCapitalCity);

@@ -50,5 +50,5 @@ bool MapGoldMine::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
 
 void MapGoldMine::DescribeFields(FieldTable<MapGoldMine>& table) {
     MapItem::DescribeFields(table);
-    table.Field("FlagPosition", &MapGoldMine::FlagPosition);
+    table.Field("FlagPosition", &MapGoldMine::FlagPosition, field_ranges::WORLD_POSITION);
 }

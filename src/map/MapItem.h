@@ -36,7 +36,7 @@ public:
 
     template <class T>
     static void DescribeFields(FieldTable<T>& table) {
-        table.Field("MainControllerIndex", &T::MainControllerIndex)
+        table.Field("MainControllerIndex", &T::MainControllerIndex, field_ranges::NON_NEGATIVE_INT)
             .Field("MapPrefab", &T::MapPrefab)
             .Field("Name", &T::Name)
             .Field("ForAction", &T::ForAction)

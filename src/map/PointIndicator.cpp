@@ -3,5 +3,5 @@
 #include "map/DrawPath.h"
 
 void PointIndicator::DescribeFields(FieldTable<PointIndicator>& table) {
-    table.Field("RedMaterial", &PointIndicator::RedMaterial);
+    table.Field("RedMaterial", &PointIndicator::RedMaterial, field_ranges::COLOUR);
 }

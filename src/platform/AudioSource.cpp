@@ -49,7 +49,7 @@ void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::DescribeFields(FieldTable<AudioSource>& table) {
     table.Field("Clip", &AudioSource::Clip)
-        .Field("Volume", &AudioSource::Volume)
+        .Field("Volume", &AudioSource::Volume, field_ranges::UNIT_INTERVAL)
         .Field("Loop", &AudioSource::Loop)
         .Field("PlayOnStart", &AudioSource::PlayOnStart);
 }

@@ -39,8 +39,8 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 void Camera::DescribeFields(FieldTable<Camera>& table) {
-    table.Field("FieldOfView", &Camera::FieldOfView)
-        .Field("NearClip", &Camera::NearClip)
-        .Field("FarClip", &Camera::FarClip)
-        .Field("ClearColor", &Camera::ClearColor);
+    table.Field("FieldOfView", &Camera::FieldOfView, {1, 179})
+        .Field("NearClip", &Camera::NearClip, {1e-4, 1e6})
+        .Field("FarClip", &Camera::FarClip, {1e-4, 1e7})
+        .Field("ClearColor", &Camera::ClearColor, field_ranges::COLOUR);
 }

@@ -95,7 +95,8 @@ glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& point) const {
 
 void SphereCollider::DescribeFields(FieldTable<SphereCollider>& table) {
     Collider::DescribeFields(table);
-    table.Field("Center", &SphereCollider::Center).Field("Radius", &SphereCollider::Radius);
+    table.Field("Center", &SphereCollider::Center, field_ranges::WORLD_POSITION)
+        .Field("Radius", &SphereCollider::Radius, field_ranges::WORLD_LENGTH);
 }
 
 // Box.
@@ -148,5 +149,6 @@ glm::vec3 BoxCollider::ClosestPoint(const glm::vec3& point) const {
 
 void BoxCollider::DescribeFields(FieldTable<BoxCollider>& table) {
     Collider::DescribeFields(table);
-    table.Field("Center", &BoxCollider::Center).Field("Size", &BoxCollider::Size);
+    table.Field("Center", &BoxCollider::Center, field_ranges::WORLD_POSITION)
+        .Field("Size", &BoxCollider::Size, field_ranges::WORLD_LENGTH);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 // Every component type is known to the content loader by its element name in content files. A
 // type needs `static constexpr const char* TYPE_NAME = "DrawPath";` and
@@ -23,6 +24,7 @@ public:
         std::function<void(Component&, const ContentNode&, LoadContext&)> LoadFields;
         std::function<bool(Component&, const std::string&)> RunAction;  // false when there is no such action
         std::function<bool(const Component&)> IsInstance;
+        std::function<std::vector<std::string>()> FieldsWithoutRange;  // numeric fields declared without bounds
     };
 
     // Registering a type again changes nothing. A second type under a name already taken is
@@ -46,6 +48,7 @@ public:
             return true;
         };
         info.IsInstance = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        info.FieldsWithoutRange = [table] { return table->FieldsWithoutRange(); };
         Types().emplace(T::TYPE_NAME, std::move(info));
     }
 

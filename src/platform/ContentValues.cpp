@@ -135,3 +135,42 @@ std::string Parse(const std::string& text, TemplateRef& value) {
 std::string Parse(const std::string& text, Material& value) { return Parse(text, value.Color); }
 
 }  // namespace content_values
+
+namespace content_values {
+namespace {
+std::string Number(double value) {
+    std::ostringstream out;
+    out.precision(9);
+    out << value;
+    return out.str();
+}
+
+// Also refuses NaN, which compares false with both bounds.
+std::string CheckNumbers(const float* values, int count, const FieldRange& range) {
+    for (int i = 0; i < count; ++i) {
+        double value = values[i];
+        if (!(value >= range.Min && value <= range.Max))
+            return Number(value) + " is outside " + Number(range.Min) + " to " + Number(range.Max);
+    }
+    return {};
+}
+}  // namespace
+
+std::string CheckRange(int value, const FieldRange& range) {
+    if (value >= range.Min && value <= range.Max) return {};
+    return std::to_string(value) + " is outside " + Number(range.Min) + " to " + Number(range.Max);
+}
+
+std::string CheckRange(float value, const FieldRange& range) { return CheckNumbers(&value, 1, range); }
+
+std::string CheckRange(double value, const FieldRange& range) {
+    if (value >= range.Min && value <= range.Max) return {};
+    return Number(value) + " is outside " + Number(range.Min) + " to " + Number(range.Max);
+}
+
+std::string CheckRange(const glm::vec2& value, const FieldRange& range) { return CheckNumbers(&value.x, 2, range); }
+std::string CheckRange(const glm::vec3& value, const FieldRange& range) { return CheckNumbers(&value.x, 3, range); }
+std::string CheckRange(const glm::vec4& value, const FieldRange& range) { return CheckNumbers(&value.x, 4, range); }
+std::string CheckRange(const Material& value, const FieldRange& range) { return CheckRange(value.Color, range); }
+
+}  // namespace content_values

@@ -19,12 +19,60 @@
 template <class Owner>
 class FieldTable;
 
+// Inclusive bounds of a numeric field, for every number it holds (each component of a vector,
+// each item of a list). A value outside them is refused and the field keeps what it had.
+struct FieldRange {
+    double Min;
+    double Max;
+};
+
+// Bounds many components share.
+namespace field_ranges {
+inline constexpr FieldRange ANY_INT{-2147483648.0, 2147483647.0};  // masks, sort keys: every value means something
+inline constexpr FieldRange NON_NEGATIVE_INT{0, 2147483647.0};
+inline constexpr FieldRange COLOUR{0, 1};               // each of r, g, b, a
+inline constexpr FieldRange UNIT_INTERVAL{0, 1};        // fractions: anchors, volumes
+inline constexpr FieldRange WORLD_POSITION{-1e6, 1e6};  // world units
+inline constexpr FieldRange WORLD_LENGTH{0, 1e6};       // sizes, radii, distances in world units
+inline constexpr FieldRange WORLD_SPEED{-1e5, 1e5};     // world units or degrees per second
+inline constexpr FieldRange SCREEN_PIXELS{-1e5, 1e5};   // offsets on the screen
+inline constexpr FieldRange SECONDS{0, 3600};           // delays and durations
+inline constexpr FieldRange DEGREES{-3600, 3600};       // angles
+}  // namespace field_ranges
+
+// The field types a FieldRange applies to: numbers, vectors of numbers, materials (their colour) and
+// lists of these.
+template <class V>
+struct IsNumericField
+    : std::bool_constant<std::is_same_v<V, int> || std::is_same_v<V, float> || std::is_same_v<V, double> ||
+                         std::is_same_v<V, glm::vec2> || std::is_same_v<V, glm::vec3> || std::is_same_v<V, glm::vec4> ||
+                         std::is_same_v<V, Material>> {};
+template <class V>
+struct IsNumericField<std::vector<V>> : IsNumericField<V> {};
+
 // A plain record loaded from content declares its fields once:
 //   static void DescribeFields(FieldTable<Hill>& table) { table.Field("Height", &Hill::Height); }
 template <class T>
 concept ContentRecord = requires(FieldTable<T>& table) {
     T::DescribeFields(table);
 };
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Item = T;
+};
+template <class T>
+struct IsRecordVector : std::false_type {};
+template <class T>
+struct IsRecordVector<std::vector<T>> : std::bool_constant<ContentRecord<T>> {};
 
 namespace content_values {
 // Scalars are written as attribute text: numbers, "true"/"false", vectors as "x y z",
@@ -42,6 +90,14 @@ std::string Parse(const std::string& text, TemplateRef& value);
 std::string Parse(const std::string& text, Material& value);
 std::vector<std::string> SplitList(const std::string& text);
 std::string Trim(const std::string& text);
+// Empty when every number of the value lies within the range, else why not ("... is outside 1 to 100").
+std::string CheckRange(int value, const FieldRange& range);
+std::string CheckRange(float value, const FieldRange& range);
+std::string CheckRange(double value, const FieldRange& range);
+std::string CheckRange(const glm::vec2& value, const FieldRange& range);
+std::string CheckRange(const glm::vec3& value, const FieldRange& range);
+std::string CheckRange(const glm::vec4& value, const FieldRange& range);
+std::string CheckRange(const Material& value, const FieldRange& range);  // its colour
 }  // namespace content_values
 
 template <class Owner>
@@ -52,6 +108,9 @@ public:
     struct Entry {
         std::string Name;
         Loader Load;
+        bool Numeric = false;  // a numeric field declared without a FieldRange
+        // For a field holding records: the numeric fields of the record declared without a range.
+        std::function<std::vector<std::string>()> RecordFieldsWithoutRange;
     };
     struct ActionEntry {
         std::string Name;
@@ -63,9 +122,31 @@ public:
     template <class V, class C>
         requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
     FieldTable& Field(const std::string& name, V C::*member) {
-        _entries.push_back({name, [member, name](Owner& owner, const ContentNode& element, const std::string* attribute,
-                                                 LoadContext& context) {
-                                LoadValue(owner.*member, element, attribute, context, name);
+        Entry entry{name, [member, name](Owner& owner, const ContentNode& element, const std::string* attribute,
+                                         LoadContext& context) {
+                        LoadValue(owner.*member, element, attribute, context, name, nullptr);
+                    }};
+        entry.Numeric = IsNumericField<V>::value;
+        if constexpr (ContentRecord<V>) {
+            entry.RecordFieldsWithoutRange = [] { return RecordTable<V>().FieldsWithoutRange(); };
+        } else if constexpr (IsVector<V>::value) {
+            if constexpr (ContentRecord<typename IsVector<V>::Item>)
+                entry.RecordFieldsWithoutRange = [] {
+                    return RecordTable<typename IsVector<V>::Item>().FieldsWithoutRange();
+                };
+        }
+        _entries.push_back(std::move(entry));
+        return *this;
+    }
+
+    // A numeric field with the bounds its values must keep (numbers outside them are refused with
+    // file, line and field, and the field keeps its value).
+    template <class V, class C>
+        requires(std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>) && IsNumericField<V>::value
+    FieldTable& Field(const std::string& name, V C::*member, FieldRange range) {
+        _entries.push_back({name, [member, name, range](Owner& owner, const ContentNode& element,
+                                                        const std::string* attribute, LoadContext& context) {
+                                LoadValue(owner.*member, element, attribute, context, name, &range);
                             }});
         return *this;
     }
@@ -110,9 +191,20 @@ public:
         return nullptr;
     }
     const std::vector<Entry>& Entries() const { return _entries; }
+    // The numeric fields declared without a FieldRange, records' fields as "Record.Field".
+    std::vector<std::string> FieldsWithoutRange() const {
+        std::vector<std::string> names;
+        for (const auto& entry : _entries) {
+            if (entry.Numeric) names.push_back(entry.Name);
+            if (entry.RecordFieldsWithoutRange)
+                for (const auto& inner : entry.RecordFieldsWithoutRange()) names.push_back(entry.Name + "." + inner);
+        }
+        return names;
+    }
 
     // Sets every attribute and child element of the element on the owner; unknown names are errors.
-    // Child elements named in `skipChildren` belong to the caller.
+    // Child elements named in `skipChildren` belong to the caller. An owner with
+    // `void FieldsLoaded(const ContentNode&)` hears of the element afterwards (to name it in messages).
     void LoadAll(Owner& owner, const ContentNode& element, LoadContext& context,
                  const std::vector<std::string>& skipAttributes = {}) const {
         for (const auto& [name, value] : element.Attributes) {
@@ -132,33 +224,24 @@ public:
             }
             entry->Load(owner, child, nullptr, context);
         }
+        if constexpr (requires { owner.FieldsLoaded(element); }) owner.FieldsLoaded(element);
     }
 
 private:
     template <class V>
+    static FieldTable<V> RecordTable() {
+        FieldTable<V> table;
+        V::DescribeFields(table);
+        return table;
+    }
+    // range: none, or the bounds of a numeric field.
+    template <class V>
     static void LoadValue(V& target, const ContentNode& element, const std::string* attribute, LoadContext& context,
-                          const std::string& name);
+                          const std::string& name, const FieldRange* range);
 
     std::vector<Entry> _entries;
     std::vector<ActionEntry> _actions;
 };
-
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {
-    using Item = T;
-};
-template <class T>
-struct IsRecordVector : std::false_type {};
-template <class T>
-struct IsRecordVector<std::vector<T>> : std::bool_constant<ContentRecord<T>> {};
 
 namespace content_values {
 // Defers a "#id" reference until the whole tree exists.
@@ -194,7 +277,7 @@ void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& ele
 template <class Owner>
 template <class V>
 void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const std::string* attribute,
-                                  LoadContext& context, const std::string& name) {
+                                  LoadContext& context, const std::string& name, const FieldRange* range) {
     if constexpr (ContentRecord<V>) {
         if (attribute) return context.Error(element, name, "is written as a child element");
         FieldTable<V> table;
@@ -219,6 +302,17 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
         } else {
             for (const auto& child : element.Children) texts.push_back(child.Text);
         }
+        if constexpr (IsNumericField<Item>::value) {
+            if (range) {
+                // One number outside the range refuses the whole list.
+                for (const auto& text : texts) {
+                    Item item{};
+                    if (!content_values::Parse(text, item).empty()) continue;
+                    std::string error = content_values::CheckRange(item, *range);
+                    if (!error.empty()) return context.Error(element, name, error + "; the list keeps its value");
+                }
+            }
+        }
         target.clear();
         target.reserve(texts.size());
         for (const auto& text : texts) {
@@ -232,6 +326,15 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
         }
     } else if constexpr (IsRef<V>::value) {
         content_values::ParseRef(attribute ? *attribute : element.Text, target, element, context, name);
+    } else if constexpr (IsNumericField<V>::value) {
+        V value = target;
+        std::string error = content_values::Parse(attribute ? *attribute : element.Text, value);
+        if (error.empty() && range) {
+            error = content_values::CheckRange(value, *range);
+            if (!error.empty()) error += "; the field keeps its value";
+        }
+        if (!error.empty()) return context.Error(element, name, error);
+        target = value;
     } else {
         std::string error = content_values::Parse(attribute ? *attribute : element.Text, target);
         if (!error.empty()) context.Error(element, name, error);

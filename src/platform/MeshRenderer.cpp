@@ -36,7 +36,7 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
                {"Sphere", Shapes::Sphere},
                {"Plane", Shapes::Plane},
                {"Custom", Shapes::Custom}})
-        .Field("Size", &MeshRenderer::Size)
-        .Field("Segments", &MeshRenderer::Segments)
-        .Field("Material", &MeshRenderer::SharedMaterial);
+        .Field("Size", &MeshRenderer::Size, field_ranges::WORLD_LENGTH)
+        .Field("Segments", &MeshRenderer::Segments, {3, 256})
+        .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR);
 }

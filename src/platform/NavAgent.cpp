@@ -73,4 +73,6 @@ void NavAgent::Step(const NavMesh* mesh, float dt) {
     }
 }
 
-void NavAgent::DescribeFields(FieldTable<NavAgent>& table) { table.Field("Speed", &NavAgent::Speed); }
+void NavAgent::DescribeFields(FieldTable<NavAgent>& table) {
+    table.Field("Speed", &NavAgent::Speed, field_ranges::WORLD_LENGTH);
+}

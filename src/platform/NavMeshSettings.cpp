@@ -12,10 +12,10 @@ NavBuildSettings NavMeshSettings::BuildSettings() const {
 }
 
 void NavMeshSettings::DescribeFields(FieldTable<NavMeshSettings>& table) {
-    table.Field("CellSize", &NavMeshSettings::CellSize)
-        .Field("CellHeight", &NavMeshSettings::CellHeight)
-        .Field("AgentHeight", &NavMeshSettings::AgentHeight)
-        .Field("AgentRadius", &NavMeshSettings::AgentRadius)
-        .Field("AgentMaxClimb", &NavMeshSettings::AgentMaxClimb)
-        .Field("AgentMaxSlope", &NavMeshSettings::AgentMaxSlope);
+    table.Field("CellSize", &NavMeshSettings::CellSize, {1e-3, 1e3})
+        .Field("CellHeight", &NavMeshSettings::CellHeight, {1e-3, 1e3})
+        .Field("AgentHeight", &NavMeshSettings::AgentHeight, {0, 1e3})
+        .Field("AgentRadius", &NavMeshSettings::AgentRadius, {0, 1e3})
+        .Field("AgentMaxClimb", &NavMeshSettings::AgentMaxClimb, {0, 1e3})
+        .Field("AgentMaxSlope", &NavMeshSettings::AgentMaxSlope, {0, 90});
 }

@@ -48,16 +48,16 @@ std::size_t PointIndex(int column, int row, int columns) {
 }  // namespace
 
 void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
-    table.Field("Center", &TerrainHill::Center)
-        .Field("Radius", &TerrainHill::Radius)
-        .Field("Height", &TerrainHill::Height);
+    table.Field("Center", &TerrainHill::Center, field_ranges::WORLD_POSITION)
+        .Field("Radius", &TerrainHill::Radius, field_ranges::WORLD_LENGTH)
+        .Field("Height", &TerrainHill::Height, {-1e4, 1e4});
 }
 
 void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
-    table.Field("Points", &TerrainBand::Points)
-        .Field("Width", &TerrainBand::Width)
-        .Field("Depth", &TerrainBand::Depth)
-        .Field("Color", &TerrainBand::Color);
+    table.Field("Points", &TerrainBand::Points, field_ranges::WORLD_POSITION)
+        .Field("Width", &TerrainBand::Width, field_ranges::WORLD_LENGTH)
+        .Field("Depth", &TerrainBand::Depth, {-1e4, 1e4})
+        .Field("Color", &TerrainBand::Color, field_ranges::COLOUR);
 }
 
 int Terrain::Columns() const {
@@ -308,13 +308,13 @@ void Terrain::AddNavGeometry(NavGeometry& geometry) const {
 }
 
 void Terrain::DescribeFields(FieldTable<Terrain>& table) {
-    table.Field("Size", &Terrain::Size)
+    table.Field("Size", &Terrain::Size, field_ranges::WORLD_LENGTH)
         .Field("CellSize", &Terrain::CellSize)
-        .Field("BaseHeight", &Terrain::BaseHeight)
-        .Field("WaterLevel", &Terrain::WaterLevel)
-        .Field("GrassColor", &Terrain::GrassColor)
-        .Field("HillColor", &Terrain::HillColor)
-        .Field("BedColor", &Terrain::BedColor)
+        .Field("BaseHeight", &Terrain::BaseHeight, {-1e4, 1e4})
+        .Field("WaterLevel", &Terrain::WaterLevel, {-1e4, 1e4})
+        .Field("GrassColor", &Terrain::GrassColor, field_ranges::COLOUR)
+        .Field("HillColor", &Terrain::HillColor, field_ranges::COLOUR)
+        .Field("BedColor", &Terrain::BedColor, field_ranges::COLOUR)
         .Field("Hills", &Terrain::Hills)
         .Field("Rivers", &Terrain::Rivers)
         .Field("Roads", &Terrain::Roads);
@@ -340,7 +340,7 @@ void NavObstacleArea::AddNavGeometry(NavGeometry& geometry) const {
 
 void NavObstacleArea::DescribeFields(FieldTable<NavObstacleArea>& table) {
     table.Enum("Shape", &NavObstacleArea::Shape, {{"Box", Shapes::Box}, {"Cylinder", Shapes::Cylinder}})
-        .Field("Size", &NavObstacleArea::Size);
+        .Field("Size", &NavObstacleArea::Size, field_ranges::WORLD_LENGTH);
 }
 
 void NavSurface::AddNavGeometry(NavGeometry& geometry) const {

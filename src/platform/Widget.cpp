@@ -70,8 +70,8 @@ void Text::Paint(UiDrawList& list) const {
 void Text::DescribeFields(FieldTable<Text>& table) {
     Widget::DescribeFields(table);
     table.Field("Value", &Text::Value)
-        .Field("FontSize", &Text::FontSize)
-        .Field("TextColor", &Text::TextColor)
+        .Field("FontSize", &Text::FontSize, {1, 1000})
+        .Field("TextColor", &Text::TextColor, field_ranges::COLOUR)
         .Enum("Align", &Text::Align,
               {{"Left", UiDrawCommand::Aligns::Left},
                {"Center", UiDrawCommand::Aligns::Center},
@@ -94,7 +94,7 @@ void Image::Paint(UiDrawList& list) const {
 
 void Image::DescribeFields(FieldTable<Image>& table) {
     Widget::DescribeFields(table);
-    table.Field("Sprite", &Image::Sprite).Field("Tint", &Image::Tint);
+    table.Field("Sprite", &Image::Sprite).Field("Tint", &Image::Tint, field_ranges::COLOUR);
 }
 
 void Button::Click() {

@@ -43,13 +43,13 @@ public:
 
     template <class T>
     static void DescribeFields(FieldTable<T>& table) {
-        table.Field("AnchorMin", &T::AnchorMin)
-            .Field("AnchorMax", &T::AnchorMax)
-            .Field("OffsetMin", &T::OffsetMin)
-            .Field("OffsetMax", &T::OffsetMax)
-            .Field("Color", &T::Color)
-            .Field("Rounding", &T::Rounding)
-            .Field("FrameColor", &T::FrameColor)
+        table.Field("AnchorMin", &T::AnchorMin, field_ranges::UNIT_INTERVAL)
+            .Field("AnchorMax", &T::AnchorMax, field_ranges::UNIT_INTERVAL)
+            .Field("OffsetMin", &T::OffsetMin, field_ranges::SCREEN_PIXELS)
+            .Field("OffsetMax", &T::OffsetMax, field_ranges::SCREEN_PIXELS)
+            .Field("Color", &T::Color, field_ranges::COLOUR)
+            .Field("Rounding", &T::Rounding, {0, 1e5})
+            .Field("FrameColor", &T::FrameColor, field_ranges::COLOUR)
             .Field("BlocksPointer", &T::BlocksPointer)
             .Field("Modal", &T::Modal);
     }

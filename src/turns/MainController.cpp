@@ -214,7 +214,7 @@ void MainController::WaitAndSetActive(SceneObject* object, bool value, double se
 }
 
 void MainController::DescribeFields(FieldTable<MainController>& table) {
-    table.Field("Day", &MainController::Day)
+    table.Field("Day", &MainController::Day, {0, 1e6})
         .Field("UserPlayerController", &MainController::UserPlayerController)
         .Field("ResourcesPanelController", &MainController::ResourcesPanelController)
         .Field("PlusButton", &MainController::PlusButton)
@@ -228,7 +228,7 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Field("TargetHeroImage", &MainController::TargetHeroImage)
         .Field("TargetHeroSteps", &MainController::TargetHeroSteps)
         .Field("TargetMapCastleImage", &MainController::TargetMapCastleImage)
-        .Field("MaxLevel", &MainController::MaxLevel)
+        .Field("MaxLevel", &MainController::MaxLevel, {1, UniteProperties::LEVEL_LIMIT})
         .Action("NextPlayersExecute", &MainController::NextPlayersExecute)
         .Action("TargetHeroRun", &MainController::TargetHeroRun)
         .Action("NextTargetMapHero", &MainController::NextTargetMapHero)

@@ -13,6 +13,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/NavAgent.h"
+#include "platform/Saturating.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "units/RaceOfUnites.h"
@@ -126,8 +127,9 @@ void PlayerController::SetGold(int gold) {
 }
 
 int PlayerController::GoldPerDay() const {
-    return CASTLE_GOLD_PER_DAY * CountLive(MapCastles) + MINE_GOLD_PER_DAY * CountLive(PlayerGoldMines) +
-           BASE_GOLD_PER_DAY;
+    int castles = saturating::Mul(CASTLE_GOLD_PER_DAY, CountLive(MapCastles));
+    int mines = saturating::Mul(MINE_GOLD_PER_DAY, CountLive(PlayerGoldMines));
+    return saturating::Add(saturating::Add(castles, mines), BASE_GOLD_PER_DAY);
 }
 
 std::vector<MapCastle*> PlayerController::ForeignCastles() const {
@@ -157,13 +159,13 @@ MapCastle* PlayerController::CapitalCityCastle() const {
 
 bool PlayerController::TryGetGold(int cost) {
     if (Gold() < cost) return false;
-    SetGold(Gold() - cost);
+    SetGold(saturating::Sub(Gold(), cost));
     return true;
 }
 
 int PlayerController::GetDayGold() {
     int income = GoldPerDay();
-    SetGold(Gold() + income);
+    SetGold(saturating::Add(Gold(), income));
     return income;
 }
 
@@ -358,7 +360,7 @@ void PlayerController::DescribeFields(FieldTable<PlayerController>& table) {
         .Field("TargetMapHero", &PlayerController::TargetMapHero)
         .Field("MapCastles", &PlayerController::MapCastles)
         .Field("TargetMapCastle", &PlayerController::TargetMapCastle)
-        .Field("Gold", &PlayerController::_gold)
+        .Field("Gold", &PlayerController::_gold, field_ranges::NON_NEGATIVE_INT)
         .Field("IsMine", &PlayerController::IsMine)
         .Field("PlayerGoldMines", &PlayerController::PlayerGoldMines)
         .Field("PriorityTargets", &PlayerController::PriorityTargets)
@@ -369,5 +371,5 @@ void PlayerController::DescribeFields(FieldTable<PlayerController>& table) {
         .Field("NeedsExceptAllMines", &PlayerController::NeedsExceptAllMines)
         .Field("NeedsNoHire", &PlayerController::NeedsNoHire)
         .Field("Name", &PlayerController::Name)
-        .Field("Color", &PlayerController::Color);
+        .Field("Color", &PlayerController::Color, field_ranges::COLOUR);
 }

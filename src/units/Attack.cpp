@@ -1,6 +1,7 @@
 #include "units/Attack.h"
 
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "units/UniteProperties.h"
 
@@ -163,17 +164,17 @@ bool Attack::PeriodicExecute(Outcome& outcome) {
 
 int Attack::GrownDamage(int damage, const UniteProperties* owner) {
     int levels = owner ? owner->Level - owner->MinLevel : 0;
-    return damage + static_cast<int>(static_cast<float>(damage * levels) * 0.1f);
+    return saturating::Add(damage, saturating::Trunc(static_cast<float>(saturating::Mul(damage, levels)) * 0.1f));
 }
 
 int Attack::BonusPart(int base, int bonus) {
-    return static_cast<int>(static_cast<float>(base) / 100.0f * static_cast<float>(bonus));
+    return saturating::Trunc(static_cast<float>(base) / 100.0f * static_cast<float>(bonus));
 }
 
 int Attack::GetInstantAttackDamage() {
     UniteProperties* owner = Owner();
     int base = GrownDamage(Damage, owner);
-    return base + BonusPart(base, owner ? owner->AttackBonusEffectValue : 0);
+    return saturating::Add(base, BonusPart(base, owner ? owner->AttackBonusEffectValue : 0));
 }
 
 int Attack::GetPeriodicAttackDamage() { return GrownDamage(Damage, Owner()); }
@@ -184,18 +185,18 @@ std::string Attack::GetInstantAttackDamageInfo() {
     if (bonus == 0) return std::to_string(GetInstantAttackDamage());
     int base = GrownDamage(Damage, owner);
     int part = BonusPart(base, bonus);
-    return std::to_string(base) + (part < 0 ? " - " : " + ") + std::to_string(std::abs(part)) + " (" +
-           std::to_string(GetInstantAttackDamage()) + ")";
+    return std::to_string(base) + (part < 0 ? " - " : " + ") + std::to_string(std::abs(static_cast<long long>(part))) +
+           " (" + std::to_string(GetInstantAttackDamage()) + ")";
 }
 
 int Attack::SetTargetDamage(int damage, int defence, bool /*block*/) {
     UniteProperties* target = _target.Get();
     if (!target) return 0;
-    int lost = static_cast<int>(static_cast<float>(damage) / 100.0f * static_cast<float>(100 - defence));
+    int lost = saturating::Trunc(static_cast<float>(damage) / 100.0f * static_cast<float>(100 - defence));
     int before = target->Hp;
-    target->Hp -= lost;
+    target->Hp = saturating::Sub(target->Hp, lost);
     if (target->Hp < 0) target->Hp = 0;
-    return before - target->Hp;
+    return saturating::Sub(before, target->Hp);
 }
 
 void Attack::SetBufDebuf(UniteProperties& target) {
@@ -204,7 +205,8 @@ void Attack::SetBufDebuf(UniteProperties& target) {
     if (BufDebufType == BufDebufTypes::Accuracy) stat = &target.AccuracyBonusEffectValue;
     if (!stat) return;
     _oldStat = *stat;
-    *stat += EffectType == EffectTypes::Debuf ? -Damage : Damage;
+    // Buffs of different attacks add up; the sum stops at the ends of the int range.
+    *stat = EffectType == EffectTypes::Debuf ? saturating::Sub(*stat, Damage) : saturating::Add(*stat, Damage);
 }
 
 void Attack::DestroyBufDebuf(UniteProperties& target) {
@@ -216,7 +218,7 @@ void Attack::DestroyBufDebuf(UniteProperties& target) {
 void Attack::DescribeFields(FieldTable<Attack>& table) {
     table.Field("Name", &Attack::Name)
         .Field("Description", &Attack::Description)
-        .Field("Damage", &Attack::Damage)
+        .Field("Damage", &Attack::Damage, {0, DAMAGE_LIMIT})
         .Enum("AttackTypesList", &Attack::AttackTypesList,
               {{"Weapon", AttackTypes::Weapon},
                {"Wind", AttackTypes::Wind},
@@ -243,7 +245,7 @@ void Attack::DescribeFields(FieldTable<Attack>& table) {
                {"Archer", UniteTypes::Archer},
                {"Mage", UniteTypes::Mage},
                {"Hiller", UniteTypes::Hiller}})
-        .Field("MaxActionTimeInSteps", &Attack::MaxActionTimeInSteps)
+        .Field("MaxActionTimeInSteps", &Attack::MaxActionTimeInSteps, {0, 1000})  // turns
         .Enum("BufDebufType", &Attack::BufDebufType,
               {{"None", BufDebufTypes::None}, {"Damage", BufDebufTypes::Damage}, {"Accuracy", BufDebufTypes::Accuracy}})
         .Field("IconPrefab", &Attack::IconPrefab);

@@ -18,6 +18,8 @@ class UniteProperties;
 class Attack : public Component {
 public:
     static constexpr const char* TYPE_NAME = "Attack";
+    // Highest Damage in content: times the levels a unit may gain it stays within 32 bits.
+    static constexpr int DAMAGE_LIMIT = 1000000;
 
     enum class EffectTypes {
         InstantDamage = 0,

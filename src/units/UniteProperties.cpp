@@ -3,6 +3,7 @@
 #include "battle/BattlePosition.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "units/UniteSquad.h"
 
@@ -10,7 +11,7 @@
 #include <cstdlib>
 
 namespace {
-int TruncTenth(int value) { return static_cast<int>(static_cast<float>(value) * 0.1f); }
+int TruncTenth(int value) { return saturating::Trunc(static_cast<float>(value) * 0.1f); }
 std::string PlusInfo(int base, int bonus, int total) {
     return std::to_string(base) + " + " + std::to_string(bonus) + " (" + std::to_string(total) + ")";
 }
@@ -34,7 +35,7 @@ std::string UniteProperties::GetNewRandomNameForUnite(Races race) {
 
 int UniteProperties::GetAttack() {
     int grown = MainAttackGrownDamage();
-    return grown + ::Attack::BonusPart(grown, AttackBonusEffectValue);
+    return saturating::Add(grown, ::Attack::BonusPart(grown, AttackBonusEffectValue));
 }
 
 int UniteProperties::MainAttackGrownDamage() const {
@@ -53,7 +54,9 @@ int UniteProperties::GetEvasiveness() const {
 }
 
 int UniteProperties::GetAccuracy() const {
-    return std::min(Accuracy + AccuracyBonusEffectValue + 3 * (Level - MinLevel), MAX_PERCENT_VALUE);
+    // The accuracy bonus grows with every buff the unit carries.
+    return std::min(saturating::Add(saturating::Add(Accuracy, AccuracyBonusEffectValue), 3 * (Level - MinLevel)),
+                    MAX_PERCENT_VALUE);
 }
 
 int UniteProperties::GetInitiative() const {
@@ -61,10 +64,12 @@ int UniteProperties::GetInitiative() const {
 }
 
 int UniteProperties::GetExpForKilling() const {
-    return ExperienceForKilling + TruncTenth(ExperienceForKilling * (Level - 1));
+    return saturating::Add(ExperienceForKilling, TruncTenth(saturating::Mul(ExperienceForKilling, Level - 1)));
 }
 
-int UniteProperties::GetExperianceForNextLevel() const { return NextExperience + NextExperience * (Level - MinLevel); }
+int UniteProperties::GetExperianceForNextLevel() const {
+    return saturating::Add(NextExperience, saturating::Mul(NextExperience, Level - MinLevel));
+}
 
 int UniteProperties::GetHpByDay() const {
     double heal = static_cast<double>(MaxHp) / 100.0 * HealByDayBonusEffectValue;
@@ -105,7 +110,8 @@ std::string UniteProperties::GetAccuracyInfo() const {
     if (AccuracyBonusEffectValue == 0)
         return std::to_string(std::min(Accuracy + 3 * (Level - MinLevel), MAX_PERCENT_VALUE));
     return std::to_string(Accuracy) + (AccuracyBonusEffectValue < 0 ? " - " : " + ") +
-           std::to_string(std::abs(AccuracyBonusEffectValue)) + " (" + std::to_string(GetAccuracy()) + ")";
+           std::to_string(std::abs(static_cast<long long>(AccuracyBonusEffectValue))) + " (" +
+           std::to_string(GetAccuracy()) + ")";
 }
 
 std::string UniteProperties::GetInitiativeInfo() const {
@@ -113,7 +119,7 @@ std::string UniteProperties::GetInitiativeInfo() const {
     return PlusInfo(Initiative, InitiativeBonusEffectValue, GetInitiative());
 }
 
-int UniteProperties::GetMoneyCostForResurrection() const { return (2 * Level * MaxHp) / 2; }
+int UniteProperties::GetMoneyCostForResurrection() const { return saturating::Clamp(2LL * Level * MaxHp / 2); }
 
 int UniteProperties::HealForMoney(int money) {
     if (Hp <= 0) return money;
@@ -201,11 +207,12 @@ void UniteProperties::SetMaxLevelSource(MaxLevelSource source) { maxLevelSource 
 
 void UniteProperties::SetExperiance(int points) {
     if (Level >= MaxLevel()) return;
-    points += ExperienceBonusEffectValue * (points / 100);
-    Experience += points;
+    points = saturating::Add(points, saturating::Mul(ExperienceBonusEffectValue, points / 100));
+    Experience = saturating::Add(Experience, points);
     int need = GetExperianceForNextLevel();
     // A unit type without an experience step (0 or less) never levels: the loop would not end.
-    while (need > 0 && need <= Experience) {
+    // LEVEL_LIMIT keeps the level formulas within 32 bits.
+    while (need > 0 && need <= Experience && Level < LEVEL_LIMIT) {
         GetNextLevel();
         Experience -= need;
         need = GetExperianceForNextLevel();
@@ -214,7 +221,8 @@ void UniteProperties::SetExperiance(int points) {
 
 void UniteProperties::GetNextLevel() {
     Level += 1;
-    MaxHp += static_cast<int>(static_cast<float>(MaxHp) / 10.0f);
+    if (MaxHp < HP_LIMIT)
+        MaxHp = std::min(saturating::Add(MaxHp, saturating::Trunc(static_cast<float>(MaxHp) / 10.0f)), HP_LIMIT);
     Hp = MaxHp;
 }
 
@@ -254,22 +262,22 @@ void UniteProperties::Awake() {
 void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
     table.Field("IdStr", &UniteProperties::IdStr)
         .Field("IsHero", &UniteProperties::IsHero)
-        .Field("Level", &UniteProperties::Level)
-        .Field("MinLevel", &UniteProperties::MinLevel)
+        .Field("Level", &UniteProperties::Level, {1, LEVEL_LIMIT})
+        .Field("MinLevel", &UniteProperties::MinLevel, {1, LEVEL_LIMIT})
         .Field("Name", &UniteProperties::Name)
         .Field("Description", &UniteProperties::Description)
-        .Field("Experience", &UniteProperties::Experience)
-        .Field("NextExperience", &UniteProperties::NextExperience)
-        .Field("ExperienceForKilling", &UniteProperties::ExperienceForKilling)
-        .Field("Hp", &UniteProperties::Hp)
-        .Field("MaxHp", &UniteProperties::MaxHp)
-        .Field("Defense", &UniteProperties::Defense)
-        .Field("Evasiveness", &UniteProperties::Evasiveness)
-        .Field("Block", &UniteProperties::Block)
+        .Field("Experience", &UniteProperties::Experience, field_ranges::NON_NEGATIVE_INT)
+        .Field("NextExperience", &UniteProperties::NextExperience, {0, EXPERIENCE_STEP_LIMIT})
+        .Field("ExperienceForKilling", &UniteProperties::ExperienceForKilling, {0, EXPERIENCE_STEP_LIMIT})
+        .Field("Hp", &UniteProperties::Hp, {-HP_LIMIT, HP_LIMIT})
+        .Field("MaxHp", &UniteProperties::MaxHp, {0, HP_LIMIT})
+        .Field("Defense", &UniteProperties::Defense, {0, 100})
+        .Field("Evasiveness", &UniteProperties::Evasiveness, {0, 100})
+        .Field("Block", &UniteProperties::Block, {0, 100})
         .Field("Immunity", &UniteProperties::_immunityText)
         .Field("Shield", &UniteProperties::_shieldText)
-        .Field("Accuracy", &UniteProperties::Accuracy)
-        .Field("Initiative", &UniteProperties::Initiative)
+        .Field("Accuracy", &UniteProperties::Accuracy, {0, 100})
+        .Field("Initiative", &UniteProperties::Initiative, {0, 100})
         .Enum("DamageAreaType", &UniteProperties::DamageAreaType,
               {{"NearTarget", DamageAreaTypes::NearTarget}, {"All", DamageAreaTypes::All}})
         .Enum("TargetCount", &UniteProperties::TargetCount,
@@ -277,8 +285,9 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Enum("TargetType", &UniteProperties::TargetType,
               {{"Foreign", TargetTypes::Foreign}, {"MyOwn", TargetTypes::MyOwn}})
         .Field("IsGiant", &UniteProperties::IsGiant)
-        .Field("Line", &UniteProperties::Line)
-        .Field("Position", &UniteProperties::Position)
+        // The squad places its units on its grid and warns about a cell outside it.
+        .Field("Line", &UniteProperties::Line, field_ranges::ANY_INT)
+        .Field("Position", &UniteProperties::Position, field_ranges::ANY_INT)
         .Enum("BattleUniteState", &UniteProperties::BattleUniteState,
               {{"Defense", BattleUniteStates::Defense},
                {"Attack", BattleUniteStates::Attack},
@@ -287,14 +296,14 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
                {"LiveBattle", BattleUniteStates::LiveBattle}})
         .Field("UnitePrefabPath", &UniteProperties::UnitePrefabPath)
         .Field("UniteSpritePath", &UniteProperties::UniteSpritePath)
-        .Field("MoneyCostToHireUnite", &UniteProperties::MoneyCostToHireUnite)
+        .Field("MoneyCostToHireUnite", &UniteProperties::MoneyCostToHireUnite, field_ranges::NON_NEGATIVE_INT)
         .Field("MainUnitePrefabPath", &UniteProperties::MainUnitePrefabPath)
-        .Field("AttackBonusEffectValue", &UniteProperties::AttackBonusEffectValue)
-        .Field("DefenceBonusEffectValue", &UniteProperties::DefenceBonusEffectValue)
-        .Field("AccuracyBonusEffectValue", &UniteProperties::AccuracyBonusEffectValue)
-        .Field("EvasivenessBonusEffectValue", &UniteProperties::EvasivenessBonusEffectValue)
-        .Field("InitiativeBonusEffectValue", &UniteProperties::InitiativeBonusEffectValue)
-        .Field("ExperienceBonusEffectValue", &UniteProperties::ExperienceBonusEffectValue)
-        .Field("HealByDayBonusEffectValue", &UniteProperties::HealByDayBonusEffectValue)
-        .Field("MaxCountUnites", &UniteProperties::MaxCountUnites);
+        .Field("AttackBonusEffectValue", &UniteProperties::AttackBonusEffectValue, {-100, BONUS_PERCENT_LIMIT})
+        .Field("DefenceBonusEffectValue", &UniteProperties::DefenceBonusEffectValue, {-100, 100})
+        .Field("AccuracyBonusEffectValue", &UniteProperties::AccuracyBonusEffectValue, {-100, 100})
+        .Field("EvasivenessBonusEffectValue", &UniteProperties::EvasivenessBonusEffectValue, {-100, 100})
+        .Field("InitiativeBonusEffectValue", &UniteProperties::InitiativeBonusEffectValue, {-100, 100})
+        .Field("ExperienceBonusEffectValue", &UniteProperties::ExperienceBonusEffectValue, {-100, BONUS_PERCENT_LIMIT})
+        .Field("HealByDayBonusEffectValue", &UniteProperties::HealByDayBonusEffectValue, {0, 100})
+        .Field("MaxCountUnites", &UniteProperties::MaxCountUnites, {0, MAX_COUNT_UNITES});
 }

@@ -36,6 +36,14 @@ public:
     static constexpr int CASTLE_DEFENCE_BONUS = 30;
     static constexpr int DEFAULT_MAX_LEVEL = 5;  // highest level while no game runs
     static constexpr int MAX_COUNT_UNITES = 6;
+    // Bounds of the content's numbers, chosen so that the growth, experience and price formulas stay
+    // within 32 bits: NextExperience x LEVEL_LIMIT, ExperienceForKilling x LEVEL_LIMIT and
+    // Attack::DAMAGE_LIMIT x LEVEL_LIMIT are below 2^31. Units stop levelling at LEVEL_LIMIT and
+    // MaxHp stops growing at HP_LIMIT.
+    static constexpr int LEVEL_LIMIT = 1000;
+    static constexpr int HP_LIMIT = 1000000;
+    static constexpr int EXPERIENCE_STEP_LIMIT = 1000000;  // NextExperience and ExperienceForKilling
+    static constexpr int BONUS_PERCENT_LIMIT = 1000;       // attack and experience bonuses, percent
 
     // Stored integers; LiveBattle marks a unit that has left the battle, StepBack one stepping out.
     enum class BattleUniteStates { Defense = 1, Attack = 2, Wait = 3, StepBack = 4, LiveBattle = 5 };
@@ -157,7 +165,7 @@ public:
     using MaxLevelSource = std::optional<int> (*)();
     // The adventure layer installs where the running game's highest level is read; none: no game.
     static void SetMaxLevelSource(MaxLevelSource source);
-    // One level-up: Level + 1, MaxHp + 10 % (rounded down), fully healed.
+    // One level-up: Level + 1, MaxHp + 10 % (rounded down, at most HP_LIMIT), fully healed.
     void GetNextLevel();
 
     // Bonus effects recompute the accumulators; until they exist the authored values stand.
@@ -171,6 +179,10 @@ public:
 
     void Awake() override;
     static void DescribeFields(FieldTable<UniteProperties>& table);
+    // Remembers where the content set the unit's fields.
+    void FieldsLoaded(const ContentNode& element) { _source = element.Where(); }
+    // "file:line" of the element that last set the unit's fields; empty for a unit made in code.
+    const std::string& Source() const { return _source; }
 
 private:
     // The main attack's Damage grown by the levels gained; 0 without a main attack.
@@ -181,4 +193,5 @@ private:
     bool _hasDoubleAttack = false;
     std::string _immunityText;  // content form of Immunity
     std::string _shieldText;    // content form of Shield
+    std::string _source;
 };

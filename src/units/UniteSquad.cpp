@@ -2,6 +2,7 @@
 
 #include "items/Inventory.h"
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "units/SquadCastle.h"
@@ -19,13 +20,21 @@ void UniteSquad::Init() {
     for (UniteProperties* unit : Object().GetComponentsInChildren<UniteProperties>(false)) {
         if (unit->Object().IsDestroying()) continue;
         Unites.emplace_back(unit);
+        const std::string where = unit->Source().empty() ? "" : unit->Source() + ": ";
         if (unit->Line >= 0 && unit->Line < COUNT_LINES && unit->Position >= 0 &&
             unit->Position < MAX_COUNT_UNITES_IN_LINE) {
-            Lines[unit->Line][unit->Position] = unit;
+            Ref<UniteProperties>& cell = Lines[unit->Line][unit->Position];
+            if (UniteProperties* earlier = cell.Get())
+                Log::Warning(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name +
+                             "\" shares line " + std::to_string(unit->Line) + ", position " +
+                             std::to_string(unit->Position) + " with unit \"" + earlier->Object().Name +
+                             "\" and takes its place; \"" + earlier->Object().Name + "\" stays out of battles");
+            cell = unit;
         } else {
-            Log::Warning("squad \"" + Object().Name + "\": unit \"" + unit->Object().Name + "\" stands at line " +
-                         std::to_string(unit->Line) + ", position " + std::to_string(unit->Position) +
-                         ", outside the 2 x 3 grid; it is left out of the grid");
+            Log::Warning(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name +
+                         "\" stands at line " + std::to_string(unit->Line) + ", position " +
+                         std::to_string(unit->Position) +
+                         ", outside the 2 x 3 grid; it is left out of the grid and stays out of battles");
         }
         if (unit->IsHero) Hero = unit;
         unit->SetCurrentUniteSquad(this);
@@ -112,7 +121,7 @@ bool UniteSquad::LineHasAliveUnites(int line, std::vector<UniteProperties*>& ali
 int UniteSquad::GetExpForKilling() const {
     int points = 0;
     for (const auto& unit : Unites)
-        if (unit && !unit->IsAlive(false)) points += unit->GetExpForKilling();
+        if (unit && !unit->IsAlive(false)) points = saturating::Add(points, unit->GetExpForKilling());
     return points;
 }
 
@@ -134,6 +143,24 @@ void UniteSquad::ClearGettedAttacks() {
         unit->GettedAttacks.clear();
         unit->ClearUsedShields();
     }
+}
+
+bool UniteSquad::StandsInGrid(const UniteProperties& unit) const {
+    if (unit.Line < 0 || unit.Line >= COUNT_LINES || unit.Position < 0 || unit.Position >= MAX_COUNT_UNITES_IN_LINE)
+        return false;
+    return Lines[unit.Line][unit.Position].Get() == &unit;
+}
+
+int UniteSquad::TakeOutUnitesOffTheGrid() {
+    int taken = 0;
+    for (const auto& ref : Unites) {
+        UniteProperties* unit = ref.Get();
+        if (!unit || StandsInGrid(*unit)) continue;
+        unit->Object().SetActive(false);
+        ++taken;
+    }
+    if (taken > 0) Init();
+    return taken;
 }
 
 void UniteSquad::RemoveUnite(UniteProperties* unit) {
@@ -172,7 +199,7 @@ int UniteSquad::HireUniteForMoney(int money, const std::string& unitTemplatePath
     unit->Position = position;
     newUnit = unit;
     Init();
-    return money - unit->MoneyCostToHireUnite;
+    return saturating::Sub(money, unit->MoneyCostToHireUnite);
 }
 
 bool UniteSquad::IsGiantAt(int position) const {
@@ -238,5 +265,5 @@ UniteSquad* UniteSquad::GetCurrentUniteSquad(const SceneObject* object) {
 void UniteSquad::DescribeFields(FieldTable<UniteSquad>& table) {
     table.Field("InCastle", &UniteSquad::InCastle)
         .Enum("Race", &UniteSquad::Race, RaceNames())
-        .Field("MaxCountUnites", &UniteSquad::MaxCountUnites);
+        .Field("MaxCountUnites", &UniteSquad::MaxCountUnites, {0, MAX_COUNT_UNITES});
 }

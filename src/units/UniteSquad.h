@@ -45,7 +45,9 @@ public:
     Races Race = Races::Neutrals;
     int MaxCountUnites = 3;  // position limit of a squad without a hero
 
-    // Rebuilds the index from the active units inside the squad.
+    // Rebuilds the index from the active units inside the squad. A later unit on a cell replaces an
+    // earlier one in Lines; that one, and a unit outside the grid, stay in Unites with a warning
+    // (content file and unit), stand nowhere and cannot be targeted in a battle.
     void Init();
     // Init after the given seconds (0: next frame), once destroyed units are gone.
     void Init(double delay);
@@ -84,6 +86,13 @@ public:
     void SetExperiance(int points);
     // Undoes and drops every effect carried by the units still in the battle; clears their used shields.
     void ClearGettedAttacks();
+
+    // Whether the unit stands on its own cell of Lines (not outside the grid, not replaced).
+    bool StandsInGrid(const UniteProperties& unit) const;
+    // Takes every unit of Unites that does not stand in the grid out of the squad: its object is
+    // deactivated (kept as it is, not destroyed) and the squad re-indexed at once, so that it takes
+    // no part in the battle about to start. Returns how many units went.
+    int TakeOutUnitesOffTheGrid();
 
     // Destroys the unit's object and re-indexes on the next frame.
     void RemoveUnite(UniteProperties* unit);

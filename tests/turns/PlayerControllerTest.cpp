@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace map_scenes;
 
 namespace {
@@ -292,4 +294,31 @@ TEST_F(Players, ExceptionListsMakeOneSet) {
     EXPECT_TRUE(Enemy()->IsAIException(world->Find("h1")));
     EXPECT_FALSE(Enemy()->IsAIException(world->Find("c3")));
     EXPECT_FALSE(Enemy()->IsAIException(nullptr));
+}
+
+TEST_F(Players, GoldStopsAtTheTopOfTheIntRangeInsteadOfWrapping) {
+    struct Case {
+        const char* Label;
+        const char* Attributes;
+        void (*Act)(PlayerController&);
+        int Gold;
+    };
+    const Case cases[] = {
+        {"the day's income on the most gold there is", R"(Gold="2147483647")",
+         [](PlayerController& p) { p.GetDayGold(); }, INT_MAX},
+        {"income over the top", R"(Gold="2147483600" MapCastles="#c1;#c2;#c3" PlayerGoldMines="#m1")",
+         [](PlayerController& p) { p.GetDayGold(); }, INT_MAX},
+        {"income up to the top", R"(Gold="2147483597")", [](PlayerController& p) { p.GetDayGold(); }, INT_MAX},
+        {"a negative price", R"(Gold="2147483647")", [](PlayerController& p) { EXPECT_TRUE(p.TryGetGold(-10)); },
+         INT_MAX},
+        {"paying everything", R"(Gold="2147483647")", [](PlayerController& p) { EXPECT_TRUE(p.TryGetGold(INT_MAX)); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Load(c.Attributes);
+        c.Act(*Human());
+        EXPECT_EQ(Human()->Gold(), c.Gold);
+        EXPECT_EQ(TextOf("money"), std::to_string(c.Gold));
+    }
 }

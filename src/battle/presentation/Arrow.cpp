@@ -30,5 +30,5 @@ void Arrow::Tick(float dt) {
 }
 
 void Arrow::DescribeFields(FieldTable<Arrow>& table) {
-    table.Field("Target", &Arrow::Target).Field("Speed", &Arrow::Speed);
+    table.Field("Target", &Arrow::Target).Field("Speed", &Arrow::Speed, field_ranges::WORLD_LENGTH);
 }

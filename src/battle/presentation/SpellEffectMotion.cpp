@@ -19,8 +19,8 @@ void SpellEffectMotion::Tick(float dt) {
 }
 
 void SpellEffectMotion::DescribeFields(FieldTable<SpellEffectMotion>& table) {
-    table.Field("GrowTime", &SpellEffectMotion::GrowTime)
-        .Field("StartScale", &SpellEffectMotion::StartScale)
-        .Field("RiseSpeed", &SpellEffectMotion::RiseSpeed)
-        .Field("SpinSpeed", &SpellEffectMotion::SpinSpeed);
+    table.Field("GrowTime", &SpellEffectMotion::GrowTime, field_ranges::SECONDS)
+        .Field("StartScale", &SpellEffectMotion::StartScale, {0, 1e3})
+        .Field("RiseSpeed", &SpellEffectMotion::RiseSpeed, field_ranges::WORLD_SPEED)
+        .Field("SpinSpeed", &SpellEffectMotion::SpinSpeed, field_ranges::WORLD_SPEED);
 }

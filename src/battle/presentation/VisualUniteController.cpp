@@ -236,22 +236,22 @@ void VisualUniteController::Breathe(float dt) {
 }
 
 void VisualUniteController::DescribeFields(FieldTable<VisualUniteController>& table) {
-    table.Field("AllAttackTime", &VisualUniteController::AllAttackTime)
+    table.Field("AllAttackTime", &VisualUniteController::AllAttackTime, field_ranges::SECONDS)
         .Field("MeleeAttackTrailObject", &VisualUniteController::MeleeAttackTrailObject)
-        .Field("TrailStartTime", &VisualUniteController::TrailStartTime)
-        .Field("TrailEndTime", &VisualUniteController::TrailEndTime)
-        .Field("AttackSoundTime", &VisualUniteController::AttackSoundTime)
+        .Field("TrailStartTime", &VisualUniteController::TrailStartTime, field_ranges::SECONDS)
+        .Field("TrailEndTime", &VisualUniteController::TrailEndTime, field_ranges::SECONDS)
+        .Field("AttackSoundTime", &VisualUniteController::AttackSoundTime, field_ranges::SECONDS)
         .Field("AttackSound", &VisualUniteController::AttackSound)
         .Field("HitSound", &VisualUniteController::HitSound)
         .Field("DeathSound", &VisualUniteController::DeathSound)
         .Field("MageEffectPrefab", &VisualUniteController::MageEffectPrefab)
         .Enum("TypeTarget", &VisualUniteController::TypeTarget,
               {{"One", TypeTargets::One}, {"Center", TypeTargets::Center}, {"ForEachAlive", TypeTargets::ForEachAlive}})
-        .Field("MageEffectStartTime", &VisualUniteController::MageEffectStartTime)
-        .Field("MageEffectEndTime", &VisualUniteController::MageEffectEndTime)
+        .Field("MageEffectStartTime", &VisualUniteController::MageEffectStartTime, field_ranges::SECONDS)
+        .Field("MageEffectEndTime", &VisualUniteController::MageEffectEndTime, field_ranges::SECONDS)
         .Field("ArrowPrefab", &VisualUniteController::ArrowPrefab)
         .Field("ArrowPrefabInstantiatePlace", &VisualUniteController::ArrowPrefabInstantiatePlace)
         .Field("MageHandEffect", &VisualUniteController::MageHandEffect)
-        .Field("MageHandEffectStartTime", &VisualUniteController::MageHandEffectStartTime)
-        .Field("MageHandEffectEndTime", &VisualUniteController::MageHandEffectEndTime);
+        .Field("MageHandEffectStartTime", &VisualUniteController::MageHandEffectStartTime, field_ranges::SECONDS)
+        .Field("MageHandEffectEndTime", &VisualUniteController::MageHandEffectEndTime, field_ranges::SECONDS);
 }

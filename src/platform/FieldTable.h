@@ -110,7 +110,7 @@ public:
         Loader Load;
         bool Numeric = false;  // a numeric field declared without a FieldRange
         // For a field holding records: the numeric fields of the record declared without a range.
-        std::function<std::vector<std::string>()> RecordFieldsWithoutRange;
+        std::function<std::vector<std::string>()> RecordFieldsWithoutRange = {};
     };
     struct ActionEntry {
         std::string Name;

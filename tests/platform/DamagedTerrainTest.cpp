@@ -47,8 +47,10 @@ TEST(DamagedContent, TerrainValuesOutOfRangeFallBackWithAWarning) {
          50},
         {"a long terrain takes the finest cell within the cap", R"(Size="100000 10" CellSize="2")",
          "CellSize 2 gives more than 512", 100000.0f / 512, 512, 1, "50"},
-        {"a terrain of no size", R"(Size="0 -5" CellSize="2")", "Size 0 -5 is not above 0", 2, 150, 150},
-        {"a terrain too large to walk", R"(Size="1e30 60" CellSize="2")", "along x; using 300", 2, 150, 30},
+        // The loader refuses a size outside its field's bounds, and the terrain keeps its 300 x 300.
+        {"a terrain of negative size", R"(Size="0 -5" CellSize="2")", "Size: -5 is outside 0 to 1000000", 2, 150, 150},
+        {"a terrain of no size", R"(Size="0 0" CellSize="2")", "Size 0 0 is not above 0", 2, 150, 150},
+        {"a terrain too large to walk", R"(Size="1e30 60" CellSize="2")", "is outside 0 to 1000000", 2, 150, 150},
         {"a fair terrain", R"(Size="60 40" CellSize="1.5")", "", 1.5f, 40, 27},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 #include "platform/FieldTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 namespace content_values {
 
@@ -31,18 +33,20 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 namespace {
+// Writes the numbers only when all of them read: a refused text leaves the field as it was.
 std::string ParseFloats(const std::string& text, float* values, int count) {
     std::istringstream in(text);
-    for (int i = 0; i < count; ++i) {
+    std::vector<float> read(static_cast<size_t>(count));
+    for (float& value : read) {
         std::string piece;
         if (!(in >> piece)) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
         char* end = nullptr;
-        values[i] = std::strtof(piece.c_str(), &end);
-        if (end == piece.c_str() || *end != '\0' || !std::isfinite(values[i]))
-            return "\"" + piece + "\" is not a number";
+        value = std::strtof(piece.c_str(), &end);
+        if (end == piece.c_str() || *end != '\0' || !std::isfinite(value)) return "\"" + piece + "\" is not a number";
     }
     std::string extra;
     if (in >> extra) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
+    std::copy(read.begin(), read.end(), values);
     return {};
 }
 }  // namespace

@@ -193,3 +193,30 @@ TEST(DamagedContent, RaySpanWalksOnlyTheBoxInABoundedCountOfSteps) {
         EXPECT_LT(span->At(span->Steps() - 1), span->Leave()) << "every step moves on";
     }
 }
+
+// A value the loader refuses leaves the field as it was, every part of it: no number of a refused
+// text is kept, and no infinity or NaN gets in.
+TEST(DamagedContent, ARefusedNumberLeavesTheFieldAsItWas) {
+    struct Case {
+        std::string Label;
+        std::string Attributes;
+    };
+    const Case cases[] = {
+        {"the second number too large for a float", R"(Size="40 1e39")"},
+        {"the second number not a number", R"(Size="40 nan")"},
+        {"one number missing", R"(Size="40")"},
+        {"a height too large for a float", R"(BaseHeight="1e39")"},
+        {"a height that is not a number", R"(BaseHeight="nan")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TestWorld world;
+        LogRecorder log;
+        ASSERT_TRUE(world->LoadSceneFromText(TerrainScene(c.Attributes)));
+        const Terrain* terrain = world->FindFirst<Terrain>();
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_EQ(terrain->Size, Terrain::DEFAULT_SIZE);
+        EXPECT_EQ(terrain->BaseHeight, 0.0f);
+        EXPECT_FALSE(log.Lines().empty()) << "the refusal is reported";
+    }
+}

@@ -387,7 +387,7 @@ void FogOfWar::UpdateClearedColor() {
     box.LastRow = std::min(_rows, box.LastRow + reach);
     const int meansFirstRow = std::max(0, box.FirstRow - reach);
     const int meansLastRow = std::min(_rows, box.LastRow + reach);
-    const std::size_t width = static_cast<std::size_t>(box.LastColumn - box.FirstColumn + 1);
+    const std::size_t width = static_cast<std::size_t>(box.LastColumn) - static_cast<std::size_t>(box.FirstColumn) + 1;
     auto meanAt = [&](int column, int row) -> float& {
         return _rowMeans[static_cast<std::size_t>(row - meansFirstRow) * width +
                          static_cast<std::size_t>(column - box.FirstColumn)];

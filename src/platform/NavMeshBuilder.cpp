@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -327,7 +328,13 @@ Result<void> NavMeshBuilder::Build(dtNavMesh& mesh) {
     };
     const std::size_t workers = std::min(tileCount, WorkerCount(_settings.BuildThreads));
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    for (std::size_t i = 1; i < workers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running share the tiles
+        }
+    }
     work();
     for (std::thread& thread : threads) thread.join();
 

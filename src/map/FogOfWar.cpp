@@ -201,6 +201,7 @@ void FogOfWar::Initialize() {
     if (!renderer) renderer = Object().AddComponent<MeshRenderer>();
     renderer->SetCustomMesh(std::make_shared<const MeshData>());
     _tiles.clear();
+    _tileColumns = (_columns + TILE_CELLS - 1) / TILE_CELLS;
     for (int tileRow = 0; tileRow * TILE_CELLS < _rows; ++tileRow)
         for (int tileColumn = 0; tileColumn * TILE_CELLS < _columns; ++tileColumn) {
             Tile tile;
@@ -264,7 +265,21 @@ bool FogOfWar::ClearVertex(std::size_t vertex, const glm::vec3& hit, float radiu
     const float alpha = std::max(distanceSqr / radiusSqr - 0.5f, 0.0f);
     if (!(alpha < _colors[vertex].a)) return false;
     _colors[vertex].a = alpha;
+    MarkCleared(vertex);
     return true;
+}
+
+void FogOfWar::MarkCleared(std::size_t vertex) {
+    const int column = static_cast<int>(vertex % static_cast<std::size_t>(_columns + 1));
+    const int row = static_cast<int>(vertex / static_cast<std::size_t>(_columns + 1));
+    if (_cleared.Empty()) {
+        _cleared = {column, row, column, row};
+        return;
+    }
+    _cleared.FirstColumn = std::min(_cleared.FirstColumn, column);
+    _cleared.LastColumn = std::max(_cleared.LastColumn, column);
+    _cleared.FirstRow = std::min(_cleared.FirstRow, row);
+    _cleared.LastRow = std::max(_cleared.LastRow, row);
 }
 
 bool FogOfWar::ClearAroundEveryVertex(const glm::vec3& hit, float radiusSqr) {
@@ -326,7 +341,7 @@ void FogOfWar::SetLightWith(bool everyVertex) {
             (everyVertex ? ClearAroundEveryVertex(*hit, spot.RadiusSqr) : ClearAround(*hit, spot.RadiusSqr)) || changed;
     }
     std::erase_if(LightObjects, [](const Ref<FogOfWarObject>& entry) { return !entry; });
-    if (changed) UpdateColor();
+    if (changed) UpdateClearedColor();
 }
 
 void FogOfWar::SetLight() { SetLightWith(false); }
@@ -351,42 +366,105 @@ void FogOfWar::SetUpdateFlagToInstance(bool isUpdate) {
 }
 
 void FogOfWar::UpdateColor() {
-    if (_tiles.empty()) return;
-    std::vector<float> alphas(_colors.size());
-    for (std::size_t vertex = 0; vertex < _colors.size(); ++vertex) alphas[vertex] = _colors[vertex].a;
-    FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, true, false);
-    FilterAlong(alphas, _columns, _rows, SHOWN_BLEND_CELLS, false, false);
-    for (Tile& tile : _tiles) {
-        bool changed = _shownAlphas.size() != alphas.size();
-        for (int row = tile.FirstRow; row <= tile.FirstRow + tile.Rows && !changed; ++row)
-            for (int column = tile.FirstColumn; column <= tile.FirstColumn + tile.Columns && !changed; ++column)
-                changed = alphas[PointIndex(column, row)] != _shownAlphas[PointIndex(column, row)];
-        if (!changed) continue;
-        tile.Dense->Vertices.clear();
-        tile.Thin->Vertices.clear();
-        for (int row = tile.FirstRow; row < tile.FirstRow + tile.Rows; ++row)
-            for (int column = tile.FirstColumn; column < tile.FirstColumn + tile.Columns; ++column) {
-                const float corners[4] = {alphas[PointIndex(column, row)], alphas[PointIndex(column + 1, row)],
-                                          alphas[PointIndex(column, row + 1)], alphas[PointIndex(column + 1, row + 1)]};
-                if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
-                const bool dense =
-                    std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
-                std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
-                const std::size_t first = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
-                                           static_cast<std::size_t>(column)) *
-                                          6;
-                for (std::size_t index = first; index < first + 6; ++index) {
-                    MeshVertex vertex = _grid.Vertices[index];
-                    vertex.Position -= tile.Offset;
-                    vertex.Color = _colors[_gridCorners[index]];
-                    vertex.Color.a = alphas[_gridCorners[index]];
-                    into.push_back(vertex);
-                }
+    _cleared = {0, 0, _columns, _rows};
+    UpdateClearedColor();
+}
+
+void FogOfWar::UpdateClearedColor() {
+    const PointBox cleared = _cleared;
+    _cleared = {};
+    if (_tiles.empty() || cleared.Empty()) return;
+    const bool firstTime = _shownAlphas.size() != _colors.size();
+    if (firstTime) _shownAlphas.assign(_colors.size(), 0.0f);
+    // A blended alpha reads the alphas within `reach` points along each axis: only the points that
+    // far from a cleared one can change. The blend is the mean along each row, then the mean of
+    // those along each column, summed in grid order.
+    const int reach = SHOWN_BLEND_CELLS;
+    PointBox box = cleared;
+    if (firstTime) box = {0, 0, _columns, _rows};
+    box.FirstColumn = std::max(0, box.FirstColumn - reach);
+    box.LastColumn = std::min(_columns, box.LastColumn + reach);
+    box.FirstRow = std::max(0, box.FirstRow - reach);
+    box.LastRow = std::min(_rows, box.LastRow + reach);
+    const int meansFirstRow = std::max(0, box.FirstRow - reach);
+    const int meansLastRow = std::min(_rows, box.LastRow + reach);
+    const std::size_t width = static_cast<std::size_t>(box.LastColumn) - static_cast<std::size_t>(box.FirstColumn) + 1;
+    auto meanAt = [&](int column, int row) -> float& {
+        return _rowMeans[static_cast<std::size_t>(row - meansFirstRow) * width +
+                         static_cast<std::size_t>(column - box.FirstColumn)];
+    };
+    _rowMeans.resize(static_cast<std::size_t>(meansLastRow - meansFirstRow + 1) * width);
+    for (int row = meansFirstRow; row <= meansLastRow; ++row)
+        for (int column = box.FirstColumn; column <= box.LastColumn; ++column) {
+            const int from = std::max(0, column - reach), to = std::min(_columns, column + reach);
+            float sum = 0.0f;
+            for (int other = from; other <= to; ++other) sum += _colors[PointIndex(other, row)].a;
+            meanAt(column, row) = sum / static_cast<float>(to - from + 1);
+        }
+
+    _blended.resize(width * static_cast<std::size_t>(box.LastRow - box.FirstRow + 1));
+    auto blendedAt = [&](int column, int row) -> float& {
+        return _blended[static_cast<std::size_t>(row - box.FirstRow) * width +
+                        static_cast<std::size_t>(column - box.FirstColumn)];
+    };
+    for (int row = box.FirstRow; row <= box.LastRow; ++row)
+        for (int column = box.FirstColumn; column <= box.LastColumn; ++column) {
+            const int from = std::max(0, row - reach), to = std::min(_rows, row + reach);
+            float sum = 0.0f;
+            for (int other = from; other <= to; ++other) sum += meanAt(column, other);
+            blendedAt(column, row) = sum / static_cast<float>(to - from + 1);
+        }
+
+    // A tile is rebuilt when a point of it, its edges included, shows another alpha; only the tiles
+    // reaching into the box can.
+    _markedTiles.clear();
+    auto firstTile = [](int firstPoint) { return firstPoint > 0 ? (firstPoint - 1) / TILE_CELLS : 0; };
+    const int tileRows = static_cast<int>(_tiles.size()) / _tileColumns;
+    for (int tileRow = firstTile(box.FirstRow); tileRow <= std::min(tileRows - 1, box.LastRow / TILE_CELLS); ++tileRow)
+        for (int tileColumn = firstTile(box.FirstColumn);
+             tileColumn <= std::min(_tileColumns - 1, box.LastColumn / TILE_CELLS); ++tileColumn) {
+            const std::size_t index = static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(_tileColumns) +
+                                      static_cast<std::size_t>(tileColumn);
+            const Tile& tile = _tiles[index];
+            bool changed = firstTime;
+            const int lastRow = std::min(tile.FirstRow + tile.Rows, box.LastRow);
+            const int lastColumn = std::min(tile.FirstColumn + tile.Columns, box.LastColumn);
+            for (int row = std::max(tile.FirstRow, box.FirstRow); row <= lastRow && !changed; ++row)
+                for (int column = std::max(tile.FirstColumn, box.FirstColumn); column <= lastColumn && !changed;
+                     ++column)
+                    changed = blendedAt(column, row) != _shownAlphas[PointIndex(column, row)];
+            if (changed) _markedTiles.push_back(index);
+        }
+    for (int row = box.FirstRow; row <= box.LastRow; ++row)
+        for (int column = box.FirstColumn; column <= box.LastColumn; ++column)
+            _shownAlphas[PointIndex(column, row)] = blendedAt(column, row);
+    for (std::size_t tile : _markedTiles) RebuildTile(_tiles[tile]);
+}
+
+void FogOfWar::RebuildTile(Tile& tile) {
+    const std::vector<float>& alphas = _shownAlphas;
+    tile.Dense->Vertices.clear();
+    tile.Thin->Vertices.clear();
+    for (int row = tile.FirstRow; row < tile.FirstRow + tile.Rows; ++row)
+        for (int column = tile.FirstColumn; column < tile.FirstColumn + tile.Columns; ++column) {
+            const float corners[4] = {alphas[PointIndex(column, row)], alphas[PointIndex(column + 1, row)],
+                                      alphas[PointIndex(column, row + 1)], alphas[PointIndex(column + 1, row + 1)]};
+            if (std::all_of(std::begin(corners), std::end(corners), [](float a) { return a <= 0.0f; })) continue;
+            const bool dense = std::all_of(std::begin(corners), std::end(corners), [](float a) { return a >= 1.0f; });
+            std::vector<MeshVertex>& into = dense ? tile.Dense->Vertices : tile.Thin->Vertices;
+            const std::size_t first = (static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
+                                       static_cast<std::size_t>(column)) *
+                                      6;
+            for (std::size_t index = first; index < first + 6; ++index) {
+                MeshVertex vertex = _grid.Vertices[index];
+                vertex.Position -= tile.Offset;
+                vertex.Color = _colors[_gridCorners[index]];
+                vertex.Color.a = alphas[_gridCorners[index]];
+                into.push_back(vertex);
             }
-        ++tile.Dense->Version;
-        ++tile.Thin->Version;
-    }
-    _shownAlphas = std::move(alphas);
+        }
+    ++tile.Dense->Version;
+    ++tile.Thin->Version;
 }
 
 void FogOfWar::Load(const std::vector<float>& colorsAlpha) {

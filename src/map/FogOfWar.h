@@ -129,12 +129,33 @@ private:
         std::shared_ptr<MeshData> Thin;   // the other cells but the fully clear ones
     };
 
+    // Grid points from first to last column and row, both included; none when a last is below its first.
+    struct PointBox {
+        int FirstColumn = 0;
+        int FirstRow = 0;
+        int LastColumn = -1;
+        int LastRow = -1;
+        bool Empty() const { return LastColumn < FirstColumn || LastRow < FirstRow; }
+    };
+    // Notes that the alpha of a vertex went down, for the next tile update.
+    void MarkCleared(std::size_t vertex);
+    // Blends the alphas again where the cleared points reach and rebuilds the tiles whose look
+    // changed; the same tiles and alphas as blending the whole grid.
+    void UpdateClearedColor();
+    // Sorts the tile's cells into its dense and thin meshes from the shown alphas.
+    void RebuildTile(Tile& tile);
+
     MeshData _grid;                           // every cell, shaped once, six corners a cell
     std::vector<std::uint32_t> _gridCorners;  // the grid point of each of _grid's corners
     std::vector<Tile> _tiles;
     std::vector<glm::vec3> _vertices;
     std::vector<glm::vec4> _colors;
     std::vector<float> _shownAlphas;  // what the tiles show
+    PointBox _cleared;                // points whose alphas went down since the tiles were updated
+    int _tileColumns = 0;             // tiles along each row of tiles
+    std::vector<float> _rowMeans;     // scratch of UpdateClearedColor
+    std::vector<float> _blended;      // scratch of UpdateClearedColor
+    std::vector<std::size_t> _markedTiles;
     std::vector<glm::vec3> _worldVertices;
     glm::mat4 _placedWith{0.0f};  // the object's matrix _worldVertices were computed with
     float _lowest = 0.0f;         // local height range of the vertices

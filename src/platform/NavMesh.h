@@ -44,6 +44,7 @@ struct NavBuildSettings {
     float AgentMaxClimb = 0.9f;          // world units, >= 0: highest step an agent walks up
     float AgentMaxSlopeDegrees = 45.0f;  // [0, 90)
     int TileSize = 0;                    // cells per tile side; 0 picks: one mesh when it fits, else tiles
+    int BuildThreads = 0;                // tiles built at once; 0: one per core. The mesh is the same for any count
 };
 
 // A baked navigation mesh over walkable ground and the queries walking agents need.

@@ -9,10 +9,13 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -60,6 +63,20 @@ struct RecastDeleter {
     void operator()(rcPolyMesh* mesh) const { rcFreePolyMesh(mesh); }
     void operator()(rcPolyMeshDetail* mesh) const { rcFreePolyMeshDetail(mesh); }
 };
+// One tile's build, kept until the tiles join the mesh in order.
+struct BuiltTile {
+    Result<void> Outcome = Result<void>::Ok();
+    unsigned char* Data = nullptr;  // dtAlloc'ed; null when the tile has no ground
+    int DataSize = 0;
+    std::string LastError;  // the last error Recast reported while building it
+};
+
+// Workers for a build asked for `requested` (0: one per core).
+std::size_t WorkerCount(int requested) {
+    if (requested > 0) return static_cast<std::size_t>(requested);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 template <class T>
 using RecastPointer = std::unique_ptr<T, RecastDeleter>;
 
@@ -286,22 +303,65 @@ Result<void> NavMeshBuilder::Build(dtNavMesh& mesh) {
     if (dtStatusFailed(mesh.init(&params)))
         return Fail("could not set up a mesh of " + std::to_string(params.maxTiles) + " tiles");
 
-    RecastLog log;
-    int tilesWithGround = 0;
-    for (int z = 0; z < _tilesZ; ++z) {
-        for (int x = 0; x < _tilesX; ++x) {
-            unsigned char* data = nullptr;
-            int dataSize = 0;
-            if (Result<void> built = BuildTile(log, x, z, data, dataSize); !built)
-                return log.LastError.empty() ? built : Result<void>::Fail(built.Error() + ": " + log.LastError);
-            if (data == nullptr) continue;
-            if (dtStatusFailed(mesh.addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                return StepFailed("adding the tile", x, z);
+    // Tiles are independent: workers take them in turn, each with its own Recast context, and the
+    // results join the mesh in tile order, so the mesh is the same whatever the number of workers.
+    const std::size_t tileCount = static_cast<std::size_t>(_tilesX) * _tilesZ;
+    std::vector<BuiltTile> built(tileCount);
+    std::atomic<std::size_t> nextTile{0};
+    std::atomic<std::size_t> firstFailure{tileCount};
+    auto work = [&] {
+        RecastLog log;
+        for (std::size_t tile = nextTile++; tile < tileCount; tile = nextTile++) {
+            // Tiles after a failed one are not needed: the build stops at the first failure.
+            if (tile > firstFailure.load()) break;
+            BuiltTile& result = built[tile];
+            log.LastError.clear();
+            result.Outcome = BuildTile(log, static_cast<int>(tile % _tilesX), static_cast<int>(tile / _tilesX),
+                                       result.Data, result.DataSize);
+            result.LastError = log.LastError;
+            if (!result.Outcome) {
+                std::size_t known = firstFailure.load();
+                while (tile < known && !firstFailure.compare_exchange_weak(known, tile)) {
+                }
             }
-            ++tilesWithGround;
+        }
+    };
+    const std::size_t workers = std::min(tileCount, WorkerCount(_settings.BuildThreads));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < workers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: those running share the tiles
         }
     }
+    work();
+    for (std::thread& thread : threads) thread.join();
+
+    int tilesWithGround = 0;
+    std::string lastError;  // the last error Recast reported up to the tile at hand, as one context would keep it
+    Result<void> outcome = Result<void>::Ok();
+    for (std::size_t tile = 0; tile < tileCount; ++tile) {
+        BuiltTile& result = built[tile];
+        if (!result.LastError.empty()) lastError = result.LastError;
+        if (!outcome) {
+            dtFree(result.Data);
+            continue;
+        }
+        if (!result.Outcome) {
+            outcome =
+                lastError.empty() ? result.Outcome : Result<void>::Fail(result.Outcome.Error() + ": " + lastError);
+            continue;
+        }
+        if (result.Data == nullptr) continue;
+        if (dtStatusFailed(mesh.addTile(result.Data, result.DataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(result.Data);
+            outcome = StepFailed("adding the tile", static_cast<int>(tile % _tilesX), static_cast<int>(tile / _tilesX));
+            continue;
+        }
+        ++tilesWithGround;
+    }
+    if (!outcome) return outcome;
     if (tilesWithGround == 0)
         return Fail("no walkable ground remains (too steep, marked not walkable, too narrow or covered by obstacles)");
     return Result<void>::Ok();

@@ -13,7 +13,9 @@ class rcContext;
 // Bakes walkable geometry into the tiles of a Detour navigation mesh with Recast: voxelises the
 // triangles, keeps ground an agent fits on, cuts out water and obstacles, and builds polygons with
 // a detail mesh that follows the ground's height. A small map is one tile; a large one is split
-// into tiles of TileSize cells, each built with a border so that neighbours join seamlessly.
+// into tiles of TileSize cells, each built with a border so that neighbours join seamlessly. Tiles
+// are built on several threads (NavBuildSettings::BuildThreads) and join the mesh in tile order, so
+// the mesh does not depend on the number of threads.
 class NavMeshBuilder {
 public:
     NavMeshBuilder(const NavGeometry& geometry, const NavBuildSettings& settings);

@@ -11,16 +11,18 @@ SceneObject::~SceneObject() {
     _components.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* object = this; object; object = object->_parent)
-        if (!object->_active) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool active = _active && (!_parent || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) return;  // everything below already agrees
+    _activeInHierarchy = active;
+    for (const auto& child : _children) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (_active == active) return;
     bool wasActive = ActiveInHierarchy();
     _active = active;
+    RefreshActiveInHierarchy();
     PropagateActivity(wasActive);
 }
 
@@ -107,6 +109,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     } else {
         _world._roots.push_back(std::move(owned));
     }
+    RefreshActiveInHierarchy();
     if (keepWorld) {
         _transform.SetPosition(position);
         _transform.SetRotation(rotation);

@@ -28,7 +28,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
     bool ActiveSelf() const { return _active; }
-    bool ActiveInHierarchy() const;
+    // Active, as are all its parents (kept up to date as objects are shown, hidden and moved).
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     // Shows or hides the object and everything below it.
     void SetActive(bool active);
     // Marked for destruction at the end of the frame; still answers queries until then.
@@ -66,6 +67,8 @@ public:
 private:
     friend class World;
     void PropagateActivity(bool wasActive);
+    // Brings ActiveInHierarchy of this object and everything below it up to date with the parents.
+    void RefreshActiveInHierarchy();
     void AwakeAdded(Component& component);
     std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
 
@@ -75,6 +78,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     bool _active = true;
+    bool _activeInHierarchy = true;
     bool _destroying = false;
     bool _persistent = false;
 };

@@ -60,6 +60,30 @@ std::vector<SceneObject*> World::Roots() const {
     return roots;
 }
 
+const std::vector<Component*>& World::AllComponents() const {
+    if (_allComponentsVersion == _treeVersion) return _allComponents;
+    _allComponents.clear();
+    Visit([&](SceneObject& object) {
+        for (const auto& component : object.Components()) _allComponents.push_back(component.get());
+    });
+    _allComponentsVersion = _treeVersion;
+    return _allComponents;
+}
+
+const std::vector<World::TypedComponent>* World::CachedOfType(std::type_index type) const {
+    if (_byTypeVersion != _treeVersion) {
+        _byType.clear();
+        _byTypeVersion = _treeVersion;
+    }
+    auto found = _byType.find(type);
+    return found == _byType.end() ? nullptr : &found->second;
+}
+
+const std::vector<World::TypedComponent>& World::StoreOfType(std::type_index type,
+                                                             std::vector<TypedComponent> components) const {
+    return _byType[type] = std::move(components);
+}
+
 SceneObject* World::Find(const std::string& name, bool includeInactive) const {
     SceneObject* found = nullptr;
     Visit(
@@ -76,6 +100,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     SceneObject* created = object.get();
     if (parent) {
         object->_parent = parent;
+        object->RefreshActiveInHierarchy();
         parent->_children.push_back(std::move(object));
     } else {
         _roots.push_back(std::move(object));
@@ -168,6 +193,7 @@ void World::DestroyComponent(Component* component) {
             break;
         }
     }
+    TreeChanged();  // OnDestroy may have listed the components while it was still there
 }
 
 void World::DontDestroyOnLoad(SceneObject* object) {
@@ -175,6 +201,7 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     if (object->_parent) object->SetParent(nullptr);
     for (auto it = _roots.begin(); it != _roots.end(); ++it) {
         if (it->get() == object) {
+            TreeChanged();  // it now comes after the scene's roots
             object->_persistent = true;
             _persistentRoots.push_back(std::move(*it));
             _roots.erase(it);
@@ -195,9 +222,11 @@ void World::DestroyNow(SceneObject* object) {
             if (component->_awoken) component->OnDestroy();
         }
     });
+    // OnDestroy may have listed components of the tree while it was still there.
     if (SceneObject* parent = object->_parent) {
         auto owned = parent->DetachChild(object);
         owned.reset();
+        TreeChanged();
         return;
     }
     for (auto* list : {&_roots, &_persistentRoots}) {
@@ -206,6 +235,7 @@ void World::DestroyNow(SceneObject* object) {
                 std::unique_ptr<SceneObject> owned = std::move(*it);
                 list->erase(it);
                 owned.reset();
+                TreeChanged();
                 return;
             }
         }
@@ -228,6 +258,7 @@ void World::ClearScene() {
     for (auto& root : roots)
         if (SceneObject* object = root.Get()) DestroyNow(object);
     _roots.clear();
+    TreeChanged();
     _navigation->Clear();
 }
 
@@ -327,11 +358,8 @@ void World::Frame(double deltaSeconds) {
 
     // Components that exist now; those added during these passes wait for the next frame.
     std::vector<Ref<Component>> components;
-    Visit(
-        [&](SceneObject& object) {
-            for (const auto& component : object.Components()) components.emplace_back(component.get());
-        },
-        false);
+    for (Component* component : AllComponents())
+        if (component->Object().ActiveInHierarchy()) components.emplace_back(component);
     auto live = [&](const Ref<Component>& ref) -> Component* {
         Component* component = ref.Get();
         if (!component || component->_destroyed || !component->_awoken) return nullptr;

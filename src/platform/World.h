@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 class Camera;
@@ -124,6 +126,19 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    // A component and its address as the type it was listed for.
+    struct TypedComponent {
+        Component* Owner;
+        void* Typed;
+    };
+    // Every component in scene order, inactive objects' included, listed again when the tree changed.
+    const std::vector<Component*>& AllComponents() const;
+    // Those of AllComponents that are a T.
+    template <class T>
+    const std::vector<TypedComponent>& ComponentsOfType() const;
+    // The list of a type made since the tree last changed, or none.
+    const std::vector<TypedComponent>* CachedOfType(std::type_index type) const;
+    const std::vector<TypedComponent>& StoreOfType(std::type_index type, std::vector<TypedComponent> components) const;
     bool OwnerMayRun(Handle owner) const;
     void ActivateNewTree(SceneObject& root);
     // Builds the object of a <Template> (or bare <Object>) element; the caller wakes it.
@@ -158,6 +173,10 @@ private:
     float _deltaTime = 0.0f;
     std::uint64_t _frame = 1;
     std::uint64_t _treeVersion = 0;
+    mutable std::vector<Component*> _allComponents;
+    mutable std::uint64_t _allComponentsVersion = ~std::uint64_t{0};
+    mutable std::unordered_map<std::type_index, std::vector<TypedComponent>> _byType;
+    mutable std::uint64_t _byTypeVersion = ~std::uint64_t{0};
     bool _quitRequested = false;
     World* _previous = nullptr;
 };
@@ -168,16 +187,19 @@ void World::Visit(F&& visit, bool includeInactive) const {
 }
 
 template <class T>
+const std::vector<World::TypedComponent>& World::ComponentsOfType() const {
+    if (const std::vector<TypedComponent>* cached = CachedOfType(std::type_index(typeid(T)))) return *cached;
+    std::vector<TypedComponent> components;
+    for (Component* component : AllComponents())
+        if (T* typed = dynamic_cast<T*>(component)) components.push_back({component, typed});
+    return StoreOfType(std::type_index(typeid(T)), std::move(components));
+}
+
+template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> found;
-    Visit(
-        [&](SceneObject& object) {
-            if (!includeInactive && !object.ActiveInHierarchy()) return;
-            for (const auto& component : object.Components()) {
-                if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
-            }
-        },
-        includeInactive);
+    for (const TypedComponent& entry : ComponentsOfType<T>())
+        if (includeInactive || entry.Owner->Object().ActiveInHierarchy()) found.push_back(static_cast<T*>(entry.Typed));
     return found;
 }
 

@@ -207,6 +207,71 @@ TEST_F(FogField, ClearedFogNeverReturnsAndRepeatingChangesNothing) {
     EXPECT_EQ(Alphas(), wider);
 }
 
+// What the tiles draw, in child order: each corner's position and colour.
+std::vector<glm::vec4> DrawnFog(FogOfWar& fog) {
+    std::vector<glm::vec4> drawn;
+    for (MeshRenderer* renderer : fog.Object().GetComponentsInChildren<MeshRenderer>(true)) {
+        drawn.emplace_back(static_cast<float>(renderer->Mesh()->Vertices.size()));
+        for (const MeshVertex& vertex : renderer->Mesh()->Vertices) {
+            drawn.emplace_back(vertex.Position, 0.0f);
+            drawn.push_back(vertex.Color);
+        }
+    }
+    return drawn;
+}
+
+TEST_F(FogField, TilesRebuiltAroundTheLightsDrawWhatRebuildingEveryTileDraws) {
+    struct Walk {
+        std::string Label;
+        std::vector<glm::vec3> Stops;
+    };
+    const std::vector<Walk> walks = {
+        {"across tile edges and grid edges",
+         {{3, 0, 3},
+          {19.5f, 0, 4},
+          {20, 0, 20},
+          {21, 0, 39.7f},
+          {40, 0, 40},
+          {59, 0, 59},
+          {60, 0, 30},
+          {0, 0, 58},
+          {30, 0, 0.5f},
+          {41, 0, 19}}},
+        // The last step clears points next to column 20, whose blend reaches into the tile across it.
+        {"up to a tile edge from the right", {{35, 0, 10}, {27.2f, 0, 10}, {26.9f, 0, 10}}},
+        {"up to a tile edge from the left", {{5, 0, 10}, {12.8f, 0, 10}, {13.1f, 0, 10}}},
+        {"up to a tile edge from above", {{10, 0, 55}, {10, 0, 46.9f}}},
+    };
+    // One grid point a unit: three by three tiles of 20 cells.
+    const std::string fogAttributes = R"(CellSize="1")";
+    for (const Walk& walk : walks) {
+        for (std::size_t stops = 2; stops <= walk.Stops.size(); ++stops) {
+            SCOPED_TRACE(walk.Label + ", " + std::to_string(stops) + " stops");
+            const glm::vec3 start = walk.Stops.front();
+            Load(R"(MapCastles="#c1;#c2")", "",
+                 LitCastle("c1", std::to_string(start.x) + " 0 " + std::to_string(start.z), 6) +
+                     LitCastle("c2", "50 0 50", 3),
+                 fogAttributes);
+            SceneObject* walker = world->Find("c1");
+            for (std::size_t i = 1; i < stops; ++i)
+                // Small steps from one stop to the next, each clearing a little.
+                for (int step = 1; step <= 8; ++step) {
+                    walker->GetTransform().LocalPosition = glm::mix(walk.Stops[i - 1], walk.Stops[i], step / 8.0f);
+                    Fog()->SetLight();
+                }
+            const glm::vec3 last = walk.Stops[stops - 1];
+            ASSERT_EQ(AlphaAt(last.x, last.z), 0.0f);
+            const std::vector<float> alphas = Alphas();
+            const std::vector<glm::vec4> drawn = DrawnFog(*Fog());
+            // The same alphas given at once to a dense fog: every tile showing any clearing is built anew.
+            Load("", "", "", fogAttributes);
+            Fog()->Load(alphas);
+            ASSERT_EQ(Alphas(), alphas);
+            EXPECT_EQ(drawn, DrawnFog(*Fog()));
+        }
+    }
+}
+
 TEST_F(FogField, InitLightsTheHumanPlayersHeroesAndCastlesAndNeutralSquads) {
     Load(
         R"(MapCastles="#c1" MapHeroes="#h1" TargetMapHero="#h1")",

@@ -477,6 +477,37 @@ TEST(NavMesh, SavedMeshLoadsAndFindsTheSamePath) {
     }
 }
 
+TEST(NavMesh, TiledMeshIsTheSameWhateverTheNumberOfBuildThreads) {
+    NavGeometry geometry = RiverMap(true);
+    NavObstacle rock;
+    rock.Shape = NavObstacle::Shapes::Cylinder;
+    rock.Center = {20.0f, -1.0f, 8.0f};
+    rock.Radius = 3.0f;
+    geometry.Obstacles.push_back(rock);
+    NavBuildSettings settings;
+    settings.TileSize = 16;  // 13 x 9 tiles, more than any worker count below
+    settings.BuildThreads = 1;
+    auto alone = BuildOrFail(geometry, settings);
+    ASSERT_TRUE(alone);
+    ASSERT_GT(alone->TileCount(), 50);
+    const std::vector<unsigned char> bytes = alone->Save();
+    for (int threads : {2, 3, 8, 0}) {
+        settings.BuildThreads = threads;
+        auto together = BuildOrFail(geometry, settings);
+        ASSERT_TRUE(together) << threads << " threads";
+        EXPECT_EQ(together->Save(), bytes) << threads << " threads";
+    }
+
+    // A failure is reported the same way too.
+    geometry.Walkable.assign(geometry.Walkable.size(), 0);
+    for (int threads : {1, 4}) {
+        settings.BuildThreads = threads;
+        Result<std::unique_ptr<NavMesh>> built = NavMesh::Build(geometry, settings);
+        ASSERT_FALSE(built) << threads << " threads";
+        EXPECT_NE(built.Error().find("no walkable ground"), std::string::npos) << built.Error();
+    }
+}
+
 // The file starts with a header of 40 bytes; the first tile's byte count follows, then its data.
 const std::size_t FIRST_TILE_DATA = 44;
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -34,6 +35,35 @@ public:
     }
 };
 BANNERET_TEST_COMPONENT(Recorder);
+
+// A recorder that lists the recorders of its world when destroyed, as components that look
+// around in OnDestroy do, and writes their count into the journal.
+class ListerOnDestroy : public Recorder {
+public:
+    static constexpr const char* TYPE_NAME = "ListerOnDestroy";
+    void OnDestroy() override {
+        Journal().push_back("listed " + std::to_string(GetWorld().FindAll<Recorder>(true).size()));
+    }
+    static void DescribeFields(FieldTable<ListerOnDestroy>&) {}
+};
+BANNERET_TEST_COMPONENT(ListerOnDestroy);
+
+// Active in the hierarchy and the recorders of the world, found the long way: walking up the
+// parents and visiting the whole tree.
+bool ActiveUpToTheRoot(const SceneObject& object) {
+    for (const SceneObject* up = &object; up; up = up->Parent())
+        if (!up->ActiveSelf()) return false;
+    return true;
+}
+std::vector<Recorder*> RecordersVisited(World& world, bool includeInactive) {
+    std::vector<Recorder*> found;
+    world.Visit([&](SceneObject& object) {
+        if (!includeInactive && !ActiveUpToTheRoot(object)) return;
+        for (const auto& component : object.Components())
+            if (auto* recorder = dynamic_cast<Recorder*>(component.get())) found.push_back(recorder);
+    });
+    return found;
+}
 
 class SceneObjects : public ::testing::Test {
 protected:
@@ -177,4 +207,81 @@ TEST_F(SceneObjects, BackgroundSceneLoadsWaitForActivationAndReportProgress) {
     auto missing = loader.LoadSceneAsync("Nowhere");
     EXPECT_TRUE(missing->IsDone);
     EXPECT_FALSE(missing->Error.empty());
+}
+
+TEST_F(SceneObjects, ActivityAndComponentListsFollowEveryChangeOfTheTree) {
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="tree">
+        <Object name="a"><Recorder/><Object name="a1"><Recorder/><Object name="a11"><Recorder/></Object></Object></Object>
+        <Object name="b" active="false"><Recorder/><Object name="b1"><Recorder/></Object></Object>
+        <Object name="c"><Recorder/></Object>
+      </Scene>)"));
+    auto find = [&](const char* name) { return world->Find(name, true); };
+    struct Step {
+        const char* Name;
+        std::function<void()> Change;
+    };
+    const Step steps[] = {
+        {"loaded", [] {}},
+        {"hide a parent", [&] { find("a1")->SetActive(false); }},
+        {"show it again", [&] { find("a1")->SetActive(true); }},
+        {"hide a hidden object's child", [&] { find("b1")->SetActive(false); }},
+        {"show the hidden parent", [&] { find("b")->SetActive(true); }},
+        {"move a shown object under a hidden one",
+         [&] {
+             find("b")->SetActive(false);
+             find("a1")->SetParent(find("b"));
+         }},
+        {"create below a hidden object", [&] { find("a11")->CreateChild("new")->AddComponent<Recorder>(); }},
+        {"move it back to the roots", [&] { find("a1")->SetParent(nullptr); }},
+        {"add a recorder", [&] { find("c")->AddComponent<Recorder>(); }},
+        {"remove a recorder", [&] { world->DestroyComponent(find("c")->GetComponent<Recorder>()); }},
+        {"keep a root across loads", [&] { world->DontDestroyOnLoad(find("a")); }},
+        {"destroy an object",
+         [&] {
+             world->Destroy(find("a"));
+             world.Frames(1);
+         }},
+        {"load another scene",
+         [&] {
+             ASSERT_TRUE(world->LoadSceneFromText(
+                 R"(<Scene name="next"><Object name="d" active="false"><Recorder/></Object><Object name="e"><Recorder/></Object></Scene>)"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Change();
+        world->Visit([&](SceneObject& object) {
+            EXPECT_EQ(object.ActiveInHierarchy(), ActiveUpToTheRoot(object)) << object.Name;
+        });
+        EXPECT_EQ(world->FindAll<Recorder>(), RecordersVisited(*world, false));
+        EXPECT_EQ(world->FindAll<Recorder>(true), RecordersVisited(*world, true));
+    }
+}
+
+TEST_F(SceneObjects, ComponentsListedWhileBeingDestroyedAreGoneAfterwards) {
+    for (bool underAParent : {false, true}) {
+        SCOPED_TRACE(underAParent ? "an object under a parent" : "a root");
+        ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="empty"/>)"));
+        SceneObject* doomed = world->CreateObject("doomed", underAParent ? world->CreateObject("holder") : nullptr);
+        doomed->AddComponent<Recorder>();
+        doomed->CreateChild("child")->AddComponent<ListerOnDestroy>();
+        SceneObject* kept = world->CreateObject("kept");
+        kept->AddComponent<Recorder>();
+        ListerOnDestroy* removed = kept->AddComponent<ListerOnDestroy>();
+        ASSERT_EQ(world->FindAll<Recorder>().size(), 4u);
+        Journal().clear();
+        world->Destroy(doomed);
+        world.Frames(1);
+        EXPECT_EQ(world->FindAll<Recorder>(true), RecordersVisited(*world, true));
+        world->DestroyComponent(removed);
+        // While going, each still counts itself; once gone, none is listed.
+        std::vector<std::string> listed;
+        for (const std::string& entry : Journal())
+            if (entry.rfind("listed", 0) == 0) listed.push_back(entry);
+        EXPECT_EQ(listed, (std::vector<std::string>{"listed 4", "listed 2"}));
+        EXPECT_EQ(world->FindAll<Recorder>(true), std::vector<Recorder*>{kept->GetComponent<Recorder>()});
+        Journal().clear();
+        world.Frames(1);
+        EXPECT_EQ(Journal(), std::vector<std::string>{"tick kept"}) << "the removed one no longer ticks";
+    }
 }

@@ -197,7 +197,9 @@ TEST(DamagedContent, ExperienceSaturatesAndLevelsStopAtTheLevelLimit) {
             EXPECT_GE(unit->Experience, 0);
         }
         EXPECT_LE(unit->MaxHp, UniteProperties::HP_LIMIT) << "hit points stop growing at the limit";
-        if (unit->Level > 1) EXPECT_EQ(unit->Hp, unit->MaxHp) << "every level-up heals fully";
+        if (unit->Level > 1) {
+            EXPECT_EQ(unit->Hp, unit->MaxHp) << "every level-up heals fully";
+        }
     }
 }
 

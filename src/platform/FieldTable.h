@@ -106,6 +106,7 @@ public:
     // Loads one field from an attribute's text (attribute != nullptr) or from a child element.
     using Loader = std::function<void(Owner&, const ContentNode& element, const std::string* attribute, LoadContext&)>;
     struct Entry {
+        Entry(std::string name, Loader load) : Name(std::move(name)), Load(std::move(load)) {}
         std::string Name;
         Loader Load;
         bool Numeric = false;  // a numeric field declared without a FieldRange

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <random>
+#include <initializer_list>
 
-// The one uniform random source of the game. Seeded from the time at start-up,
-// or with --seed N for reproducible games. Tests may force the next draws.
+// The uniform random source of the game. Each thread has its own (one World per thread): the
+// main thread's is seeded from the time at start-up, or with --seed N for reproducible games;
+// a worker seeds its own before each battle it fights. Tests may force the next draws.
 class Random {
 public:
+    // Seeds this thread's source.
     static void Seed(std::uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
@@ -15,11 +16,12 @@ public:
     static float RangeFloat(float minInclusive, float maxInclusive);
     static std::uint64_t Next64();
 
-    // Tests: the next Range calls return these values (clamped into their range) before
-    // the generator is used again.
+    // Tests: the next Range calls on this thread return these values (clamped into their range)
+    // before the generator is used again.
     static void Force(std::initializer_list<int> values);
     static void ClearForced();
 
 private:
-    static std::mt19937_64& Engine();
+    struct Source;
+    static Source& Current();
 };

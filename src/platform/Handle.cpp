@@ -5,7 +5,7 @@
 namespace {
 // Set when this thread's table has been destroyed (the thread, or the program, is ending): what
 // is destroyed after it has nothing left to unregister from.
-constinit thread_local bool tableGone = false;
+constinit thread_local bool tableGone __attribute__((tls_model("initial-exec"))) = false;
 }  // namespace
 
 // The slots of one thread. Slot 0 is never used, so Handle{} never resolves.
@@ -52,7 +52,7 @@ private:
 constinit thread_local HandleRegistry::View HandleRegistry::_view;
 
 HandleRegistry::Table& HandleRegistry::CurrentTable() {
-    thread_local Table table;
+    thread_local Table table __attribute__((tls_model("initial-exec")));
     return table;
 }
 

@@ -51,6 +51,15 @@ public:
     Trackable& operator=(const Trackable&) = delete;
     Handle GetHandle() const { return _handle; }
 
+protected:
+    // Makes this object a new target: every handle to it reads as none from now on. The table
+    // changes as if a new object had been made and then this one destroyed.
+    void RenewHandle() {
+        const Handle renewed = HandleRegistry::Register(this);
+        HandleRegistry::Unregister(_handle);
+        _handle = renewed;
+    }
+
 private:
     Handle _handle;
 };

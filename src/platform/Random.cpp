@@ -12,7 +12,7 @@ struct Random::Source {
 };
 
 Random::Source& Random::Current() {
-    thread_local Source source;
+    thread_local Source source __attribute__((tls_model("initial-exec")));
     return source;
 }
 

@@ -8,6 +8,7 @@
 #include "battle/BattleController.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/WorkerPool.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -18,6 +19,14 @@
 namespace {
 const char* SQUAD_A = "Prefabs/Squads/HumanHeroSquad";
 const char* SQUAD_B = "Prefabs/Squads/HordeSquad";
+constexpr int BATTLES = 1000;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;  // one frame of the window (16.7 ms)
+
+// "frames": the time of one iteration over the length of one frame (1.0 fills a frame).
+benchmark::Counter Frames(const benchmark::State& state) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * FRAME_SECONDS,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
     Log::SetMuted(true);
@@ -57,6 +66,28 @@ static void BM_BattleSixAgainstSix(benchmark::State& state) {
     state.counters["turns_per_battle"] = benchmark::Counter(static_cast<double>(turns) / state.iterations());
 }
 BENCHMARK(BM_BattleSixAgainstSix);
+
+// A computer player's turn that settles 1000 battles of six against six on one core, each battle
+// seeded as --simulate-battle seeds it.
+static void BM_ThousandBattlesOneCore(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    for (auto _ : state) benchmark::DoNotOptimize(simulation->Run(BATTLES, 1, 1).WinsA);
+    state.counters["frames"] = Frames(state);
+}
+BENCHMARK(BM_ThousandBattlesOneCore)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same 1000 battles spread over every core. The worker threads and their worlds are made
+// before the timing starts (the first Run makes them; later runs reuse them).
+static void BM_ThousandBattlesAllCores(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    simulation->Run(BATTLES, 1, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(simulation->Run(BATTLES, 1, 0).WinsA);
+    state.counters["frames"] = Frames(state);
+    state.counters["workers"] = WorkerPool::AllCores();
+}
+BENCHMARK(BM_ThousandBattlesAllCores)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 static void BM_TargetSelection(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);

@@ -38,6 +38,14 @@ float Random::RangeFloat(float minInclusive, float maxInclusive) {
 
 std::uint64_t Random::Next64() { return Current().Engine(); }
 
+std::uint64_t Random::Derive(std::uint64_t seed, std::uint64_t index) {
+    // The SplitMix64 finaliser of the index's place in a Weyl sequence; it maps 0 to 0.
+    std::uint64_t z = index * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return seed ^ (z ^ (z >> 31));
+}
+
 void Random::Force(std::initializer_list<int> values) {
     Source& source = Current();
     for (int value : values) source.Forced.push_back(value);

@@ -15,6 +15,9 @@ public:
     // Uniform float in [minInclusive, maxInclusive].
     static float RangeFloat(float minInclusive, float maxInclusive);
     static std::uint64_t Next64();
+    // The seed of the index-th of many independent runs made from one seed (battle i of a
+    // simulation): index 0 keeps the seed itself; the others are spread over the whole range.
+    static std::uint64_t Derive(std::uint64_t seed, std::uint64_t index);
 
     // Tests: the next Range calls on this thread return these values (clamped into their range)
     // before the generator is used again.

@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-World* g_current = nullptr;
+thread_local World* g_current = nullptr;  // each thread has its own World (see WorkerPool)
 }
 
 World::World(WorldOptions options)

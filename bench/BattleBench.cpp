@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -22,10 +23,17 @@ const char* SQUAD_B = "Prefabs/Squads/HordeSquad";
 constexpr int BATTLES = 1000;
 constexpr double FRAME_SECONDS = 1.0 / 60.0;  // one frame of the window (16.7 ms)
 
-// "frames": the time of one iteration over the length of one frame (1.0 fills a frame).
-benchmark::Counter Frames(const benchmark::State& state) {
-    return benchmark::Counter(static_cast<double>(state.iterations()) * FRAME_SECONDS,
-                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// Runs `fight` once per iteration and reports "frames": the wall-clock time of one iteration
+// over the length of one frame (1.0 fills a frame).
+template <class Fight>
+void MeasureInFrames(benchmark::State& state, Fight fight) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fight());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames"] = seconds / static_cast<double>(state.iterations()) / FRAME_SECONDS;
 }
 
 std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
@@ -72,8 +80,7 @@ BENCHMARK(BM_BattleSixAgainstSix);
 static void BM_ThousandBattlesOneCore(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);
     if (!simulation) return;
-    for (auto _ : state) benchmark::DoNotOptimize(simulation->Run(BATTLES, 1, 1).WinsA);
-    state.counters["frames"] = Frames(state);
+    MeasureInFrames(state, [&] { return simulation->Run(BATTLES, 1, 1).WinsA; });
 }
 BENCHMARK(BM_ThousandBattlesOneCore)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -83,8 +90,7 @@ static void BM_ThousandBattlesAllCores(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);
     if (!simulation) return;
     simulation->Run(BATTLES, 1, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(simulation->Run(BATTLES, 1, 0).WinsA);
-    state.counters["frames"] = Frames(state);
+    MeasureInFrames(state, [&] { return simulation->Run(BATTLES, 1, 0).WinsA; });
     state.counters["workers"] = WorkerPool::AllCores();
 }
 BENCHMARK(BM_ThousandBattlesAllCores)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/WorkerPool.h"
 #include "platform/World.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -24,6 +25,13 @@ struct BattleSimulation::UnitStart {
     int AccuracyBonus = 0;
 };
 
+struct BattleSimulation::Outcome {
+    int Turns = 0;
+    enum class Sides { A, B, Undecided } Winner = Sides::Undecided;
+    int HpLeftA = 0;  // hit points of squad A's units at the end, summed
+    int HpLeftB = 0;
+};
+
 namespace {
 Result<UniteSquad*> LoadSquad(World& world, const std::string& path, const char* role) {
     auto created = world.Instantiate(path, nullptr);
@@ -39,16 +47,24 @@ Result<UniteSquad*> LoadSquad(World& world, const std::string& path, const char*
 }
 }  // namespace
 
-BattleSimulation::~BattleSimulation() = default;
+BattleSimulation::~BattleSimulation() { ReleaseWorkers(); }
 
 Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Create(const std::string& squadA, const std::string& squadB,
                                                                    const std::vector<std::string>& contentDirs) {
-    using R = Result<std::unique_ptr<BattleSimulation>>;
     auto roots = ContentSearch::Roots(contentDirs);
-    if (!roots) return R::Fail(roots.Error());
+    if (!roots) return Result<std::unique_ptr<BattleSimulation>>::Fail(roots.Error());
+    return Build(squadA, squadB, *roots);
+}
+
+Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Build(const std::string& squadA, const std::string& squadB,
+                                                                  const std::vector<std::string>& roots) {
+    using R = Result<std::unique_ptr<BattleSimulation>>;
     WorldOptions options;
-    options.ContentRoots = *roots;
+    options.ContentRoots = roots;
     std::unique_ptr<BattleSimulation> simulation(new BattleSimulation());
+    simulation->_squadAPath = squadA;
+    simulation->_squadBPath = squadB;
+    simulation->_roots = roots;
     simulation->_world = std::make_unique<World>(options);
     World& world = *simulation->_world;
     auto a = LoadSquad(world, squadA, "A");
@@ -94,23 +110,80 @@ int BattleSimulation::FightOne() {
     return _battle->UnitTurns();
 }
 
-BattleSimulation::Report BattleSimulation::Run(int count, std::uint64_t seed) {
+BattleSimulation::Outcome BattleSimulation::FightSeeded(std::uint64_t seed) {
     Random::Seed(seed);
+    Outcome outcome;
+    outcome.Turns = FightOne();
+    const auto& result = _battle->LastResult();
+    if (_battle->BattleState != BattleController::BattleStates::End || result.Stalemate)
+        outcome.Winner = Outcome::Sides::Undecided;
+    else if (result.Winner == _squadA)
+        outcome.Winner = Outcome::Sides::A;
+    else
+        outcome.Winner = Outcome::Sides::B;
+    for (const auto& unit : _squadA->Unites) outcome.HpLeftA += std::max(0, unit->Hp);
+    for (const auto& unit : _squadB->Unites) outcome.HpLeftB += std::max(0, unit->Hp);
+    return outcome;
+}
+
+bool BattleSimulation::PrepareWorkers(int jobs) {
+    if (_pool && _pool->Workers() == jobs) return true;
+    ReleaseWorkers();
+    _pool = std::make_unique<WorkerPool>(jobs);
+    _helpers.resize(static_cast<std::size_t>(_pool->Workers()));
+    std::vector<std::string> errors(_helpers.size());
+    _pool->ForEachWorker([&](int worker) {
+        if (worker == 0) return;
+        auto built = Build(_squadAPath, _squadBPath, _roots);
+        if (built)
+            _helpers[static_cast<std::size_t>(worker)] = std::move(*built);
+        else
+            errors[static_cast<std::size_t>(worker)] = built.Error();
+    });
+    for (const std::string& error : errors) {
+        if (error.empty()) continue;
+        Log::Error("battle simulation: a worker could not build its squads (" + error + "); one thread fights");
+        ReleaseWorkers();
+        return false;
+    }
+    return true;
+}
+
+void BattleSimulation::ReleaseWorkers() {
+    if (_pool) _pool->ForEachWorker([this](int worker) { _helpers[static_cast<std::size_t>(worker)].reset(); });
+    _pool.reset();
+    _helpers.clear();
+}
+
+BattleSimulation::Report BattleSimulation::Run(int count, std::uint64_t seed, int jobs) {
     Random::ClearForced();
     Report report;
     report.Count = count;
+    std::vector<Outcome> outcomes(static_cast<std::size_t>(std::max(0, count)));
+    if (jobs <= 0) jobs = WorkerPool::AllCores();
+    jobs = std::min(jobs, count);
+    if (jobs > 1 && PrepareWorkers(jobs)) {
+        _pool->Run(count, [&](int worker, int index) {
+            BattleSimulation& simulation = worker == 0 ? *this : *_helpers[static_cast<std::size_t>(worker)];
+            outcomes[static_cast<std::size_t>(index)] =
+                simulation.FightSeeded(Random::Derive(seed, static_cast<std::uint64_t>(index)));
+        });
+    } else {
+        for (int i = 0; i < count; ++i)
+            outcomes[static_cast<std::size_t>(i)] = FightSeeded(Random::Derive(seed, static_cast<std::uint64_t>(i)));
+    }
+    // Summed in battle order, so the report does not depend on which thread fought what.
     double turns = 0.0, hpA = 0.0, hpB = 0.0;
-    for (int i = 0; i < count; ++i) {
-        turns += FightOne();
-        const auto& result = _battle->LastResult();
-        if (_battle->BattleState != BattleController::BattleStates::End || result.Stalemate)
-            ++report.Undecided;
-        else if (result.Winner == _squadA)
+    for (const Outcome& outcome : outcomes) {
+        turns += outcome.Turns;
+        hpA += outcome.HpLeftA;
+        hpB += outcome.HpLeftB;
+        if (outcome.Winner == Outcome::Sides::A)
             ++report.WinsA;
-        else
+        else if (outcome.Winner == Outcome::Sides::B)
             ++report.WinsB;
-        for (const auto& unit : _squadA->Unites) hpA += std::max(0, unit->Hp);
-        for (const auto& unit : _squadB->Unites) hpB += std::max(0, unit->Hp);
+        else
+            ++report.Undecided;
     }
     if (count > 0) {
         report.AverageUnitTurns = turns / count;

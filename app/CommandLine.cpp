@@ -38,6 +38,8 @@ std::string CommandLine::Usage() {
            "  --simulate-battle A B with --headless: computer-controlled battles of squad templates A and B\n"
            "  --count N             with --simulate-battle: number of battles (default 100); --seed and\n"
            "                        --report FILE give a reproducible JSON summary\n"
+           "  --jobs N              with --simulate-battle: threads that fight (default: one per core);\n"
+           "                        the report is the same for any N\n"
            "  --version             show the name and version of the game\n"
            "  --help                show this help\n";
 }
@@ -110,6 +112,11 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             auto count = WholeNumber(text, 1, 10000000);
             if (!count) return R::Fail("--count: \"" + text + "\" is not a number of battles from 1 to 10000000");
             options.Count = static_cast<int>(*count);
+        } else if (flag == "--jobs") {
+            if (!value(text)) return R::Fail("--jobs needs a number of threads");
+            auto jobs = WholeNumber(text, 1, 1024);
+            if (!jobs) return R::Fail("--jobs: \"" + text + "\" is not a number of threads from 1 to 1024");
+            options.Jobs = static_cast<int>(*jobs);
         } else if (flag == "--battle-scene") {
             if (!value(options.BattleScene)) return R::Fail("--battle-scene needs a battle scene template");
         } else {
@@ -130,5 +137,6 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (!options.SimulateSquadA.empty() && options.Days)
         return R::Fail("--simulate-battle plays no days; leave out --days");
     if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
+    if (options.Jobs && options.SimulateSquadA.empty()) return R::Fail("--jobs works with --simulate-battle");
     return R::Ok(options);
 }

@@ -29,6 +29,7 @@ struct CommandLine {
     std::string SimulateSquadA;
     std::string SimulateSquadB;
     std::optional<int> Count;  // --count N with --simulate-battle: number of battles (default 100)
+    std::optional<int> Jobs;   // --jobs N with --simulate-battle: threads that fight (default: one per core)
     int Width = 1280;
     int Height = 720;
 

@@ -72,7 +72,8 @@ int HeadlessRunner::SimulateBattles(const CommandLine& options) {
         std::cerr << "banneret: --simulate-battle: " << simulation.Error() << "\n";
         return 1;
     }
-    auto report = (*simulation)->Run(options.Count.value_or(DEFAULT_BATTLE_COUNT), options.Seed.value_or(1));
+    const int count = options.Count.value_or(DEFAULT_BATTLE_COUNT);
+    auto report = (*simulation)->Run(count, options.Seed.value_or(1), options.Jobs.value_or(0));
     if (options.ReportPath.empty()) {
         std::cout << BattleSimulation::ToJson(report);
         return errors.Finish(std::cerr, 0);

@@ -8,16 +8,33 @@
 #include "battle/BattleController.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/WorkerPool.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 const char* SQUAD_A = "Prefabs/Squads/HumanHeroSquad";
 const char* SQUAD_B = "Prefabs/Squads/HordeSquad";
+constexpr int BATTLES = 1000;
+constexpr double FRAME_SECONDS = 1.0 / 60.0;  // one frame of the window (16.7 ms)
+
+// Runs `fight` once per iteration and reports "frames": the wall-clock time of one iteration
+// over the length of one frame (1.0 fills a frame).
+template <class Fight>
+void MeasureInFrames(benchmark::State& state, Fight fight) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fight());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames"] = seconds / static_cast<double>(state.iterations()) / FRAME_SECONDS;
+}
 
 std::unique_ptr<BattleSimulation> SixAgainstSix(benchmark::State& state) {
     Log::SetMuted(true);
@@ -57,6 +74,26 @@ static void BM_BattleSixAgainstSix(benchmark::State& state) {
     state.counters["turns_per_battle"] = benchmark::Counter(static_cast<double>(turns) / state.iterations());
 }
 BENCHMARK(BM_BattleSixAgainstSix);
+
+// A computer player's turn that settles 1000 battles of six against six on one core, each battle
+// seeded as --simulate-battle seeds it.
+static void BM_ThousandBattlesOneCore(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    MeasureInFrames(state, [&] { return simulation->Run(BATTLES, 1, 1).WinsA; });
+}
+BENCHMARK(BM_ThousandBattlesOneCore)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same 1000 battles spread over every core. The worker threads and their worlds are made
+// before the timing starts (the first Run makes them; later runs reuse them).
+static void BM_ThousandBattlesAllCores(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    simulation->Run(BATTLES, 1, 0);
+    MeasureInFrames(state, [&] { return simulation->Run(BATTLES, 1, 0).WinsA; });
+    state.counters["workers"] = WorkerPool::AllCores();
+}
+BENCHMARK(BM_ThousandBattlesAllCores)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 static void BM_TargetSelection(benchmark::State& state) {
     auto simulation = SixAgainstSix(state);

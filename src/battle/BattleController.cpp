@@ -30,7 +30,7 @@ bool IsHumanHero(UniteSquad* squad) {
 }
 }  // namespace
 
-BattleController::BattleController() : _instantCopy(std::make_unique<Attack>()) {
+BattleController::BattleController() {
     _attackTargets.reserve(UniteSquad::MAX_COUNT_UNITES);
     CurrentAvailableTargets.reserve(UniteSquad::MAX_COUNT_UNITES * 2);
 }

@@ -209,7 +209,6 @@ private:
     std::vector<Ref<BattlePosition>> _battlePositions;  // every cell, in scene order
     BattleTargets _targets;                             // the targeting rules and their buffer
     std::vector<UniteProperties*> _attackTargets;       // reused buffer of a mass attack
-    std::unique_ptr<Attack> _instantCopy;               // reused copy for effects that act once
     bool _driving = false;                              // the drive loop runs
     bool _driveScheduled = false;                       // the drive loop starts next frame
     std::vector<BattlePosition*> _emptyCells;           // reused buffer of the front-line advance

@@ -63,12 +63,10 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
         }
         attack->SetTarget(target);
         const bool wasAlive = target->IsAlive(false);  // a mass blessing also touches the dead
-        Attack* copy = _instantCopy.get();
-        if (Attack::IsInstant(attack->EffectType))
-            copy->CopyFrom(*attack);
-        else
-            copy = &target->GetAttack(Attack::CloneAttack(*attack));
-        Attack::Outcome outcome = copy->Execute();
+        // An effect that acts once acts straight from the attack (a copy would read the same
+        // fields and be dropped at once); a lasting one stays on the target as a copy.
+        Attack& effect = Attack::IsInstant(attack->EffectType) ? *attack : target->ReceiveEffect(*attack);
+        Attack::Outcome outcome = effect.Execute();
         if (outcome.Resurrected) {
             if (BattlePosition* cell = target->LastBattlePosition.Get())
                 cell->SetNewUnit(target, target->LastBattleTeam);

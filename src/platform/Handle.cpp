@@ -1,44 +1,63 @@
 #include "platform/Handle.h"
 
-std::vector<HandleRegistry::Slot>& HandleRegistry::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used
-    return slots;
-}
+#include <vector>
 
-std::vector<std::uint32_t>& HandleRegistry::FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
+namespace {
+// Set when this thread's table has been destroyed (the thread, or the program, is ending): what
+// is destroyed after it has nothing left to unregister from.
+constinit thread_local bool tableGone __attribute__((tls_model("initial-exec"))) = false;
+}  // namespace
 
-Handle HandleRegistry::Register(void* target) {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
-    std::uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.push_back({});
+// The slots of one thread. Slot 0 is never used, so Handle{} never resolves.
+class HandleRegistry::Table {
+public:
+    Table() : _slots(1) { Publish(); }
+    ~Table() {
+        _view = {};
+        tableGone = true;
     }
-    slots[index].Target = target;
-    return Handle{index, slots[index].Generation};
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    Handle Register(void* target) {
+        std::uint32_t index;
+        if (!_free.empty()) {
+            index = _free.back();
+            _free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(_slots.size());
+            _slots.push_back({});
+            Publish();
+        }
+        _slots[index].Target = target;
+        return Handle{index, _slots[index].Generation};
+    }
+
+    void Unregister(Handle handle) {
+        if (handle.Slot == 0 || handle.Slot >= _slots.size()) return;
+        Slot& slot = _slots[handle.Slot];
+        if (slot.Generation != handle.Generation) return;
+        slot.Target = nullptr;
+        ++slot.Generation;
+        if (slot.Generation == 0) slot.Generation = 1;
+        _free.push_back(handle.Slot);
+    }
+
+private:
+    void Publish() { _view = {_slots.data(), static_cast<std::uint32_t>(_slots.size())}; }
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _free;
+};
+
+constinit thread_local HandleRegistry::View HandleRegistry::_view;
+
+HandleRegistry::Table& HandleRegistry::CurrentTable() {
+    thread_local Table table __attribute__((tls_model("initial-exec")));
+    return table;
 }
+
+Handle HandleRegistry::Register(void* target) { return tableGone ? Handle{} : CurrentTable().Register(target); }
 
 void HandleRegistry::Unregister(Handle handle) {
-    auto& slots = Slots();
-    if (handle.Slot == 0 || handle.Slot >= slots.size()) return;
-    Slot& slot = slots[handle.Slot];
-    if (slot.Generation != handle.Generation) return;
-    slot.Target = nullptr;
-    ++slot.Generation;
-    if (slot.Generation == 0) slot.Generation = 1;
-    FreeSlots().push_back(handle.Slot);
-}
-
-void* HandleRegistry::Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.Slot == 0 || handle.Slot >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.Slot];
-    return slot.Generation == handle.Generation ? slot.Target : nullptr;
+    if (!tableGone) CurrentTable().Unregister(handle);
 }

@@ -2,12 +2,14 @@
 
 #include <iostream>
 #include <map>
+#include <mutex>
 
 namespace {
 struct LogState {
     std::map<int, Log::Listener> Listeners;
     int NextId = 1;
     bool Muted = false;
+    std::mutex Lock;  // workers write too; listeners are called outside it (they may log)
 };
 LogState& State() {
     static LogState state;
@@ -21,24 +23,43 @@ void Log::Error(const std::string& line) { Write(Levels::Error, line); }
 
 void Log::Write(Levels level, const std::string& line) {
     LogState& state = State();
-    if (!state.Muted) {
-        const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
-        std::cerr << prefix << line << '\n';
+    std::map<int, Log::Listener> listeners;
+    {
+        std::lock_guard<std::mutex> lock(state.Lock);
+        if (!state.Muted) {
+            const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
+            std::cerr << prefix << line << '\n';
+        }
+        listeners = state.Listeners;  // a listener may remove itself
     }
-    auto listeners = state.Listeners;  // a listener may remove itself
     for (auto& [id, listener] : listeners) listener(level, line);
 }
 
 int Log::AddListener(Listener listener) {
     LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
     int id = state.NextId++;
     state.Listeners[id] = std::move(listener);
     return id;
 }
 
-void Log::RemoveListener(int id) { State().Listeners.erase(id); }
-void Log::SetMuted(bool muted) { State().Muted = muted; }
-bool Log::Muted() { return State().Muted; }
+void Log::RemoveListener(int id) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    state.Listeners.erase(id);
+}
+
+void Log::SetMuted(bool muted) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    state.Muted = muted;
+}
+
+bool Log::Muted() {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    return state.Muted;
+}
 
 LogRecorder::LogRecorder() {
     _id = Log::AddListener([this](Log::Levels, const std::string& line) { _lines.push_back(line); });

@@ -1,25 +1,30 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <random>
+#include <initializer_list>
 
-// The one uniform random source of the game. Seeded from the time at start-up,
-// or with --seed N for reproducible games. Tests may force the next draws.
+// The uniform random source of the game. Each thread has its own (one World per thread): the
+// main thread's is seeded from the time at start-up, or with --seed N for reproducible games;
+// a worker seeds its own before each battle it fights. Tests may force the next draws.
 class Random {
 public:
+    // Seeds this thread's source.
     static void Seed(std::uint64_t seed);
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].
     static float RangeFloat(float minInclusive, float maxInclusive);
     static std::uint64_t Next64();
+    // The seed of the index-th of many independent runs made from one seed (battle i of a
+    // simulation): index 0 keeps the seed itself; the others are spread over the whole range.
+    static std::uint64_t Derive(std::uint64_t seed, std::uint64_t index);
 
-    // Tests: the next Range calls return these values (clamped into their range) before
-    // the generator is used again.
+    // Tests: the next Range calls on this thread return these values (clamped into their range)
+    // before the generator is used again.
     static void Force(std::initializer_list<int> values);
     static void ClearForced();
 
 private:
-    static std::mt19937_64& Engine();
+    struct Source;
+    static Source& Current();
 };

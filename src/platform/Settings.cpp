@@ -3,10 +3,13 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+#include <mutex>
 #include <sstream>
 
 namespace {
 bool g_loaded = false;
+// Battles on worker threads read the store too: every public call that reads or writes it holds this.
+std::recursive_mutex g_lock;
 const char* FILE_NAME = "settings.txt";
 
 // One "key=value" a line; '\\', '\n' and '=' in keys and values are escaped.
@@ -69,9 +72,13 @@ void Settings::Save() {
     if (!written) Log::Warning("settings: " + written.Error());
 }
 
-bool Settings::HasKey(const std::string& key) { return Values().count(key) != 0; }
+bool Settings::HasKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    return Values().count(key) != 0;
+}
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
     auto& values = Values();
     auto it = values.find(key);
     return it == values.end() ? fallback : it->second;
@@ -90,6 +97,7 @@ int Settings::GetInt(const std::string& key, int fallback) {
 }
 
 void Settings::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
     Values()[key] = value;
     Save();
 }
@@ -97,7 +105,11 @@ void Settings::SetString(const std::string& key, const std::string& value) {
 void Settings::SetInt(const std::string& key, int value) { SetString(key, std::to_string(value)); }
 
 void Settings::DeleteKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
     if (Values().erase(key)) Save();
 }
 
-void Settings::Reload() { g_loaded = false; }
+void Settings::Reload() {
+    std::lock_guard<std::recursive_mutex> lock(g_lock);
+    g_loaded = false;
+}

@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-World* g_current = nullptr;
+thread_local World* g_current = nullptr;  // each thread has its own World (see WorkerPool)
 
 // The one message for a load refused by the object limit.
 std::string TooManyObjects(const ContentNode& root, const std::string& label) {

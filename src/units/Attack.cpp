@@ -45,6 +45,11 @@ void Attack::CopyFrom(Attack& attack) {
     _detached = true;
 }
 
+void Attack::ReuseAsCopyOf(Attack& attack) {
+    CopyFrom(attack);
+    RenewHandle();
+}
+
 bool Attack::Equals(const Attack& other) const {
     return Name == other.Name && Damage == other.Damage && AttackTypesList == other.AttackTypesList &&
            EffectType == other.EffectType && UniteType == other.UniteType && BufDebufType == other.BufDebufType;

@@ -74,6 +74,9 @@ public:
     static std::unique_ptr<Attack> CloneAttack(Attack& attack);
     // Makes this attack such a copy of `attack` (reuses this object; nothing is allocated).
     void CopyFrom(Attack& attack);
+    // Makes this detached copy a new copy of `attack` (CloneAttack without the allocation):
+    // handles to the effect it was read as none.
+    void ReuseAsCopyOf(Attack& attack);
     // Same Name, Damage, AttackTypesList, EffectType, UniteType and BufDebufType.
     bool Equals(const Attack& other) const;
     // Whether Execute is all the effect does (the copy is discarded right after it).

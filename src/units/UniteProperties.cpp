@@ -176,6 +176,21 @@ bool UniteProperties::HasImmunity(AttackTypes type) const {
     return *GettedAttacks.back();
 }
 
+::Attack& UniteProperties::ReceiveEffect(::Attack& attack) {
+    for (auto it = GettedAttacks.begin(); it != GettedAttacks.end(); ++it) {
+        if (*it && (*it)->Equals(attack)) {
+            std::unique_ptr<::Attack> old = std::move(*it);
+            GettedAttacks.erase(it);
+            old->DestroyBufDebuf(*this);
+            old->ReuseAsCopyOf(attack);
+            GettedAttacks.push_back(std::move(old));
+            return *GettedAttacks.back();
+        }
+    }
+    GettedAttacks.push_back(::Attack::CloneAttack(attack));
+    return *GettedAttacks.back();
+}
+
 ::Attack* UniteProperties::HasThisAttackType(const ::Attack& attack) const {
     for (const auto& carried : GettedAttacks)
         if (carried && carried->Equals(attack)) return carried.get();

@@ -148,6 +148,9 @@ public:
     // Records an effect applied to this unit: an equal effect it already carries is undone and
     // dropped first, so it carries at most one of each, the newest. Returns the recorded copy.
     ::Attack& GetAttack(std::unique_ptr<::Attack> newAttack);
+    // The same for a copy of `attack` (Attack::CloneAttack): a dropped equal effect's object
+    // becomes the copy, under a new handle, so a repeated effect allocates nothing.
+    ::Attack& ReceiveEffect(::Attack& attack);
     // The first carried effect equal to the given one, or none.
     ::Attack* HasThisAttackType(const ::Attack& attack) const;
     // The main attack (first of Attacks), or none.

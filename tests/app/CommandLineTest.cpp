@@ -240,3 +240,29 @@ TEST(InputScripts, ShotsAreListedForTheirFrameInScriptOrder) {
     EXPECT_TRUE(script->ShotsAt(2).empty());
     EXPECT_EQ(script->ShotsAt(7), (std::vector<std::string>{"c.png"}));
 }
+
+// --jobs sets the threads of --simulate-battle (none given: one per core) and means nothing else.
+TEST(CommandLineOptions, JobsGoWithSimulateBattle) {
+    auto parsed = CommandLine::Parse({"--headless", "--simulate-battle", "A", "B", "--jobs", "8"});
+    ASSERT_TRUE(parsed) << parsed.Error();
+    EXPECT_EQ(parsed->Jobs, 8);
+    auto unset = CommandLine::Parse({"--headless", "--simulate-battle", "A", "B"});
+    ASSERT_TRUE(unset) << unset.Error();
+    EXPECT_FALSE(unset->Jobs.has_value());
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--jobs", "4"}, "--jobs works with --simulate-battle"},
+        {{"--headless", "--simulate-battle", "A", "B", "--jobs"}, "--jobs needs a number of threads"},
+        {{"--headless", "--simulate-battle", "A", "B", "--jobs", "0"}, "is not a number of threads from 1 to 1024"},
+        {{"--headless", "--simulate-battle", "A", "B", "--jobs", "2000"}, "is not a number of threads"},
+        {{"--headless", "--simulate-battle", "A", "B", "--jobs", "two"}, "is not a number of threads"},
+    };
+    for (const auto& c : cases) {
+        auto refused = CommandLine::Parse(c.Arguments);
+        EXPECT_FALSE(refused) << c.Arguments.back();
+        EXPECT_NE(refused.Error().find(c.Message), std::string::npos) << refused.Error();
+    }
+}

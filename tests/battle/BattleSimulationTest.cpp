@@ -6,6 +6,8 @@
 
 #include "battle/BattleController.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
@@ -81,5 +83,73 @@ TEST(BattleSimulation, TheCommandLineRunsItAndWritesTheReport) {
         auto refused = CommandLine::Parse(arguments);
         ASSERT_FALSE(refused);
         EXPECT_NE(refused.Error().find(message), std::string::npos) << refused.Error();
+    }
+}
+
+// Battle i of a run is seeded from (seed, i) alone, so spreading a run over threads changes
+// nothing: the same report for 1, 2 and 8 threads, run after run, and the report these seeds
+// have given since battles got seeds of their own.
+TEST(BattleSimulation, TheSameSeedGivesTheSameReportOnAnyNumberOfThreads) {
+    auto simulation = Simulation();
+    ASSERT_TRUE(simulation);
+    struct Case {
+        int Count;
+        std::uint64_t Seed;
+        const char* Report;
+    };
+    for (const Case& c : {Case{200, 11,
+                               R"({"count":200,"winsA":22,"winsB":178,"undecided":0,"averageUnitTurns":37.95,)"
+                               R"("averageHpLeftA":13.87,"averageHpLeftB":184.5})"},
+                          Case{5, 3, nullptr}}) {
+        std::string single = BattleSimulation::ToJson(simulation->Run(c.Count, c.Seed, 1));
+        if (c.Report) {
+            std::string compact = single;
+            std::erase_if(compact, [](char ch) { return ch == ' ' || ch == '\n'; });
+            EXPECT_EQ(compact, c.Report);
+        }
+        for (int jobs : {1, 2, 8})
+            for (int run = 0; run < 2; ++run)
+                EXPECT_EQ(BattleSimulation::ToJson(simulation->Run(c.Count, c.Seed, jobs)), single)
+                    << c.Count << " battles, seed " << c.Seed << ", " << jobs << " threads, run " << run;
+    }
+    EXPECT_EQ(BattleSimulation::ToJson(simulation->Run(30, 11, 8)),
+              BattleSimulation::ToJson(simulation->Run(30, 11, 2)))
+        << "a pool of another size gives the same report";
+    EXPECT_EQ(simulation->Run(200, 11, 0).WinsA, 22) << "all cores";
+}
+
+// One battle fights as it always has for its seed: the seed of battle 0 is the run's seed, and
+// a seeded battle is the same draw for draw (results of the shipped squads taken before the
+// battle engine was made faster).
+TEST(BattleSimulation, ASingleBattleFightsAsItAlwaysHasForItsSeed) {
+    Log::SetMuted(true);
+    struct Case {
+        const char* A;
+        const char* B;
+        std::uint64_t Seed;
+        int Turns;
+        bool WinsA;
+        int HpLeftA;
+        int HpLeftB;
+    };
+    for (const Case& c :
+         {Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 3, 106, true, 209, 0},
+          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 7, 57, true, 106, 0},
+          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 11, 51, false, 0, 178},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 3, 97, false, 0, 286},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 7, 88, true, 259, 0},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 11, 70, false, 0, 320}}) {
+        auto created = BattleSimulation::Create(c.A, c.B, {});
+        ASSERT_TRUE(created) << created.Error();
+        BattleSimulation& simulation = **created;
+        BattleSimulation::Report report = simulation.Run(1, c.Seed, 1);
+        EXPECT_EQ(report.AverageUnitTurns, c.Turns) << c.A << " against " << c.B << ", seed " << c.Seed;
+        EXPECT_EQ(report.WinsA, c.WinsA ? 1 : 0) << c.A << " against " << c.B << ", seed " << c.Seed;
+        EXPECT_EQ(report.AverageHpLeftA, c.HpLeftA) << c.A << " against " << c.B << ", seed " << c.Seed;
+        EXPECT_EQ(report.AverageHpLeftB, c.HpLeftB) << c.A << " against " << c.B << ", seed " << c.Seed;
+
+        Random::Seed(c.Seed);
+        Random::ClearForced();
+        EXPECT_EQ(simulation.FightOne(), c.Turns) << "seeded by hand, " << c.A << ", seed " << c.Seed;
     }
 }

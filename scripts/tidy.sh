@@ -12,7 +12,9 @@ jobs=${TIDY_JOBS:-$(nproc 2>/dev/null || echo 2)}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-run-clang-tidy -p build/release -j "$jobs" -quiet "^$PWD/(src|app|tools)/" >"$log" 2>&1 || status=$?
+# The release build's link-time optimisation flags are GCC's; clang-tidy need not understand them.
+run-clang-tidy -p build/release -j "$jobs" -quiet -extra-arg=-Wno-ignored-optimization-argument \
+  "^$PWD/(src|app|tools)/" >"$log" 2>&1 || status=$?
 # Keep the findings, drop the command lines and counts run-clang-tidy prints for every file.
 sed 's/\x1b\[[0-9;]*m//g' "$log" |
   grep -v -E '^(clang-tidy(-[0-9]+)? |[0-9]+ warnings? (and [0-9]+ errors? )?generated|Suppressed [0-9]+ warnings|Use -header-filter)' || true

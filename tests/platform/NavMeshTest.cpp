@@ -129,6 +129,17 @@ NavGeometry RiverMap(bool withBridge) {
     return ground.Geometry;
 }
 
+// The bridged river map with a rock standing in the water near its west bank.
+NavGeometry RiverMapWithRock() {
+    NavGeometry geometry = RiverMap(true);
+    NavObstacle rock;
+    rock.Shape = NavObstacle::Shapes::Cylinder;
+    rock.Center = {20.0f, -1.0f, 8.0f};
+    rock.Radius = 3.0f;
+    geometry.Obstacles.push_back(rock);
+    return geometry;
+}
+
 TEST(NavMesh, OpenGroundPathIsOneStraightLegInOneTileOrMany) {
     struct Case {
         const char* Name;
@@ -451,12 +462,7 @@ TEST(NavMesh, SavedMeshLoadsAndFindsTheSamePath) {
     for (int tileSize : {0, 48}) {
         NavBuildSettings settings;
         settings.TileSize = tileSize;
-        NavGeometry geometry = RiverMap(true);
-        NavObstacle rock;
-        rock.Shape = NavObstacle::Shapes::Cylinder;
-        rock.Center = {20.0f, -1.0f, 8.0f};
-        rock.Radius = 3.0f;
-        geometry.Obstacles.push_back(rock);
+        NavGeometry geometry = RiverMapWithRock();
         auto mesh = BuildOrFail(geometry, settings);
         ASSERT_TRUE(mesh);
         const std::vector<unsigned char> bytes = mesh->Save();
@@ -478,12 +484,7 @@ TEST(NavMesh, SavedMeshLoadsAndFindsTheSamePath) {
 }
 
 TEST(NavMesh, TiledMeshIsTheSameWhateverTheNumberOfBuildThreads) {
-    NavGeometry geometry = RiverMap(true);
-    NavObstacle rock;
-    rock.Shape = NavObstacle::Shapes::Cylinder;
-    rock.Center = {20.0f, -1.0f, 8.0f};
-    rock.Radius = 3.0f;
-    geometry.Obstacles.push_back(rock);
+    NavGeometry geometry = RiverMapWithRock();
     NavBuildSettings settings;
     settings.TileSize = 16;  // 13 x 9 tiles, more than any worker count below
     settings.BuildThreads = 1;

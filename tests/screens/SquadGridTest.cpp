@@ -228,6 +228,7 @@ TEST_F(SquadGrid, PotionDroppedOnAWoundedLivingUnitHealsItAndOnADeadOneStays) {
     EXPECT_EQ(Unit("ghost")->Hp, 0);
     ASSERT_EQ(BagIcon("Heal"), potion) << "on a dead unit the potion stays in the bag";
     EXPECT_EQ(Bag()->Items.size(), 4u);
+    EXPECT_EQ(Message(), MainController::LocalString(HeroPanelController::POTION_REFUSED_KEY));
 
     DragIcon(potion, *Cell(0, 0)->GetComponent<Widget>());
     EXPECT_EQ(Unit("pike")->Hp, 90);

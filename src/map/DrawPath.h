@@ -157,6 +157,10 @@ public:
     bool IsHumanOwned() const override;
     std::optional<int> PlayerGold() const override;
     void SetPlayerGold(int gold) override;
+    // MaxStrokeRange = DefaultMaxStrokeRange.
+    void ResetMaxStrokeRange() override;
+    // MaxStrokeRange += DefaultMaxStrokeRange / 100 x percent.
+    void AddMaxStrokeRangePercent(float percent) override;
     // The running game's presenter while this hero is the human player's; none otherwise.
     MapPresenter* HumanPresenter() const;
 

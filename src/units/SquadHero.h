@@ -13,6 +13,11 @@ public:
     virtual std::optional<int> PlayerGold() const = 0;
     // Sets the gold of the hero's player; nothing for a hero without a player.
     virtual void SetPlayerGold(int gold) = 0;
+    // The full movement allowance goes back to the hero's base allowance (before bonus effects).
+    virtual void ResetMaxStrokeRange() {}
+    // Raises the full movement allowance by `percent` per cent of the base allowance (negative
+    // lowers it).
+    virtual void AddMaxStrokeRangePercent(float /*percent*/) {}
 
 protected:
     ~SquadHero() = default;

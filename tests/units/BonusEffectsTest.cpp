@@ -1,4 +1,5 @@
 #include "items/ItemScenes.h"
+#include "map/MapEventRecorder.h"
 #include "map/MapTestWorld.h"
 #include "units/BonusEffectScenes.h"
 
@@ -110,6 +111,7 @@ protected:
     }
     static Bonuses None() { return {0, 0, 0, 0, 0, 0, 0, 1, 50.0f}; }
 
+    MapEventRecorder recorder;  // outlives the world it is attached to
     MapTestWorld world{Templates()};
 };
 }  // namespace
@@ -297,18 +299,36 @@ TEST_F(HeroEffects, TheDayChangeHealsHeroSquadsAndCastleGarrisonsOncePerDay) {
     Squad()->InitBonusEffects();
     ASSERT_EQ(soldier->Hp, 50);
 
+    Main()->SetPresenter(&recorder);
     Main()->NextDay();
     EXPECT_EQ(soldier->Hp, 50) << "the healing comes a moment after the day change";
     world.Advance(0.2);
     EXPECT_EQ(soldier->Hp, 60);
     EXPECT_EQ(Leader()->Hp, 100);
     EXPECT_EQ(guard->Hp, 60) << "castle garrisons heal too";
+    EXPECT_EQ(recorder.Count("UserLine The squad of " + Leader()->Name + " recovered 10 hit points overnight"), 1);
+    EXPECT_TRUE(recorder.Starting("UserLine The garrison of").empty())
+        << "another player's garrison is not the human player's news";
+    bool logged = false;
+    for (const std::string& event : recorder.Events())
+        logged =
+            logged || (event.starts_with("DebugLine ") && event.ends_with("day healing: garrison of Stonegate +10 hp"));
+    EXPECT_TRUE(logged);
+    recorder.Clear();
     world.Advance(2.0);
     EXPECT_EQ(soldier->Hp, 60) << "once per day change";
     Main()->NextDay();
     world.Advance(0.2);
     EXPECT_EQ(soldier->Hp, 70);
     EXPECT_EQ(guard->Hp, 70);
+    soldier->Hp = 100;
+    recorder.Clear();
+    Main()->NextDay();
+    world.Advance(0.2);
+    EXPECT_EQ(soldier->Hp, 100);
+    EXPECT_TRUE(recorder.Starting("UserLine The squad of").empty()) << "a squad at full health has no news";
+    EXPECT_EQ(recorder.Starting("UserLine The garrison of").size(), 0u);
+    Main()->SetPresenter(nullptr);
 }
 
 TEST_F(HeroEffects, AMissingWornItemIsReportedAndTheBonusesBeforeItStand) {

@@ -474,3 +474,18 @@ TEST_F(HeroSkills, AComputerHeroSpendsItsPointsDuringItsTurn) {
     EXPECT_EQ(leader->AccuracyBonusEffectValue, 5);
     EXPECT_EQ(Leader()->DefenceBonusEffectValue, 0) << "the human player's hero learns nothing by itself";
 }
+
+TEST_F(HeroSkills, TheSkillListIsReadFromChildElementsAndABadFlagIsReported) {
+    LogRecorder log;
+    AvailableEffectsLevelOfHero* skills = LoadSkills(
+        "<AvailableEffectsLevelOfHero><BonusEffectsPrefabs><TemplateRef>skills/S0</TemplateRef>"
+        "<TemplateRef>skills/S1</TemplateRef></BonusEffectsPrefabs>"
+        "<CheckedEffects><boolean>true</boolean><boolean>perhaps</boolean></CheckedEffects>"
+        "</AvailableEffectsLevelOfHero>");
+    ASSERT_NE(skills, nullptr);
+    ASSERT_EQ(skills->BonusEffectsPrefabs.size(), 2u);
+    EXPECT_EQ(skills->BonusEffectsPrefabs[1].Path, "skills/S1");
+    EXPECT_EQ(skills->CheckedEffects, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(log.Contains("CheckedEffects")) << "the unreadable flag is named";
+    EXPECT_EQ(skills->GetAvailablePoints(3), 1);
+}

@@ -21,15 +21,22 @@ std::string Unit(const std::string& spec) {
     std::string line = where.substr(0, where.find(','));
     std::string position = where.substr(where.find(',') + 1);
     std::string attributes = " Line=\"" + line + "\" Position=\"" + position + "\"";
-    if (rest.find(":hero") != std::string::npos) attributes += " IsHero=\"true\" MaxCountUnites=\"6\"";
+    if (rest.find(":hero") != std::string::npos) attributes += " IsHero=\"true\"";
     if (rest.find(":giant") != std::string::npos) attributes += " IsGiant=\"true\"";
     return "<Object name=\"" + name + "\"><UniteProperties" + attributes + "/></Object>";
 }
 
 std::string Scene(const std::vector<std::string>& hero, const std::vector<std::string>& castle, int castleLimit) {
-    std::string text = R"(<Scene name="arrangement"><Object name="hero"><UniteSquad/>)";
+    // The hero leads six positions through five Commander effects its map hero carries.
+    std::string text = R"(<Scene name="arrangement"><Object name="mapHero"><Inventory/>)";
+    for (int i = 1; i <= 5; ++i)
+        text += "<Object name=\"leadership" + std::to_string(i) +
+                "\"><BonusEffect BonusEffectType=\"Commander\" BonusEffectTimeType=\"AllTime\" "
+                "EffectValue=\"1\"/></Object>";
+    text += R"(<Object name="hero"><UniteSquad/>)";
     for (const std::string& unit : hero) text += Unit(unit);
-    text += R"(</Object><Object name="castle"><UniteSquad MaxCountUnites=")" + std::to_string(castleLimit) + "\"/>";
+    text += R"(</Object></Object><Object name="castle"><UniteSquad MaxCountUnites=")" + std::to_string(castleLimit) +
+            "\"/>";
     for (const std::string& unit : castle) text += Unit(unit);
     return text + "</Object></Scene>";
 }

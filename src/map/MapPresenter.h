@@ -2,7 +2,9 @@
 
 #include <string>
 
+class DrawPath;
 class Inventory;
+class MapCastle;
 class MapCatacombs;
 class MapUnite;
 class PlayerController;
@@ -59,4 +61,11 @@ public:
     virtual void TargetLabelsShown() {}
     // The drawn path was cleared: the squad label hides and keeps its squad.
     virtual void SquadLabelHidden() {}
+
+    // The castle screen opens on a castle of the human player (its hero moved in, or the player
+    // chose the castle or the hero stationed in it); an open screen on that castle shows it again.
+    virtual void OpenCastle(MapCastle& /*castle*/) {}
+    // Two heroes of the human player met: the castle screen in its two-heroes form trades units
+    // and items between their squads and bags.
+    virtual void OpenTwoHeroes(DrawPath& /*hero1*/, DrawPath& /*hero2*/) {}
 };

@@ -1,6 +1,7 @@
 #include "screens/CastlePanelController.h"
 
 #include "battle/presentation/BattleTexts.h"
+#include "battle/presentation/UiUniteIndication.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
 #include "map/DrawPath.h"
@@ -14,14 +15,15 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
-#include "screens/CastleSquadDisplay.h"
 #include "screens/HireUnitePanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/ResourcesPanelController.h"
+#include "screens/TeamUnitesPanelController.h"
 #include "screens/TemplateCopy.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/SquadArrangement.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -117,24 +119,7 @@ SceneObject& CastlePanelController::ScreenObject() const {
 
 bool CastlePanelController::IsShown() const { return ScreenObject().ActiveSelf(); }
 
-void CastlePanelController::HookGrids() {
-    if (_gridsHooked) return;
-    _gridsHooked = true;
-    // One selection at a time across the two grids: a tap on one grid lets go of the other's.
-    Ref<CastlePanelController> self = this;
-    auto exclusive = [self](CastleSquadDisplay& tapped) {
-        CastlePanelController* screen = self.Get();
-        if (!screen || !tapped.SelectedUnite()) return;
-        for (const Ref<CastleSquadDisplay>& grid :
-             {screen->HeroTeamUnitesPanelController, screen->CastleTeamUnitesPanelController})
-            if (grid && grid.Get() != &tapped) grid->ResetSelectedUnite();
-    };
-    if (CastleSquadDisplay* left = HeroTeamUnitesPanelController.Get()) left->OnSelectionChanged = exclusive;
-    if (CastleSquadDisplay* right = CastleTeamUnitesPanelController.Get()) right->OnSelectionChanged = exclusive;
-}
-
 void CastlePanelController::Show() {
-    HookGrids();
     if (HireUnitePanelController* panel = _hireUnitePanelController.Get()) panel->Close();
     if (Text* status = StatusText.Get()) status->Value.clear();
     ScreenObject().SetActive(true);
@@ -171,10 +156,10 @@ void CastlePanelController::Init(DrawPath* hero1, DrawPath* hero2) {
 
 void CastlePanelController::Reload() {
     UniteSquad* left = _heroUniteSquad.Get();
-    if (CastleSquadDisplay* grid = HeroTeamUnitesPanelController.Get()) grid->Init(left);
+    if (TeamUnitesPanelController* grid = HeroTeamUnitesPanelController.Get()) grid->Init(left);
     if (InventoryPanelController* bag = HeroInventoryPanelController.Get())
         bag->Init(left ? left->Inventory() : nullptr);
-    if (CastleSquadDisplay* grid = CastleTeamUnitesPanelController.Get()) grid->Init(_castleUniteSquad.Get());
+    if (TeamUnitesPanelController* grid = CastleTeamUnitesPanelController.Get()) grid->Init(_castleUniteSquad.Get());
     if (InventoryPanelController* store = CastleInventoryPanelController.Get()) store->Init(_castleInventory.Get());
     if (::ResourcesPanelController* resources = ResourcesPanelController.Get()) resources->Reload();
 }
@@ -187,8 +172,8 @@ void CastlePanelController::WaitAndReload(double seconds) {
 }
 
 void CastlePanelController::Close() {
-    if (CastleSquadDisplay* grid = HeroTeamUnitesPanelController.Get()) grid->Clear();
-    if (CastleSquadDisplay* grid = CastleTeamUnitesPanelController.Get()) grid->Clear();
+    if (TeamUnitesPanelController* grid = HeroTeamUnitesPanelController.Get()) grid->Clear();
+    if (TeamUnitesPanelController* grid = CastleTeamUnitesPanelController.Get()) grid->Clear();
     for (const Ref<InventoryPanelController>& bag : {HeroInventoryPanelController, CastleInventoryPanelController}) {
         if (!bag) continue;
         bag->Clear();
@@ -325,10 +310,10 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
 }
 
 UniteProperties* CastlePanelController::SelectedUnite() const {
-    if (CastleSquadDisplay* left = HeroTeamUnitesPanelController.Get())
-        if (UniteProperties* unite = left->SelectedUnite()) return unite;
-    CastleSquadDisplay* right = CastleTeamUnitesPanelController.Get();
-    return right ? right->SelectedUnite() : nullptr;
+    if (TeamUnitesPanelController* left = HeroTeamUnitesPanelController.Get())
+        if (UniteProperties* unite = left->SelectedUnite.Get()) return unite;
+    TeamUnitesPanelController* right = CastleTeamUnitesPanelController.Get();
+    return right ? right->SelectedUnite.Get() : nullptr;
 }
 
 PlayerController* CastlePanelController::PayingPlayer(UniteProperties& unite) {
@@ -393,21 +378,21 @@ void CastlePanelController::RemoveUnite() {
     std::string name = Local(unite->Name);
     MainController::DebugLog("\"" + unite->Object().Name + "\" dismissed from \"" + squad->Object().Name + "\"");
     squad->RemoveUnite(unite);
-    for (const Ref<CastleSquadDisplay>& grid : {HeroTeamUnitesPanelController, CastleTeamUnitesPanelController})
-        if (grid) grid->ResetSelectedUnite();
+    for (const Ref<TeamUnitesPanelController>& grid : {HeroTeamUnitesPanelController, CastleTeamUnitesPanelController})
+        if (grid) grid->ResetSelectedUnite(true);
     ActionSoundPlay();
     Say(Says(DISMISSED_KEY, name));
     WaitAndReload(0.0);
 }
 
 void CastlePanelController::InitSelectedUniteInfo() {
-    CastleSquadDisplay* grids[] = {CastleTeamUnitesPanelController.Get(), HeroTeamUnitesPanelController.Get()};
-    for (CastleSquadDisplay* grid : grids) {
-        UniteProperties* unite = grid ? grid->SelectedUnite() : nullptr;
+    TeamUnitesPanelController* grids[] = {CastleTeamUnitesPanelController.Get(), HeroTeamUnitesPanelController.Get()};
+    for (TeamUnitesPanelController* grid : grids) {
+        UniteProperties* unite = grid ? grid->SelectedUnite.Get() : nullptr;
         if (!unite) continue;
         MapHeroPanelController* preview = MapHeroPanelController::Current();
-        UniteSquad* squad = grid->Squad();
-        grid->ResetSelectedUnite();
+        UniteSquad* squad = grid->UniteSquad.Get();
+        grid->ResetSelectedUnite(true);
         if (!preview || !squad) return;
         preview->Init(squad);
         for (int i = 0; i < MapHeroPanelController::CELL_COUNT; ++i) {
@@ -420,6 +405,41 @@ void CastlePanelController::InitSelectedUniteInfo() {
         return;
     }
     Say(Local(SELECT_UNITE_KEY));
+}
+
+void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
+    TeamUnitesPanelController* own = cell.GetComponentInParent<TeamUnitesPanelController>();
+    TeamUnitesPanelController* left = HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* right = CastleTeamUnitesPanelController.Get();
+    if (!own) return;
+    TeamUnitesPanelController* sourceGrid = right && right->SelectedUiUniteIndication ? right : nullptr;
+    if (!sourceGrid && left && left->SelectedUiUniteIndication) sourceGrid = left;
+    if (!sourceGrid) {
+        own->InitSelectedImage(&cell);
+        if (cell.Unite) own->SelectNewUnite(&cell);
+        return;
+    }
+    UiUniteIndication* source = sourceGrid->SelectedUiUniteIndication.Get();
+    if (source == &cell) {
+        own->ResetSelectedUnite(true);
+        return;
+    }
+    UniteProperties* moved = source->Unite.Get();
+    if (sourceGrid->SwapUnitePositions(&cell, own->UniteSquad.Get(), source)) {
+        ActionSoundPlay();
+        MainController::DebugLog("\"" + (moved ? moved->Object().Name : std::string()) + "\" moved to line " +
+                                 std::to_string(cell.Line) + ", position " + std::to_string(cell.Position));
+        Reload();
+        return;
+    }
+    Say(Local(SquadArrangement::TextKey(sourceGrid->LastRefusal())));
+    for (TeamUnitesPanelController* grid : {left, right})
+        if (grid) grid->ResetSelectedUnite(true);
+}
+
+void CastlePanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) {
+    if (!TeamUnitesPanelController::UsePotion(icon, cell)) return;
+    ActionSoundPlay2();
 }
 
 void CastlePanelController::DragItemFromHeroToCastle() { MoveItem(true); }

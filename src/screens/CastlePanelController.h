@@ -4,11 +4,11 @@
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/SquadGridScreen.h"
 
 #include <string>
 
 class AudioSource;
-class CastleSquadDisplay;
 class DrawPath;
 class HireUnitePanelController;
 class Inventory;
@@ -17,6 +17,7 @@ class MapCastle;
 class PlayerController;
 class ResourcesPanelController;
 class SceneObject;
+class TeamUnitesPanelController;
 class Text;
 class UniteProperties;
 class UniteSquad;
@@ -29,7 +30,7 @@ class UniteSquad;
 // castle's hiring buttons hide. The controller's object stays active, so that the map finds it;
 // it shows and hides Screen. Every answer to the player goes to the message line (and the screen's
 // own status line); refusals to hire also go to the diagnostic log in the game's developer words.
-class CastlePanelController : public Component {
+class CastlePanelController : public Component, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "CastlePanelController";
     static constexpr const char* ACTIONS_BLOCKED_KEY = "Actions are blocked while enemies move";
@@ -39,17 +40,17 @@ public:
     static constexpr const char* HERO_NO_MONEY_TEXT = "Невозможно нанять героя. Недостаточно денег.";
 
     Ref<SceneObject> Screen;  // the shown part; this component's object when left empty
-    Ref<InventoryPanelController> HeroInventoryPanelController;    // the left bag
-    Ref<CastleSquadDisplay> HeroTeamUnitesPanelController;         // the left grid
-    Ref<InventoryPanelController> CastleInventoryPanelController;  // the right bag or store
-    Ref<CastleSquadDisplay> CastleTeamUnitesPanelController;       // the right grid
-    Ref<::ResourcesPanelController> ResourcesPanelController;      // gold and day
-    TemplateRef HireUnitePanelControllerPrefab;                    // the hire panel, created inside Screen on first use
-    Ref<Text> TitleText;                                           // the castle's name, or the two heroes' title
-    Ref<Text> RightSquadLabel;                                     // "Garrison" or "Second hero's squad"
-    Ref<Text> RightBagLabel;                                       // "Castle store" or "Second hero's bag"
-    Ref<Text> StatusText;                                          // the last answer to the player
-    Ref<SceneObject> CastleButtons;                                // hiring buttons, hidden in the two-heroes form
+    Ref<InventoryPanelController> HeroInventoryPanelController;      // the left bag
+    Ref<TeamUnitesPanelController> HeroTeamUnitesPanelController;    // the left grid
+    Ref<InventoryPanelController> CastleInventoryPanelController;    // the right bag or store
+    Ref<TeamUnitesPanelController> CastleTeamUnitesPanelController;  // the right grid
+    Ref<::ResourcesPanelController> ResourcesPanelController;        // gold and day
+    TemplateRef HireUnitePanelControllerPrefab;  // the hire panel, created inside Screen on first use
+    Ref<Text> TitleText;                         // the castle's name, or the two heroes' title
+    Ref<Text> RightSquadLabel;                   // "Garrison" or "Second hero's squad"
+    Ref<Text> RightBagLabel;                     // "Castle store" or "Second hero's bag"
+    Ref<Text> StatusText;                        // the last answer to the player
+    Ref<SceneObject> CastleButtons;              // hiring buttons, hidden in the two-heroes form
     Ref<AudioSource> ActionSound;
     Ref<AudioSource> ActionSound2;
     bool TwoHeroes = false;  // this instance is the two-heroes form
@@ -112,6 +113,13 @@ public:
     // Tells the player: the message line, the user log and the status line.
     void Say(const std::string& text);
 
+    // Moving units between and within the two grids: a first tap selects a unit, a tap on another
+    // cell moves the selected unit there by the arrangement rules (the right grid's selection
+    // first); after any move, made or refused, no cell is selected.
+    void OnUnitCellTapped(UiUniteIndication& cell) override;
+    // A potion works on the cell's unit; the second action sound plays.
+    void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
+
     // Escape closes the hire panel when it shows, else the screen.
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<CastlePanelController>& table);
@@ -119,7 +127,6 @@ public:
 private:
     SceneObject& ScreenObject() const;
     void Show();
-    void HookGrids();
     // The player who pays for a service on the unit, or none.
     static PlayerController* PayingPlayer(UniteProperties& unite);
     // Pays a heal or a resurrection; resurrect chooses which.
@@ -131,5 +138,4 @@ private:
     Ref<UniteSquad> _castleUniteSquad;
     Ref<Inventory> _castleInventory;
     Ref<HireUnitePanelController> _hireUnitePanelController;
-    bool _gridsHooked = false;
 };

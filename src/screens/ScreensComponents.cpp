@@ -2,7 +2,6 @@
 
 #include "screens/ButtonMeasure.h"
 #include "screens/CastlePanelController.h"
-#include "screens/CastleSquadDisplay.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/EquipHeroCell.h"
@@ -28,7 +27,6 @@
 void RegisterScreensComponents() {
     ComponentRegistry::Register<ButtonMeasure>();
     ComponentRegistry::Register<CastlePanelController>();
-    ComponentRegistry::Register<CastleSquadDisplay>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
     ComponentRegistry::Register<EquipHeroCell>();

@@ -1,14 +1,15 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
 
+#include "battle/presentation/UiUniteIndication.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "screens/CastlePanelController.h"
-#include "screens/CastleSquadDisplay.h"
 #include "screens/HireUniteCellController.h"
 #include "screens/HireUnitePanelController.h"
+#include "screens/TeamUnitesPanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -114,7 +115,8 @@ protected:
     bool Logged(const std::string& line) const { return std::count(_log.begin(), _log.end(), line) > 0; }
     // Selects the unit standing at the cell in the right (garrison) grid.
     void SelectInGarrison(int line, int position) {
-        Screen()->CastleTeamUnitesPanelController->SelectCell(line * 3 + position);
+        TeamUnitesPanelController* grid = Screen()->CastleTeamUnitesPanelController.Get();
+        grid->SelectNewUnite(grid->CellAt(line, position));
     }
     static std::vector<std::string> Names(UniteSquad* squad) {
         std::vector<std::string> names;
@@ -197,12 +199,16 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
         world.Frames(2);
         EXPECT_EQ(Human()->Gold(), test.goldAfter);
         EXPECT_EQ(Garrison()->Unites.size(), before + (test.hired ? 1 : 0));
-        if (test.diagnostic) EXPECT_TRUE(Logged(test.diagnostic));
+        if (test.diagnostic) {
+            EXPECT_TRUE(Logged(test.diagnostic));
+        }
         EXPECT_EQ(Status(), test.message);
         EXPECT_EQ(MessageLine(), test.message);
         if (test.hired) {
-            UniteProperties* shown = Screen()->CastleTeamUnitesPanelController->UniteInCell(
-                Garrison()->Unites.back()->Line * 3 + Garrison()->Unites.back()->Position);
+            UniteProperties* shown = Screen()
+                                         ->CastleTeamUnitesPanelController
+                                         ->CellAt(Garrison()->Unites.back()->Line, Garrison()->Unites.back()->Position)
+                                         ->Unite.Get();
             EXPECT_EQ(shown, Garrison()->Unites.back().Get()) << "the screen reloads with the new unit";
         }
     }
@@ -226,7 +232,7 @@ TEST_F(CastleScreen, AHiredHeroSquadIsStationedInTheCastleAndSelected) {
     EXPECT_EQ(Human()->MapHeroes.back().Get(), captain);
     EXPECT_EQ(Human()->TargetMapHero.Get(), captain);
     EXPECT_EQ(Screen()->GetHeroUniteSquad(), squad);
-    EXPECT_EQ(Screen()->HeroTeamUnitesPanelController->Squad(), squad);
+    EXPECT_EQ(Screen()->HeroTeamUnitesPanelController->UniteSquad.Get(), squad);
 
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain")) << "one hero squad a castle";
     EXPECT_TRUE(Logged(CastlePanelController::HERO_IN_CASTLE_TEXT));
@@ -283,7 +289,8 @@ TEST_F(CastleScreen, DismissingLeavesTheHeroAndTakesASoldierAFrameLater) {
     Open();
     UniteSquad* heroSquad = Screen()->GetHeroUniteSquad();
     ASSERT_NE(heroSquad, nullptr);
-    Screen()->HeroTeamUnitesPanelController->SelectCell(0);  // the leader stands at line 0, position 0
+    TeamUnitesPanelController* heroGrid = Screen()->HeroTeamUnitesPanelController.Get();
+    heroGrid->SelectNewUnite(heroGrid->CellAt(0, 0));  // the leader stands at line 0, position 0
     ASSERT_NE(Screen()->SelectedUnite(), nullptr);
     ASSERT_TRUE(Screen()->SelectedUnite()->IsHero);
     Screen()->RemoveUnite();
@@ -291,7 +298,7 @@ TEST_F(CastleScreen, DismissingLeavesTheHeroAndTakesASoldierAFrameLater) {
     EXPECT_EQ(heroSquad->Unites.size(), 1u) << "heroes cannot be dismissed";
     EXPECT_EQ(Status(), "The hero cannot be dismissed");
 
-    Screen()->HeroTeamUnitesPanelController->ResetSelectedUnite();
+    heroGrid->ResetSelectedUnite(true);
     SelectInGarrison(0, 2);
     UniteProperties* dismissed = Screen()->SelectedUnite();
     ASSERT_NE(dismissed, nullptr);
@@ -300,8 +307,8 @@ TEST_F(CastleScreen, DismissingLeavesTheHeroAndTakesASoldierAFrameLater) {
     world.Frames(1);
     world.Frames(1);
     EXPECT_EQ(Garrison()->Unites.size(), 1u);
-    EXPECT_EQ(Screen()->CastleTeamUnitesPanelController->UniteInCell(2), nullptr);
-    EXPECT_NE(Screen()->CastleTeamUnitesPanelController->UniteInCell(0), nullptr);
+    EXPECT_EQ(Screen()->CastleTeamUnitesPanelController->CellAt(0, 2)->Unite.Get(), nullptr);
+    EXPECT_NE(Screen()->CastleTeamUnitesPanelController->CellAt(0, 0)->Unite.Get(), nullptr);
 }
 
 TEST_F(CastleScreen, TheHirePanelShowsAsManyUnitsAsItHasSlotsInListOrder) {
@@ -405,4 +412,40 @@ TEST_F(CastleScreen, TappingTheCastleWhereTheSelectedHeroStandsOpensIt) {
     EXPECT_TRUE(Screen()->IsShown());
     EXPECT_FALSE(hero->IsRunnig());
     EXPECT_TRUE(hero->Points().empty()) << "the tap plans no path";
+}
+
+TEST_F(CastleScreen, UnitsMoveBetweenTheHeroSquadAndTheGarrisonByTapsButTheHeroStays) {
+    Load({Soldier(0, 1)}, 6);
+    DrawPath* hero = HeroNamed("h1");
+    hero->HeroToGarrison(Castle());
+    Open();
+    TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
+    UniteSquad* heroSquad = hero->CurrentUniteSquad();
+    UniteProperties* soldier = Garrison()->Unites.front().Get();
+    heroSquad->Lines[0][0]->MaxCountUnites = 6;  // the hero leads up to six
+
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    EXPECT_EQ(right->SelectedUnite.Get(), soldier);
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr) << "a second tap on the same cell lets go";
+
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    Screen()->OnUnitCellTapped(*left->CellAt(1, 2));
+    world.Frames(2);
+    EXPECT_EQ(soldier->GetComponentInParent<UniteSquad>(), heroSquad);
+    EXPECT_EQ(heroSquad->Lines[1][2].Get(), soldier);
+    EXPECT_EQ(left->CellAt(1, 2)->Unite.Get(), soldier) << "the screen shows the move";
+    EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
+
+    UniteProperties* leader = heroSquad->Lines[0][0].Get();
+    ASSERT_TRUE(leader && leader->IsHero);
+    Screen()->OnUnitCellTapped(*left->CellAt(0, 0));
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 2));
+    world.Frames(2);
+    EXPECT_EQ(leader->GetComponentInParent<UniteSquad>(), heroSquad) << "the hero stays in its squad";
+    EXPECT_FALSE(Status().empty()) << "the refusal is shown";
+    EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
 }

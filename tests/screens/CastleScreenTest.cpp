@@ -2,11 +2,13 @@
 #include "map/MapTestWorld.h"
 
 #include "battle/presentation/UiUniteIndication.h"
+#include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "screens/CastlePanelController.h"
+#include "screens/HeroPanelController.h"
 #include "screens/HireUniteCellController.h"
 #include "screens/HireUnitePanelController.h"
 #include "screens/TeamUnitesPanelController.h"
@@ -83,6 +85,7 @@ protected:
                            Hero("h2", "20 0 10", R"(CastleGarrisonPrefab="map/Garrison")") +
                            OwnCastle(garrison, maxCountUnites) +
                            R"(<Object name="castleScreen" template="Prefabs/UI/CastleScreen"/>
+                              <Object name="heroScreen" template="Prefabs/UI/HeroScreen"/>
                               <Object name="twoHeroesScreen" template="Prefabs/UI/CastleScreen">
                                 <CastlePanelController TwoHeroes="true"/></Object>)";
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
@@ -448,4 +451,24 @@ TEST_F(CastleScreen, UnitsMoveBetweenTheHeroSquadAndTheGarrisonByTapsButTheHeroS
     EXPECT_FALSE(Status().empty()) << "the refusal is shown";
     EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
     EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
+}
+
+TEST_F(CastleScreen, TheCastlePictureAndTheBagButtonOfAStationedHeroOpenTheCastle) {
+    Load({}, 6);
+    MainController::CurrentMainController->OpenCastle();
+    EXPECT_TRUE(Screen()->IsShown()) << "the selected castle";
+    EXPECT_EQ(Screen()->MapCastle(), Castle());
+    Screen()->Close();
+
+    DrawPath* hero = HeroNamed("h1");
+    hero->Object().AddComponent<Inventory>();
+    HeroPanelController* heroScreen = HeroPanelController::Current();
+    ASSERT_NE(heroScreen, nullptr);
+    heroScreen->OpenSelectedHero();
+    EXPECT_FALSE(Screen()->IsShown()) << "a hero outside its castle opens the hero screen";
+    heroScreen->Close();
+    hero->HeroToGarrison(Castle());
+    heroScreen->OpenSelectedHero();
+    EXPECT_TRUE(Screen()->IsShown());
+    EXPECT_EQ(Screen()->GetHeroUniteSquad(), hero->CurrentUniteSquad());
 }

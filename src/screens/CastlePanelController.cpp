@@ -38,6 +38,8 @@ constexpr const char* NO_MONEY_KEY = "Not enough gold: {0} costs {1}";
 constexpr const char* NO_OWNER_KEY = "Nobody owns this castle";
 constexpr const char* HERO_HIRED_KEY = "{0} is hired for {1} gold and stands in the garrison";
 constexpr const char* HERO_IN_CASTLE_KEY = "A hero already stands in this castle";
+constexpr const char* HERO_NO_MONEY_KEY = "Not enough gold to hire {0}: the squad costs {1}";
+constexpr const char* UNNAMED_HERO_KEY = "a new hero";
 constexpr const char* SELECT_UNITE_KEY = "Select a unit first";
 constexpr const char* HEALED_KEY = "{0} is healed for {1} gold";
 constexpr const char* HEAL_DEAD_KEY = "{0} has fallen: resurrect it first";
@@ -218,6 +220,8 @@ bool CastlePanelController::IsMyAction() {
 void CastlePanelController::Say(const std::string& text) {
     MainController::UserLog(text);
     if (Text* status = StatusText.Get()) status->Value = text;
+    if (HireUnitePanelController* panel = _hireUnitePanelController.Get(); panel && panel->IsShown())
+        if (Text* status = panel->StatusText.Get()) status->Value = text;
 }
 
 void CastlePanelController::OpenHireUnitePanel() {
@@ -288,7 +292,8 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     if (left >= gold || !squad || !mapHero) {
         Log::Info(HERO_NO_MONEY_TEXT);
         MainController::DebugLog("castle \"" + castle->Name + "\": hero squad \"" + uniteSquadPrefab + "\" not hired");
-        Say(Says(NO_MONEY_KEY, Local(hero.Name), std::to_string(hero.Price)));
+        Say(Says(HERO_NO_MONEY_KEY, Local(hero.Name.empty() ? UNNAMED_HERO_KEY : hero.Name),
+                 std::to_string(hero.Price)));
         return false;
     }
     castle->HeroUniteSquad = squad;
@@ -304,7 +309,8 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     owner->SetTargetMapHero(mapHero);
     MainController::DebugLog("castle \"" + castle->Name + "\": hired the hero squad \"" + uniteSquadPrefab + "\" for " +
                              std::to_string(gold - left) + " gold, " + std::to_string(left) + " left");
-    Say(Says(HERO_HIRED_KEY, Local(hero.Name), std::to_string(gold - left)));
+    UniteProperties* leader = squad->Hero.Get();
+    Say(Says(HERO_HIRED_KEY, Local(leader ? leader->Name : hero.Name), std::to_string(gold - left)));
     Reload();
     return true;
 }

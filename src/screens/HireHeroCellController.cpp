@@ -28,7 +28,8 @@ void HireHeroCellController::Init(const std::string& heroSquadPrefabPath, HireUn
     _uniteName = mapHero && !mapHero->Name.empty() ? mapHero->Name : hero->Name;
     _price = hero->MoneyCostToHireUnite;
     if (Image* image = UniteImage.Get()) image->Sprite = hero->UniteSpritePath;
-    if (Text* name = UniteNameText.Get()) name->Value = MainController::LocalString(_uniteName);
+    if (Text* name = UniteNameText.Get())
+        name->Value = MainController::LocalString(_uniteName.empty() ? UNNAMED_HERO_KEY : _uniteName);
     if (Text* money = MoneyText.Get()) money->Value = std::to_string(_price);
     if (Button* hire = HireButton.Get()) {
         Ref<HireHeroCellController> self = this;

@@ -17,6 +17,7 @@ class Text;
 class HireHeroCellController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "HireHeroCellController";
+    static constexpr const char* UNNAMED_HERO_KEY = "New hero";  // shown for a hero named when hired
 
     Ref<Text> MoneyText;
     Ref<Text> UniteNameText;
@@ -24,7 +25,8 @@ public:
     Ref<Button> HireButton;  // runs HireHero
 
     // Shows the hero of the template's first squad; without a hero the cell hides itself. The
-    // name is the map hero's Name when set, else the hero unit's.
+    // name is the map hero's Name when set, else the hero unit's; a hero that gets its
+    // name only when hired shows as a new hero.
     void Init(const std::string& heroSquadPrefabPath, HireUnitePanelController* panel);
     // Hires the squad as a new hero stationed in the castle; on success the second action sound
     // plays and the hire panel closes.

@@ -32,9 +32,14 @@ void HireUnitePanelController::Open(MapCastle* mapCastle, bool heroes) {
     if (AudioSource* sound = OpenSound.Get()) sound->Play();
     if (Text* title = TitleText.Get())
         title->Value = MainController::LocalString(heroes ? HEROES_TITLE_KEY : UNITES_TITLE_KEY);
+    if (Text* status = StatusText.Get()) status->Value.clear();
     std::vector<std::string> list =
         heroes ? mapCastle->AvailableHeroesSquadsPrefabsToHire() : mapCastle->AvailableUnitesPrefabsToHire();
-    if (list.empty()) MainController::UserLog(MainController::LocalString(NOBODY_TO_HIRE_KEY));
+    if (list.empty()) {
+        std::string text = MainController::LocalString(NOBODY_TO_HIRE_KEY);
+        MainController::UserLog(text);
+        if (Text* status = StatusText.Get()) status->Value = text;
+    }
     const TemplateRef& cell = heroes ? CellHireHeroCellsPanelPrefab : CellHireUnitePanelPrefab;
     std::vector<SceneObject*> slots = Slots();
     std::size_t count = std::min(slots.size(), list.size());
@@ -73,6 +78,7 @@ void HireUnitePanelController::DescribeFields(FieldTable<HireUnitePanelControlle
         .Field("CellHireHeroCellsPanelPrefab", &HireUnitePanelController::CellHireHeroCellsPanelPrefab)
         .Field("UnitesCellsPanel", &HireUnitePanelController::UnitesCellsPanel)
         .Field("TitleText", &HireUnitePanelController::TitleText)
+        .Field("StatusText", &HireUnitePanelController::StatusText)
         .Field("OpenSound", &HireUnitePanelController::OpenSound)
         .Field("CastlePanelController", &HireUnitePanelController::CastlePanelController)
         .Action("Close", &HireUnitePanelController::Close);

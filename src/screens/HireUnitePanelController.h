@@ -28,6 +28,7 @@ public:
     TemplateRef CellHireHeroCellsPanelPrefab;            // a hero squad cell (HireHeroCellController)
     Ref<SceneObject> UnitesCellsPanel;                   // its children are the slots
     Ref<Text> TitleText;                                 // optional
+    Ref<Text> StatusText;                                // optional: the castle screen's answers while the panel shows
     Ref<AudioSource> OpenSound;                          // optional
     Ref<::CastlePanelController> CastlePanelController;  // the castle screen the panel hires for
 

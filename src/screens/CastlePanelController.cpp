@@ -481,7 +481,10 @@ void CastlePanelController::ActionSoundPlay2() {
 
 void CastlePanelController::Tick(float /*dt*/) {
     if (!IsShown() || !GetWorld().Input().KeyPressed("Escape")) return;
-    if (HireUnitePanelController* panel = _hireUnitePanelController.Get(); panel && panel->IsShown())
+    // The squad preview opened by the information button stands above the screen.
+    if (MapHeroPanelController* preview = MapHeroPanelController::Current(); preview && preview->IsShown())
+        preview->Close();
+    else if (HireUnitePanelController* panel = _hireUnitePanelController.Get(); panel && panel->IsShown())
         panel->Close();
     else
         Close();

@@ -120,7 +120,8 @@ public:
     // A potion works on the cell's unit; the second action sound plays.
     void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
 
-    // Escape closes the hire panel when it shows, else the screen.
+    // Escape closes the squad preview or the hire panel when one shows above the screen, else the
+    // screen.
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<CastlePanelController>& table);
 

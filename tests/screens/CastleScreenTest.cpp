@@ -11,6 +11,7 @@
 #include "screens/HeroPanelController.h"
 #include "screens/HireUniteCellController.h"
 #include "screens/HireUnitePanelController.h"
+#include "screens/MapHeroPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -86,6 +87,7 @@ protected:
                            OwnCastle(garrison, maxCountUnites) +
                            R"(<Object name="castleScreen" template="Prefabs/UI/CastleScreen"/>
                               <Object name="heroScreen" template="Prefabs/UI/HeroScreen"/>
+                              <Object name="preview" template="Prefabs/UI/SquadPreview"/>
                               <Object name="twoHeroesScreen" template="Prefabs/UI/CastleScreen">
                                 <CastlePanelController TwoHeroes="true"/></Object>)";
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
@@ -356,9 +358,18 @@ TEST_F(CastleScreen, DuringAComputerTurnTheServicesWaitAndSaySo) {
     EXPECT_EQ(Garrison()->Unites.size(), 1u);
 }
 
-TEST_F(CastleScreen, EscapeClosesTheHirePanelFirstThenTheScreen) {
-    Load({}, 6);
+TEST_F(CastleScreen, EscapeClosesWhatStandsAboveTheScreenFirstThenTheScreen) {
+    Load({Soldier(0, 1)}, 6);
     Open();
+    SelectInGarrison(0, 1);
+    Screen()->InitSelectedUniteInfo();
+    MapHeroPanelController* preview = MapHeroPanelController::Current();
+    ASSERT_TRUE(preview->IsShown());
+    EXPECT_EQ(preview->SelectedUnite(), Garrison()->Unites.front().Get()) << "the information shows the selected unit";
+    EXPECT_EQ(Screen()->SelectedUnite(), nullptr);
+    world.PressKey("Escape");
+    EXPECT_FALSE(preview->IsShown());
+    EXPECT_TRUE(Screen()->IsShown());
     Screen()->OpenHireUnitePanel();
     world.Frames(1);
     ASSERT_TRUE(Screen()->HireUnitePanel()->IsShown());

@@ -3,6 +3,7 @@
 
 #include "battle/presentation/UiUniteIndication.h"
 #include "items/Inventory.h"
+#include "items/ItemInventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/Log.h"
@@ -11,6 +12,7 @@
 #include "screens/HeroPanelController.h"
 #include "screens/HireUniteCellController.h"
 #include "screens/HireUnitePanelController.h"
+#include "screens/InventoryPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "turns/MainController.h"
@@ -482,4 +484,34 @@ TEST_F(CastleScreen, TheCastlePictureAndTheBagButtonOfAStationedHeroOpenTheCastl
     heroScreen->OpenSelectedHero();
     EXPECT_TRUE(Screen()->IsShown());
     EXPECT_EQ(Screen()->GetHeroUniteSquad(), hero->CurrentUniteSquad());
+}
+
+TEST_F(CastleScreen, ItemsMoveBetweenTheHeroBagAndTheCastleStore) {
+    Load({}, 6);
+    DrawPath* hero = HeroNamed("h1");
+    Inventory* bag = hero->Object().AddComponent<Inventory>();
+    auto made = world->InstantiateText(
+        R"(<Object name="Ring"><ItemInventory Name="Ring" ItemType="Artifact"/></Object>)", &hero->Object());
+    ASSERT_TRUE(made);
+    ItemInventory* ring = (*made)->GetComponent<ItemInventory>();
+    bag->Items.emplace_back(ring);
+    hero->HeroToGarrison(Castle());
+    Open();
+    Inventory* store = Castle()->Inventory.Get();
+    ASSERT_NE(store, nullptr);
+
+    Screen()->DragItemFromHeroToCastle();
+    EXPECT_EQ(Status(), "Select an item first");
+    Screen()->HeroInventoryPanelController->SelectNewItemInventory(ring);
+    Screen()->DragItemFromHeroToCastle();
+    EXPECT_TRUE(bag->Items.empty());
+    ASSERT_EQ(store->Items.size(), 1u);
+    EXPECT_EQ(store->Items.front().Get(), ring);
+    EXPECT_EQ(Status(), "Ring is moved");
+
+    Screen()->CastleInventoryPanelController->SelectNewItemInventory(ring);
+    Screen()->DragItemFromCastleToHero();
+    EXPECT_TRUE(store->Items.empty());
+    ASSERT_EQ(bag->Items.size(), 1u);
+    EXPECT_EQ(ring->GetComponentInParent<Inventory>(), bag);
 }

@@ -254,7 +254,8 @@ bool CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
     UniteProperties* hired = nullptr;
     int left = garrison->HireUniteForMoney(gold, unitePrefab, hired);
     owner->SetGold(left);
-    if (left < gold) {
+    // A unit that costs nothing is hired too, though the gold stays as it was.
+    if (hired) {
         MainController::DebugLog("castle \"" + castle->Name + "\": hired \"" + unitePrefab + "\" for " +
                                  std::to_string(gold - left) + " gold, " + std::to_string(left) + " left");
         Say(Says(HIRED_KEY, Local(hired ? hired->Name : unite.Name), std::to_string(gold - left)));
@@ -289,7 +290,19 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     int left = castle->HireUniteForMoney(gold, uniteSquadPrefab, squad);
     owner->SetGold(left);
     DrawPath* mapHero = squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
-    if (left >= gold || !squad || !mapHero) {
+    if (squad && !mapHero) {
+        // A squad without a map hero cannot stand in the castle: it leaves again and the gold comes back.
+        Log::Warning("castle \"" + castle->Name + "\": \"" + uniteSquadPrefab + "\" has no map hero; nothing hired");
+        owner->SetGold(gold);
+        left = gold;
+        SceneObject* root = &squad->Object();
+        while (root->Parent()) root = root->Parent();
+        root->SetActive(false);
+        GetWorld().Destroy(root);
+        squad = nullptr;
+    }
+    // A squad that costs nothing is hired too, though the gold stays as it was.
+    if (!squad) {
         Log::Info(HERO_NO_MONEY_TEXT);
         MainController::DebugLog("castle \"" + castle->Name + "\": hero squad \"" + uniteSquadPrefab + "\" not hired");
         Say(Says(HERO_NO_MONEY_KEY, Local(hero.Name.empty() ? UNNAMED_HERO_KEY : hero.Name),

@@ -87,11 +87,12 @@ public:
     void OpenHireHeroSquadPanel();
     // Hires a unit template into the garrison for the castle owner's gold. False, with the gold
     // unchanged, when the garrison has no room (a giant needs two places), the castle has no owner,
-    // the gold does not cover the price or no cell fits the unit.
+    // the gold does not cover the price or no cell fits the unit. A unit that costs nothing is hired.
     bool TryHireUnite(const std::string& unitePrefab);
     // Hires a hero squad template as a new hero of the owner, stationed in the castle and selected.
     // False, with the gold unchanged, when a hero already stands in the castle, the castle has no
-    // owner or the gold does not cover the hero's price.
+    // owner, the gold does not cover the hero's price or the template has no map hero (what it made
+    // leaves again). A squad that costs nothing is hired.
     bool TryHireHero(const std::string& uniteSquadPrefab);
 
     // Services on the selected unit (the left grid's, else the right grid's), paid by the player of

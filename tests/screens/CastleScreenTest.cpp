@@ -38,9 +38,12 @@ std::map<std::string, std::string> CastleScreenTemplates() {
     for (const char* name : {"Soldier", "Archer", "Mage", "Scout", "Monk"})
         templates[std::string("units/") + name] = Unit(name, 100);
     templates["units/Giant"] = Unit("Giant", 300, true);
+    templates["units/Recruit"] = Unit("Recruit", 0);
     templates["map/Garrison"] =
         R"(<Template><Object name="GarrisonMarker"><MeshRenderer Shape="Box"/></Object></Template>)";
     templates["heroes/Captain"] = "<Template>" + Hero("captain", "0 0 0") + "</Template>";
+    templates["heroes/NoMapHero"] = R"(<Template><Object name="NoMapHero"><Object name="squad"><UniteSquad/>
+        <Object name="leader"><UniteProperties IsHero="true" MoneyCostToHireUnite="50"/></Object></Object></Object></Template>)";
     return templates;
 }
 
@@ -187,6 +190,15 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          500,
          CastlePanelController::UNITE_NO_MONEY_TEXT,
          "No free place in the garrison fits Giant"},
+        {"a unit that costs nothing is hired, and says so",
+         {},
+         6,
+         40,
+         "units/Recruit",
+         true,
+         40,
+         nullptr,
+         "Recruit joins the garrison for 0 gold"},
         {"one gold short",
          {},
          6,
@@ -514,4 +526,15 @@ TEST_F(CastleScreen, ItemsMoveBetweenTheHeroBagAndTheCastleStore) {
     EXPECT_TRUE(store->Items.empty());
     ASSERT_EQ(bag->Items.size(), 1u);
     EXPECT_EQ(ring->GetComponentInParent<Inventory>(), bag);
+}
+
+TEST_F(CastleScreen, AHeroSquadWithoutAMapHeroLeavesAgainAndCostsNothing) {
+    Load({}, 6, 500);
+    Open();
+    EXPECT_FALSE(Screen()->TryHireHero("heroes/NoMapHero"));
+    world.Frames(2);
+    EXPECT_EQ(Human()->Gold(), 500);
+    EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr);
+    EXPECT_EQ(world->Find("NoMapHero", true), nullptr) << "nothing is left standing at the gate";
+    EXPECT_EQ(Human()->MapHeroes.size(), 2u);
 }

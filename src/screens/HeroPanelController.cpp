@@ -141,7 +141,11 @@ void HeroPanelController::OnUnitCellTapped(UiUniteIndication& cell) {
 }
 
 void HeroPanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) {
-    if (!TeamUnitesPanelController::UsePotion(icon, cell)) return;
+    if (!TeamUnitesPanelController::UsePotion(icon, cell)) {
+        ShowMessage(POTION_REFUSED_KEY);
+        return;
+    }
+    ShowMessage("");
     AudioDevice::PlayOnce(ACTION_SOUND_2, 0.7f);
     InitUnitePropertiesPanel(_HeroUnite.Get());
 }

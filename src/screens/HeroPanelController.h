@@ -25,7 +25,8 @@ class HeroPanelController : public Component, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
     static constexpr const char* ACTION_SOUND_2 = "Sounds/GetThing";  // a potion worked
-    static constexpr float PROPERTY_LINE_HEIGHT = 24.0f;              // pixels of a properties line
+    static constexpr const char* POTION_REFUSED_KEY = "This potion does nothing for that unit";
+    static constexpr float PROPERTY_LINE_HEIGHT = 24.0f;  // pixels of a properties line
     static constexpr float PROPERTY_FONT_SIZE = 18.0f;
 
     Ref<SceneObject> Screen;      // the shown part; this component's object when left empty

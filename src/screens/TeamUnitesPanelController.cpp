@@ -6,6 +6,7 @@
 #include "items/ItemInventory.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/UiItemInventory.h"
@@ -32,6 +33,23 @@ void TeamUnitesPanelController::Init(::UniteSquad* uniteSquad) {
         if (!unit) continue;
         if (UiUniteIndication* cell = CellAt(unit->Line, unit->Position)) cell->InitUnite(unit.Get(), false);
     }
+    TintCellsBehindGiants(uniteSquad);
+}
+
+void TeamUnitesPanelController::TintCellsBehindGiants(const ::UniteSquad* squad) {
+    if (_cellColors.empty())
+        for (UiUniteIndication* cell : Cells())
+            if (auto* widget = cell->GetComponent<Widget>()) _cellColors.emplace_back(widget, widget->Color);
+    for (auto& [widgetRef, color] : _cellColors) {
+        Widget* widget = widgetRef.Get();
+        auto* cell = widget ? widget->GetComponent<UiUniteIndication>() : nullptr;
+        if (!cell) continue;
+        UniteProperties* front =
+            squad && cell->Line == 1 && cell->Position >= 0 && cell->Position < ::UniteSquad::MAX_COUNT_UNITES_IN_LINE
+                ? squad->Lines[0][cell->Position].Get()
+                : nullptr;
+        widget->Color = front && front->IsGiant ? BEHIND_GIANT_COLOR : color;
+    }
 }
 
 void TeamUnitesPanelController::WaitAndInit(::UniteSquad* uniteSquad, double seconds) {
@@ -45,6 +63,7 @@ void TeamUnitesPanelController::WaitAndInit(::UniteSquad* uniteSquad, double sec
 void TeamUnitesPanelController::Clear() {
     for (UiUniteIndication* cell : Cells()) cell->Clear();
     ResetSelectedUnite(true);
+    TintCellsBehindGiants(nullptr);
 }
 
 void TeamUnitesPanelController::SelectNewUnite(UiUniteIndication* cell) {

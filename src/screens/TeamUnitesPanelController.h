@@ -6,6 +6,9 @@
 #include "platform/Ref.h"
 #include "units/SquadArrangement.h"
 
+#include <glm/glm.hpp>
+
+#include <utility>
 #include <vector>
 
 class SceneObject;
@@ -13,6 +16,7 @@ class UiItemInventory;
 class UiUniteIndication;
 class UniteProperties;
 class UniteSquad;
+class Widget;
 
 // One squad grid of a management screen: six unit cells (UiUniteIndication, authored inside it
 // with their Line and Position) showing the squad's units with the battle's unit display, one
@@ -23,6 +27,7 @@ class TeamUnitesPanelController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "TeamUnitesPanelController";
     static constexpr double POTION_REFRESH_DELAY = 0.01;  // seconds before the grid shows a potion's work
+    static constexpr glm::vec4 BEHIND_GIANT_COLOR{0.34f, 0.12f, 0.07f, 0.9f};  // the cell a giant also fills
 
     Ref<::UniteSquad> UniteSquad;
     Ref<UniteProperties> SelectedUnite;
@@ -32,7 +37,7 @@ public:
     bool DragUnites = true;           // unit displays can be dragged onto cells
 
     // Shows the squad: each unit in the first cell of its line and position (a giant in its line
-    // 0 cell). Without a squad the grid stays empty.
+    // 0 cell, the cell behind it tinted as taken). Without a squad the grid stays empty.
     void Init(::UniteSquad* uniteSquad);
     void WaitAndInit(::UniteSquad* uniteSquad, double seconds);
     // Empties every cell and resets the selection with its highlight.
@@ -62,5 +67,9 @@ public:
     static void DescribeFields(FieldTable<TeamUnitesPanelController>& table);
 
 private:
+    // Line 1 cells behind the squad's giants take BEHIND_GIANT_COLOR, the others their own.
+    void TintCellsBehindGiants(const ::UniteSquad* squad);
+
+    std::vector<std::pair<Ref<Widget>, glm::vec4>> _cellColors;  // each cell's own background
     SquadArrangement::Refusals _lastRefusal = SquadArrangement::Refusals::None;
 };

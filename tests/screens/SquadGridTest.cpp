@@ -115,6 +115,9 @@ TEST_F(SquadGrid, ShowsEachUnitInItsCellWithHitPoints) {
     EXPECT_EQ(Shown(0, 2), "troll");
     EXPECT_EQ(Shown(1, 0), "ghost");
     EXPECT_EQ(Shown(1, 2), "") << "the cell behind the giant stays empty";
+    EXPECT_EQ(Cell(1, 2)->GetComponent<Widget>()->Color, TeamUnitesPanelController::BEHIND_GIANT_COLOR)
+        << "and is shown as taken";
+    EXPECT_NE(Cell(1, 1)->GetComponent<Widget>()->Color, TeamUnitesPanelController::BEHIND_GIANT_COLOR);
     ASSERT_NE(Cell(0, 0)->Panel(), nullptr);
     EXPECT_EQ(Cell(0, 0)->Panel()->HpText->Value, "40 / 100");
     // Every cell is a touch target of at least 64 pixels at 1280 x 720.
@@ -170,6 +173,8 @@ TEST_F(SquadGrid, DraggedUnitDisplayMovesOntoTheCellItIsDroppedOn) {
     EXPECT_EQ(Where("troll"), "0,0");
     EXPECT_EQ(Where("pike"), "0,2");
     EXPECT_EQ(Where("ghost"), "1,2") << "the unit behind the target is pushed behind the cell the giant left";
+    EXPECT_EQ(Cell(1, 0)->GetComponent<Widget>()->Color, TeamUnitesPanelController::BEHIND_GIANT_COLOR);
+    EXPECT_NE(Cell(1, 2)->GetComponent<Widget>()->Color, TeamUnitesPanelController::BEHIND_GIANT_COLOR);
 
     // Dropped nowhere, the display returns to its cell and nothing moves.
     UiUniteIndication* pike = Cell(0, 2);
@@ -223,6 +228,7 @@ TEST_F(SquadGrid, PotionDroppedOnAWoundedLivingUnitHealsItAndOnADeadOneStays) {
     EXPECT_EQ(Unit("ghost")->Hp, 0);
     ASSERT_EQ(BagIcon("Heal"), potion) << "on a dead unit the potion stays in the bag";
     EXPECT_EQ(Bag()->Items.size(), 4u);
+    EXPECT_EQ(Message(), MainController::LocalString(HeroPanelController::POTION_REFUSED_KEY));
 
     DragIcon(potion, *Cell(0, 0)->GetComponent<Widget>());
     EXPECT_EQ(Unit("pike")->Hp, 90);

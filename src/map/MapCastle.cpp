@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapEventLog.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -94,6 +95,7 @@ bool MapCastle::TrySetCastleToWinner(PlayerController* player) {
     if ((hero && hero->IsAlive(true)) || (garrison && garrison->IsAlive(true))) return false;
     player->AddNewMapCastle(this);
     SetNewOwner(player);
+    MapEventLog::CastleTaken(*player, *this);
     if (hero) hero->Clear();
     if (garrison) garrison->Clear();
     return true;

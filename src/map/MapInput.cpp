@@ -1,9 +1,11 @@
 #include "map/MapInput.h"
 
 #include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "turns/PlayerController.h"
 
@@ -18,21 +20,48 @@ DrawPath* MapInput::CommandedHero() const {
     return hero;
 }
 
+DrawPath* MapInput::OwnHeroAt(PlayerController& player, SceneObject& hit) {
+    DrawPath* hero = hit.GetComponentInParent<DrawPath>();
+    if (!hero || hero->PlayerController.Get() != &player || hero->InBattle || hero->Deactiveted ||
+        !hero->IsActiveAndEnabled())
+        return nullptr;
+    return hero;
+}
+
+MapCastle* MapInput::OwnCastleAt(PlayerController& player, SceneObject& hit) {
+    MapCastle* castle = hit.GetComponentInParent<MapCastle>();
+    return castle && player.Owns(castle) ? castle : nullptr;
+}
+
+void MapInput::SelectCastle(PlayerController& player, MapCastle& castle) {
+    player.SetTargetMapCastle(&castle);
+    // The castle screen opens for a tapped own castle once the map screen has one.
+}
+
 void MapInput::Tick(float /*dt*/) {
     World& world = GetWorld();
     const InputState& input = world.Input();
+    if (input.PointerOverWidget || input.ModalOpen) return;
     std::optional<glm::vec2> press;
     if (!input.Touches.empty()) {
         const Touch& first = input.Touches.front();
-        if (first.Phase == Touch::Phases::Began && !input.PointerOverWidget) press = first.Position;
-    } else if (input.MousePressed && !input.PointerOverWidget) {
+        if (first.Phase == Touch::Phases::Began) press = first.Position;
+    } else if (input.MousePressed) {
         press = input.MousePosition;
     }
     if (!press) return;
-    DrawPath* hero = CommandedHero();
+    PlayerController* player = GetComponent<PlayerController>();
     Camera* camera = world.MainCamera();
-    if (!hero || !camera) return;
+    if (!player || !player->IsMine || !camera) return;
     auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), DrawPath::MAP_RAY_LAYER_MASK);
     if (!hit || !hit->Object) return;
+    if (DrawPath* own = OwnHeroAt(*player, *hit->Object)) {
+        DrawPath* selected = player->TargetMapHero.Get();
+        if (own != selected && !(selected && selected->IsRunnig())) player->SetTargetMapHero(own);
+        return;
+    }
+    if (MapCastle* castle = OwnCastleAt(*player, *hit->Object)) SelectCastle(*player, *castle);
+    DrawPath* hero = CommandedHero();
+    if (!hero) return;
     hero->GoTo(*hit->Object, hit->Point);
 }

@@ -3,13 +3,17 @@
 #include "platform/Component.h"
 
 class DrawPath;
+class MapCastle;
+class PlayerController;
 
 // The human player's taps on the adventure map. It sits on a player's object (every player adds
 // one) and, while that player IsMine, turns a touch that begins or a primary mouse press that is
-// not over a screen control into a command on the player's selected hero: the first object hit
-// on layer 0 (DrawPath::MAP_RAY_LAYER_MASK) under the tap becomes the hero's destination
-// (DrawPath::GoTo). A hero in battle, held back from ticking or owned by another player is not
-// commanded.
+// not over a screen control (and while no modal panel shows) into a command: a tap on one of the
+// player's own heroes selects that hero and plans nothing; any other first object hit on layer 0
+// (DrawPath::MAP_RAY_LAYER_MASK) under the tap becomes the selected hero's destination
+// (DrawPath::GoTo), and when it is one of the player's own castles that castle is selected too.
+// A hero in battle, held back from ticking or owned by another player is not commanded, and the
+// selection does not change while the selected hero runs.
 class MapInput : public Component {
 public:
     static constexpr const char* TYPE_NAME = "MapInput";
@@ -19,4 +23,10 @@ public:
 private:
     // The hero the tap would command, or none.
     DrawPath* CommandedHero() const;
+    // The player's own hero under the tap (not in battle, on the map), or none.
+    static DrawPath* OwnHeroAt(PlayerController& player, SceneObject& hit);
+    // The player's own castle under the tap, or none.
+    static MapCastle* OwnCastleAt(PlayerController& player, SceneObject& hit);
+    // The tapped own castle becomes the selected castle; the castle screen opens from here.
+    static void SelectCastle(PlayerController& player, MapCastle& castle);
 };

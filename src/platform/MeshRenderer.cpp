@@ -38,5 +38,6 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
                {"Custom", Shapes::Custom}})
         .Field("Size", &MeshRenderer::Size, field_ranges::WORLD_LENGTH)
         .Field("Segments", &MeshRenderer::Segments, {3, 256})
-        .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR);
+        .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR)
+        .Field("Overlay", &MeshRenderer::Overlay);
 }

@@ -18,6 +18,7 @@ public:
         1.0f};  // Box: x y z; Cylinder/Cone: diameter, height, (unused); Sphere: diameter; Plane: x, (unused), z
     int Segments = 12;  // round shapes
     Material SharedMaterial;
+    bool Overlay = false;  // drawn over blended layers such as the fog of war (see RenderPasses)
 
     // The mesh in object space, built on first use (or the one set by SetCustomMesh).
     std::shared_ptr<const MeshData> Mesh();

@@ -14,7 +14,17 @@ struct RenderItem {
     std::shared_ptr<const MeshData> Mesh;  // never null
     glm::mat4 Model{1.0f};
     glm::vec4 Tint{1.0f};  // multiplies the vertex colours; a tint or vertex alpha < 1 draws blended after opaque items
+    bool Overlay = false;  // drawn after every blended item (over a fog layer), still hidden by solid things in front
 };
+
+// The passes of a world frame, drawn in this order: solid items, blended items back to front
+// (they write no depth), then overlay items, which are depth-tested against the solid items only.
+enum class RenderPasses { Opaque = 0, Translucent = 1, Overlay = 2 };
+// The pass of an item whose mesh has (translucentMesh) or lacks vertex alpha below 1.
+inline RenderPasses PassOf(const RenderItem& item, bool translucentMesh) {
+    if (item.Overlay) return RenderPasses::Overlay;
+    return item.Tint.a < 1.0f || translucentMesh ? RenderPasses::Translucent : RenderPasses::Opaque;
+}
 
 struct CameraView {
     glm::mat4 View{1.0f};

@@ -8,7 +8,10 @@ WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this
 
 WidgetSystem::~WidgetSystem() { _world.RemoveSystem(this); }
 
-Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const { return TopmostAt(_world.FindAll<Widget>(), point); }
+Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const {
+    bool modalOpen = false;
+    return TopmostAt(PointerWidgets(_world.FindAll<Widget>(), modalOpen), point);
+}
 
 Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::vec2& point) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
@@ -16,6 +19,19 @@ Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::
         if (widget->Enabled() && widget->HitTest(point)) return widget;
     }
     return nullptr;
+}
+
+std::vector<Widget*> WidgetSystem::PointerWidgets(const std::vector<Widget*>& widgets, bool& modalOpen) {
+    // Scene order is drawing order and a panel's controls follow the panel, so the topmost shown
+    // modal panel and everything after it are what the player sees on top.
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+        if (widgets[i]->Modal && widgets[i]->Enabled()) {
+            modalOpen = true;
+            return {widgets.begin() + static_cast<std::ptrdiff_t>(i), widgets.end()};
+        }
+    }
+    modalOpen = false;
+    return widgets;
 }
 
 void WidgetSystem::BeforeTicks(World& world) {
@@ -34,10 +50,9 @@ void WidgetSystem::BeforeTicks(World& world) {
         up = input.MouseReleased;
         held = input.MouseHeld;
     }
-    const std::vector<Widget*> widgets = _world.FindAll<Widget>();
-    input.PointerOverWidget = TopmostAt(widgets, point) != nullptr;
-    input.ModalOpen = std::any_of(widgets.begin(), widgets.end(),
-                                  [](const Widget* widget) { return widget->Modal && widget->Enabled(); });
+    const std::vector<Widget*> widgets = PointerWidgets(_world.FindAll<Widget>(), input.ModalOpen);
+    // While a modal panel shows, the map sees no tap at all, wherever it lands.
+    input.PointerOverWidget = input.ModalOpen || TopmostAt(widgets, point) != nullptr;
 
     if (down) {
         _pressed.Reset();

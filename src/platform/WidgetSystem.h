@@ -16,8 +16,12 @@ public:
     ~WidgetSystem() override;
     void BeforeTicks(World& world) override;
     UiDrawList Paint() const;
-    // The topmost shown widget under the point that takes pointer input, or none.
+    // The topmost shown widget under the point that takes pointer input, or none; while a modal
+    // panel shows, only that panel and what is drawn above it count.
     Widget* WidgetAt(const glm::vec2& point) const;
+    // The widgets (in scene order) that may take the pointer: from the topmost shown modal panel
+    // on when one shows (modalOpen then set), else all of them.
+    static std::vector<Widget*> PointerWidgets(const std::vector<Widget*>& widgets, bool& modalOpen);
 
 private:
     // The topmost of widgets (in scene order) under the point that takes pointer input, or none.

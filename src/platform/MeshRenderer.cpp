@@ -39,5 +39,6 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
         .Field("Size", &MeshRenderer::Size, field_ranges::WORLD_LENGTH)
         .Field("Segments", &MeshRenderer::Segments, {3, 256})
         .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR)
-        .Field("Overlay", &MeshRenderer::Overlay);
+        .Enum("DrawOrder", &MeshRenderer::DrawOrder,
+              {{"Normal", DrawOrders::Normal}, {"Veil", DrawOrders::Veil}, {"Overlay", DrawOrders::Overlay}});
 }

@@ -124,6 +124,7 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
     ++_frame;
     _opaque.clear();
     _translucent.clear();
+    _veil.clear();
     _overlay.clear();
     const glm::mat4 viewProjection = world.Camera.Projection * world.Camera.View;
     const Frustum frustum(viewProjection);
@@ -144,6 +145,10 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
                 queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
                 _translucent.push_back(queued);
                 break;
+            case RenderPasses::Veil:
+                queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
+                _veil.push_back(queued);
+                break;
             case RenderPasses::Overlay:
                 queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
                 _overlay.push_back(queued);
@@ -158,6 +163,7 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
         return a.Distance != b.Distance ? a.Distance > b.Distance : a.Order < b.Order;
     };
     std::sort(_translucent.begin(), _translucent.end(), backToFront);
+    std::sort(_veil.begin(), _veil.end(), backToFront);
     std::sort(_overlay.begin(), _overlay.end(), backToFront);
     UploadInstances();
 
@@ -190,11 +196,14 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    // Blended layers wrote no depth, so overlay items meet only the solid world's depth.
-    if (!_overlay.empty()) {
+    // The veil and the overlay write no depth either, so overlay items meet only the solid world.
+    if (!_veil.empty() || !_overlay.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        DrawRuns(_overlay, _opaque.size() + _translucent.size());
+        glDepthMask(GL_FALSE);
+        DrawRuns(_veil, _opaque.size() + _translucent.size());
+        DrawRuns(_overlay, _opaque.size() + _translucent.size() + _veil.size());
+        glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
 
@@ -211,6 +220,7 @@ void WorldRenderer::UploadInstances() {
     _instances.clear();
     for (const Queued& queued : _opaque) _instances.push_back(queued.Data);
     for (const Queued& queued : _translucent) _instances.push_back(queued.Data);
+    for (const Queued& queued : _veil) _instances.push_back(queued.Data);
     for (const Queued& queued : _overlay) _instances.push_back(queued.Data);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data(),

@@ -1,5 +1,6 @@
 #include "platform/WidgetSystem.h"
 
+#include "platform/SceneObject.h"
 #include "platform/Widget.h"
 
 #include <algorithm>
@@ -77,9 +78,23 @@ void WidgetSystem::BeforeTicks(World& world) {
     }
 }
 
+bool WidgetSystem::IsOnTop(const Widget& widget) {
+    for (const SceneObject* object = &widget.Object(); object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (const auto* above = dynamic_cast<const Widget*>(component.get()); above && above->OnTop) return true;
+    return false;
+}
+
 UiDrawList WidgetSystem::Paint() const {
     UiDrawList list;
-    for (Widget* widget : _world.FindAll<Widget>())
-        if (widget->Enabled()) widget->Paint(list);
+    std::vector<Widget*> onTop;
+    for (Widget* widget : _world.FindAll<Widget>()) {
+        if (!widget->Enabled()) continue;
+        if (IsOnTop(*widget))
+            onTop.push_back(widget);
+        else
+            widget->Paint(list);
+    }
+    for (Widget* widget : onTop) widget->Paint(list);
     return list;
 }

@@ -93,9 +93,10 @@ bool MapCastle::TrySetCastleToWinner(PlayerController* player) {
     UniteSquad* hero = HeroUniteSquad.Get();
     UniteSquad* garrison = CastleGarrisonUniteSquad.Get();
     if ((hero && hero->IsAlive(true)) || (garrison && garrison->IsAlive(true))) return false;
+    PlayerController* former = Owner.Get();
     player->AddNewMapCastle(this);
     SetNewOwner(player);
-    MapEventLog::CastleTaken(*player, *this);
+    MapEventLog::CastleTaken(*player, *this, former == player ? nullptr : former);
     if (hero) hero->Clear();
     if (garrison) garrison->Clear();
     return true;

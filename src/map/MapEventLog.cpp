@@ -63,7 +63,10 @@ void MapEventLog::MineTaken(const PlayerController& player, const MapGoldMine& m
 void MapEventLog::MineFreed(const PlayerController& player, const MapGoldMine& mine, const PlayerController* former) {
     MainController::DebugLog(PlayerName(&player) + " pays " + std::to_string(PlayerController::MINE_GOLD_COST) +
                              " gold: the gold mine " + SiteName(mine) + " no longer belongs to " + PlayerName(former));
-    if (IsUser(player)) MainController::UserLog(Text(MINE_FREED, {std::to_string(PlayerController::MINE_GOLD_COST)}));
+    if (IsUser(player))
+        MainController::UserLog(Text(MINE_FREED, {std::to_string(PlayerController::MINE_GOLD_COST)}));
+    else if (former && IsUser(*former))
+        MainController::UserLog(Text(MINE_LOST));
 }
 
 void MapEventLog::MineTooDear(const PlayerController& player, const MapGoldMine& mine) {
@@ -73,9 +76,14 @@ void MapEventLog::MineTooDear(const PlayerController& player, const MapGoldMine&
         MainController::UserLog(Text(MINE_TOO_DEAR, {std::to_string(PlayerController::MINE_GOLD_COST)}));
 }
 
-void MapEventLog::CastleTaken(const PlayerController& player, const MapCastle& castle) {
-    MainController::DebugLog(PlayerName(&player) + " takes the castle " + SiteName(castle));
-    if (IsUser(player)) MainController::UserLog(Text(CASTLE_TAKEN, {MainController::LocalString(SiteName(castle))}));
+void MapEventLog::CastleTaken(const PlayerController& player, const MapCastle& castle, const PlayerController* former) {
+    MainController::DebugLog(PlayerName(&player) + " takes the castle " + SiteName(castle) +
+                             (former ? " from " + PlayerName(former) : std::string()));
+    const std::string name = MainController::LocalString(SiteName(castle));
+    if (IsUser(player))
+        MainController::UserLog(Text(CASTLE_TAKEN, {name}));
+    else if (former && IsUser(*former))
+        MainController::UserLog(Text(CASTLE_LOST, {name}));
 }
 
 void MapEventLog::BattleFought(const std::string& attacker, const std::string& defender, const std::string& winner,

@@ -27,12 +27,14 @@ public:
     static void TurnStarted(const PlayerController& player, int day);
     // The player took the ownerless mine (and paid for it).
     static void MineTaken(const PlayerController& player, const MapGoldMine& mine);
-    // The player paid to drive the former owner out of the mine, which is now ownerless.
+    // The player paid to drive the former owner out of the mine, which is now ownerless. The human
+    // player hears of it as the one who paid or as the one driven out.
     static void MineFreed(const PlayerController& player, const MapGoldMine& mine, const PlayerController* former);
     // The player reached a mine it cannot pay for.
     static void MineTooDear(const PlayerController& player, const MapGoldMine& mine);
-    // The player took the castle (on arrival or after a won battle).
-    static void CastleTaken(const PlayerController& player, const MapCastle& castle);
+    // The player took the castle (on arrival or after a won battle) from its former owner (none:
+    // it had none). The human player hears of it as the taker or as the former owner.
+    static void CastleTaken(const PlayerController& player, const MapCastle& castle, const PlayerController* former);
     // A battle on the map ended. The names are the sides' map names.
     static void BattleFought(const std::string& attacker, const std::string& defender, const std::string& winner,
                              const glm::vec3& where);
@@ -50,6 +52,8 @@ public:
         "You paid {0} gold and drove the enemy out of the gold mine. Visit it again to take it.";
     static constexpr const char* MINE_TOO_DEAR = "You need {0} gold to take the gold mine.";
     static constexpr const char* CASTLE_TAKEN = "The castle {0} is yours.";
+    static constexpr const char* CASTLE_LOST = "The enemy has taken your castle {0}.";
+    static constexpr const char* MINE_LOST = "The enemy has driven you out of a gold mine.";
     static constexpr const char* ONE_ITEM_FOUND = "You have found {0}.";
     static constexpr const char* ITEMS_FOUND = "You have found {0} items.";
     static constexpr const char* BAG_FULL = "The bag is full: some things are left where they lay.";

@@ -171,14 +171,34 @@ TEST_F(MapFeedback, EveryCaptureOfAMineOrACastleSaysWhatHappened) {
     }
 }
 
-TEST_F(MapFeedback, TheComputersCapturesGoOnlyToTheDebugLog) {
-    Load();
-    DrawPath* orc = HeroNamed("orc");
-    Place(orc, {30, 0, 12});
-    EXPECT_TRUE(world->Find("freeMine")->GetComponent<MapGoldMine>()->ReachTo(orc, nullptr));
-    EXPECT_TRUE(world->Find("freeMine")->GetComponent<MapGoldMine>()->IsMineForPlayer(Player("orcs")));
-    EXPECT_TRUE(UserLines().empty());
-    EXPECT_TRUE(DebugLogHas("takes the gold mine freeMine"));
+// The computer's captures reach the debug log; the human player hears only of what it lost.
+TEST_F(MapFeedback, TheComputersCapturesTellTheHumanPlayerOnlyWhatItLost) {
+    struct Case {
+        const char* Site;
+        glm::vec3 StandAt;
+        std::vector<std::string> Messages;
+        const char* DebugPart;
+    };
+    const Case cases[] = {
+        {"freeMine", {30, 0, 12}, {}, "takes the gold mine freeMine"},
+        {"homeMine",
+         {20, 0, 17},
+         {"UserLine The enemy has driven you out of a gold mine."},
+         "the gold mine homeMine no longer belongs to"},
+        {"home", {10, 0, 22}, {"UserLine The enemy has taken your castle home."}, "takes the castle home from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Site);
+        Load(R"(PlayerGoldMines="#homeMine")", Mine("homeMine", "20 0 20"));
+        DrawPath* orc = HeroNamed("orc");
+        Place(orc, c.StandAt);
+        SceneObject* site = world->Find(c.Site);
+        MapItem* item = site->GetComponent<MapGoldMine>();
+        if (!item) item = site->GetComponent<MapCastle>();
+        EXPECT_TRUE(item->ReachTo(orc, nullptr));
+        EXPECT_EQ(UserLines(), c.Messages);
+        EXPECT_TRUE(DebugLogHas(c.DebugPart));
+    }
 }
 
 TEST_F(MapFeedback, TheDebugLogGetsALineForEveryTurnWithItsDayAndPlayer) {

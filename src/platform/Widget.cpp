@@ -4,16 +4,10 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/UiScaleSetting.h"
 #include "platform/World.h"
 
-namespace {
-constexpr float REFERENCE_HEIGHT = 720.0f;
-}
-
-float Widget::UiScale() const {
-    glm::ivec2 size = GetWorld().ScreenSize();
-    return size.y > 0 ? static_cast<float>(size.y) / REFERENCE_HEIGHT : 1.0f;
-}
+float Widget::UiScale() const { return UiScaleSetting::ScaleFor(GetWorld().ScreenSize(), UiScaleSetting::Value()); }
 
 UiRect Widget::ScreenRect() const {
     UiRect parent;
@@ -64,6 +58,7 @@ void Text::Paint(UiDrawList& list) const {
     command.FontSize = FontSize * UiScale();
     command.Align = Align;
     command.Wrap = Wrap;
+    command.ShrinkToFit = ShrinkToFit;
     list.Commands.push_back(command);
 }
 
@@ -76,7 +71,8 @@ void Text::DescribeFields(FieldTable<Text>& table) {
               {{"Left", UiDrawCommand::Aligns::Left},
                {"Center", UiDrawCommand::Aligns::Center},
                {"Right", UiDrawCommand::Aligns::Right}})
-        .Field("Wrap", &Text::Wrap);
+        .Field("Wrap", &Text::Wrap)
+        .Field("ShrinkToFit", &Text::ShrinkToFit);
 }
 
 void Image::Paint(UiDrawList& list) const {

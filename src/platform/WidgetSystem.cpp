@@ -1,5 +1,7 @@
 #include "platform/WidgetSystem.h"
 
+#include "platform/Log.h"
+#include "platform/UiScaleSetting.h"
 #include "platform/Widget.h"
 
 #include <algorithm>
@@ -18,8 +20,20 @@ Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::
     return nullptr;
 }
 
+void WidgetSystem::StepUiScale(InputState& input) {
+    if (!input.KeyHeld("Left Ctrl") && !input.KeyHeld("Right Ctrl")) return;
+    int direction = 0;
+    if (input.KeyPressed("=") || input.KeyPressed("Keypad +")) direction = 1;
+    if (input.KeyPressed("-") || input.KeyPressed("Keypad -")) direction = -1;
+    if (direction == 0) return;
+    float before = UiScaleSetting::Value();
+    float after = UiScaleSetting::Step(direction);
+    if (after != before) Log::Info("interface size " + std::to_string(static_cast<int>(after * 100.0f + 0.5f)) + " %");
+}
+
 void WidgetSystem::BeforeTicks(World& world) {
     InputState& input = world.Input();
+    StepUiScale(input);
     // One pointer: the first touch when there are touches, else the mouse.
     bool down = false, up = false, held = false;
     glm::vec2 point = input.MousePosition;

@@ -5,6 +5,7 @@
 #include "platform/Widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this); }
 
@@ -28,7 +29,7 @@ void WidgetSystem::StepUiScale(InputState& input) {
     if (direction == 0) return;
     float before = UiScaleSetting::Value();
     float after = UiScaleSetting::Step(direction);
-    if (after != before) Log::Info("interface size " + std::to_string(static_cast<int>(after * 100.0f + 0.5f)) + " %");
+    if (after != before) Log::Info("interface size " + std::to_string(std::lround(after * 100.0f)) + " %");
 }
 
 void WidgetSystem::BeforeTicks(World& world) {

@@ -29,7 +29,9 @@ public:
 
     // The rectangle in window pixels, from the current window size.
     UiRect ScreenRect() const;
-    // Window pixels per reference unit for the current window and interface size.
+    // Window pixels per reference unit for the current window and interface size. Above the normal
+    // size a panel grows only while it stays inside the window (a panel that fits at the normal
+    // size always does).
     float UiScale() const;
     // Adds this widget's drawing (background, frame); subclasses add their own after it.
     virtual void Paint(UiDrawList& list) const;
@@ -54,6 +56,12 @@ public:
             .Field("BlocksPointer", &T::BlocksPointer)
             .Field("Modal", &T::Modal);
     }
+
+private:
+    // The nearest widget above this one, or none (then the window holds it).
+    Widget* ParentWidget() const;
+    // The holder's rectangle in window pixels: the parent widget's, else the window.
+    UiRect ParentRect() const;
 };
 
 // A line or block of text.

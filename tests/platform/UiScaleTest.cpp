@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -108,7 +109,8 @@ TEST(UiScale, TheStoredFactorIsReadWithinItsRangeAndChangesTheLayoutAtOnce) {
         LogRecorder log;
         Settings::SetString(UiScaleSetting::KEY, stored.Text);
         EXPECT_FLOAT_EQ(UiScaleSetting::Value(), stored.Value) << stored.Text;
-        EXPECT_FLOAT_EQ(panel->ScreenRect().Width, 1120.0f * stored.Value) << stored.Text;
+        // Above 1.125 the panel would leave the window (720 / 640); it stops there.
+        EXPECT_FLOAT_EQ(panel->ScreenRect().Width, 1120.0f * std::min(stored.Value, 1.125f)) << stored.Text;
         EXPECT_EQ(log.Contains("UiScale"), stored.Warned) << stored.Text;
     }
 
@@ -137,4 +139,30 @@ TEST(UiScale, CtrlPlusAndMinusStepTheInterfaceSizeWithinItsRange) {
     Settings::SetString(UiScaleSetting::KEY, "1.3");
     PressKeys(world, {"Left Ctrl"}, "-");
     EXPECT_FLOAT_EQ(UiScaleSetting::Value(), 1.25f);
+}
+
+TEST(UiScale, ALargerInterfaceGrowsEachPanelOnlyAsFarAsTheWindowHoldsIt) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(SCREEN));
+    world->SetScreenSize({1280, 720});
+    UiScaleSetting::SetValue(2.0f);
+    // The 1120 x 640 panel in the middle fills the window's height at 720 / 640 = 1.125 ...
+    UiRect panel = world->Find("panel")->GetComponent<Widget>()->ScreenRect();
+    EXPECT_FLOAT_EQ(panel.Height, 720.0f);
+    EXPECT_FLOAT_EQ(panel.Width, 1120.0f * 1.125f);
+    EXPECT_FLOAT_EQ(panel.X, (1280.0f - panel.Width) / 2.0f);
+    // ... and what is on it grows with it, text included.
+    UiRect label = world->Find("label")->GetComponent<Widget>()->ScreenRect();
+    EXPECT_FLOAT_EQ(label.X, panel.X + 10.0f * 1.125f);
+    UiDrawList list;
+    world->Find("label")->GetComponent<Text>()->Paint(list);
+    ASSERT_FALSE(list.Commands.empty());
+    EXPECT_FLOAT_EQ(list.Commands.back().FontSize, 20.0f * 1.125f);
+    // The small corner button has room to take the whole factor.
+    UiRect corner = world->Find("corner")->GetComponent<Widget>()->ScreenRect();
+    EXPECT_FLOAT_EQ(corner.Width, 128.0f);
+    EXPECT_FLOAT_EQ(corner.X + corner.Width, 1280.0f - 20.0f);
+    // At the normal size nothing changes.
+    UiScaleSetting::SetValue(1.0f);
+    EXPECT_FLOAT_EQ(world->Find("panel")->GetComponent<Widget>()->ScreenRect().Width, 1120.0f);
 }

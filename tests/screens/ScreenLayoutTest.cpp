@@ -1,10 +1,11 @@
 // Every shipped screen template, laid out at the window sizes the game supports: every control a
 // player can tap is large enough to hit with a finger at 1280 x 720, and nothing of a panel lies
-// outside the window from 800 x 600 to 3840 x 2160.
+// outside the window from 800 x 600 to 3840 x 2160, at the smallest, normal and largest interface.
 
 #include "support/TestWorld.h"
 
 #include "platform/SceneObject.h"
+#include "platform/UiScaleSetting.h"
 #include "platform/Widget.h"
 
 #include <gtest/gtest.h>
@@ -157,19 +158,22 @@ TEST_F(ScreenLayout, EveryWidgetOfAPanelStaysInsideTheWindow) {
     for (const ScreenTemplate& screen : ShippedScreenTemplates()) {
         SceneObject* root = Build(screen);
         if (!root) continue;
-        for (glm::ivec2 size : sizes) {
-            world->SetScreenSize(size);
-            for (Widget* widget : WidgetsOf(*root)) {
-                UiRect rect = widget->ScreenRect();
-                if (rect.Width <= 0.0f || rect.Height <= 0.0f) continue;  // a bar at zero, an empty row
-                bool inside = rect.X >= -TOLERANCE && rect.Y >= -TOLERANCE &&
-                              rect.X + rect.Width <= static_cast<float>(size.x) + TOLERANCE &&
-                              rect.Y + rect.Height <= static_cast<float>(size.y) + TOLERANCE;
-                if (!inside)
-                    outside.push_back(screen.ResourcePath + ": " + PathOf(widget->Object()) + " is " + SizeText(rect) +
-                                      " in a window of " + std::to_string(size.x) + " x " + std::to_string(size.y));
+        for (glm::ivec2 size : sizes)
+            for (float factor : {UiScaleSetting::MIN, UiScaleSetting::DEFAULT, UiScaleSetting::MAX}) {
+                UiScaleSetting::SetValue(factor);
+                world->SetScreenSize(size);
+                for (Widget* widget : WidgetsOf(*root)) {
+                    UiRect rect = widget->ScreenRect();
+                    if (rect.Width <= 0.0f || rect.Height <= 0.0f) continue;  // a bar at zero, an empty row
+                    bool inside = rect.X >= -TOLERANCE && rect.Y >= -TOLERANCE &&
+                                  rect.X + rect.Width <= static_cast<float>(size.x) + TOLERANCE &&
+                                  rect.Y + rect.Height <= static_cast<float>(size.y) + TOLERANCE;
+                    if (!inside)
+                        outside.push_back(screen.ResourcePath + ": " + PathOf(widget->Object()) + " is " +
+                                          SizeText(rect) + " in a window of " + std::to_string(size.x) + " x " +
+                                          std::to_string(size.y) + " at interface size " + std::to_string(factor));
+                }
             }
-        }
         world->Destroy(root);
         world.Frames(1);
     }

@@ -679,9 +679,9 @@ def portrait(u):
         elif h == "sprite":
             out.append('  <path d="M40 46 C30 20 60 4 96 16 C80 18 70 26 66 36 C60 30 48 34 40 46 Z" fill="%s"/>' % main)
             out.append('  <circle cx="64" cy="34" r="7" fill="%s"/>' % acc)
-    # class emblem in the corner
+    # class emblem in the corner, on a small heraldic shield (a round badge read as a close button)
     first = u["attacks"][0]
-    out.append('  <circle cx="106" cy="106" r="15" fill="#1c160e" stroke="#c8a050" stroke-width="2"/>')
+    out.append('  <path d="M92 92 H120 V106 C120 116 112 122 106 125 C100 122 92 116 92 106 Z" fill="#1c160e" stroke="#c8a050" stroke-width="2" stroke-linejoin="round"/>')
     out.append('  ' + EMBLEMS[first["UniteType"]])
     out.append("</svg>")
     return "\n".join(out) + "\n"
@@ -695,10 +695,14 @@ def mirrored(svg):
 
 
 EMBLEMS = {
-    "Warrior": '<path d="M98 114 L112 98 M100 98 L114 114" stroke="#e4e8ee" stroke-width="4" stroke-linecap="round"/>',
-    "Archer": '<path d="M100 96 C112 100 112 112 100 116" stroke="#c89a5a" stroke-width="3" fill="none"/><path d="M96 106 L114 106" stroke="#e4e8ee" stroke-width="2.5"/>',
-    "Mage": '<path d="M106 94 L110 104 L118 106 L110 109 L106 118 L102 109 L94 106 L102 104 Z" fill="#b07ae0"/>',
-    "Hiller": '<path d="M102 96 H110 V102 H116 V110 H110 V116 H102 V110 H96 V102 H102 Z" fill="#7ad04a"/>',
+    # an upright sword: blade, cross-guard and grip
+    "Warrior": '<path d="M106 95 L106 111" stroke="#e4e8ee" stroke-width="3.5" stroke-linecap="round"/><path d="M100 111 H112" stroke="#c8a050" stroke-width="3" stroke-linecap="round"/><path d="M106 112 V118" stroke="#8a5a2a" stroke-width="3" stroke-linecap="round"/>',
+    # a drawn bow with its string and an arrow
+    "Archer": '<path d="M101 96 C113 100 113 114 101 118" stroke="#c89a5a" stroke-width="3" fill="none" stroke-linecap="round"/><path d="M101 96 V118" stroke="#e4e8ee" stroke-width="1.2"/><path d="M98 107 H114 M110 104 L114 107 L110 110" stroke="#e4e8ee" stroke-width="2" fill="none" stroke-linecap="round"/>',
+    # a staff crowned with a star
+    "Mage": '<path d="M106 104 V120" stroke="#c89a5a" stroke-width="3" stroke-linecap="round"/><path d="M106 94 L108 99 L113 100 L108 102 L106 107 L104 102 L99 100 L104 99 Z" fill="#b07ae0"/>',
+    # a healer's cross
+    "Hiller": '<path d="M103 97 H109 V103 H115 V109 H109 V117 H103 V109 H97 V103 H103 Z" fill="#7ad04a"/>',
 }
 
 

@@ -34,7 +34,9 @@ public:
         Resurrection,   // the target came back with 1 hit point
         EffectApplied,  // a lasting effect (paralysis, periodic damage, buff, debuff) now sits on it
         Experience,     // "+{0}" yellow for 3 seconds; value = experience gained
-        LevelUp         // key "Level" yellow for 3 seconds
+        LevelUp,        // key "Level" yellow for 3 seconds
+        StepsForward    // key "Steps forward", yellow: the unit crossed into the other side's emptied
+                        // front cell, so the lines now mix on purpose
     };
     // Status icons of an indication.
     enum class StatusIcons { Pass, Block, Flag };

@@ -340,7 +340,10 @@ bool BattleController::VisualMoveToFirstLine() {
         BattlePosition* from = mover->LastBattlePosition.Get();
         cell->SetNewUnit(mover, team);
         if (crossing) _lastPoints.push_back(mover);
-        if (_shown) _presenter->UnitMoved(*mover, from, *cell);
+        if (_shown) {
+            _presenter->UnitMoved(*mover, from, *cell);
+            if (crossing) _presenter->HitText(*mover, BattlePresenter::HitTexts::StepsForward, 0);
+        }
         moved = true;
     }
     return moved;

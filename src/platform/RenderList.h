@@ -67,6 +67,7 @@ struct UiDrawCommand {
     float FontSize = 18.0f;       // Text: pixels
     Aligns Align = Aligns::Left;  // Text: horizontal alignment inside Rect; vertically centred
     bool Wrap = false;            // Text: wrap at Rect's width
+    bool ShrinkToFit = false;     // Text: a smaller size when the text would overflow Rect
 };
 
 struct UiDrawList {

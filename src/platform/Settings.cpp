@@ -3,11 +3,13 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+#include <atomic>
 #include <mutex>
 #include <sstream>
 
 namespace {
 bool g_loaded = false;
+std::atomic<unsigned> g_changes{1};
 // Battles on worker threads read the store too: every public call that reads or writes it holds this.
 std::recursive_mutex g_lock;
 const char* FILE_NAME = "settings.txt";
@@ -99,6 +101,7 @@ int Settings::GetInt(const std::string& key, int fallback) {
 void Settings::SetString(const std::string& key, const std::string& value) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     Values()[key] = value;
+    ++g_changes;
     Save();
 }
 
@@ -106,10 +109,16 @@ void Settings::SetInt(const std::string& key, int value) { SetString(key, std::t
 
 void Settings::DeleteKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
-    if (Values().erase(key)) Save();
+    if (Values().erase(key)) {
+        ++g_changes;
+        Save();
+    }
 }
 
 void Settings::Reload() {
     std::lock_guard<std::recursive_mutex> lock(g_lock);
     g_loaded = false;
+    ++g_changes;
 }
+
+unsigned Settings::Changes() { return g_changes.load(); }

@@ -15,6 +15,9 @@ public:
     static void DeleteKey(const std::string& key);
     // Forgets what was read so the next call reads the file again (tests, a changed data folder).
     static void Reload();
+    // Counts every change of the store (a write, a deletion, a reload), so readers may cache a value
+    // and read it again only when the count moves. Starts at 1.
+    static unsigned Changes();
 
 private:
     static std::map<std::string, std::string>& Values();

@@ -4,26 +4,49 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/UiScaleSetting.h"
 #include "platform/World.h"
 
-namespace {
-constexpr float REFERENCE_HEIGHT = 720.0f;
+#include <algorithm>
+
+Widget* Widget::ParentWidget() const {
+    return Object().Parent() ? Object().Parent()->GetComponentInParent<Widget>() : nullptr;
+}
+
+UiRect Widget::ParentRect() const {
+    if (Widget* parent = ParentWidget()) return parent->ScreenRect();
+    glm::ivec2 size = GetWorld().ScreenSize();
+    return {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
 float Widget::UiScale() const {
-    glm::ivec2 size = GetWorld().ScreenSize();
-    return size.y > 0 ? static_cast<float>(size.y) / REFERENCE_HEIGHT : 1.0f;
+    const glm::ivec2 size = GetWorld().ScreenSize();
+    const float factor = UiScaleSetting::Value();
+    const float scale = UiScaleSetting::ScaleFor(size, factor);
+    if (factor <= 1.0f) return scale;  // the reference screen fits, and with it every panel
+    // A larger interface: the outermost widget with offsets of its own (a panel) and all on it
+    // grow only as far as that panel stays inside the window, never below the fitted size.
+    const Widget* panel = nullptr;
+    for (const Widget* widget = this; widget; widget = widget->ParentWidget())
+        if (widget->OffsetMin != glm::vec2(0.0f) || widget->OffsetMax != glm::vec2(0.0f)) panel = widget;
+    if (!panel) return scale;
+    // Its holder has no offsets, so the holder's rectangle does not depend on the scale.
+    const UiRect holder = panel->ParentRect();
+    const glm::vec2 window(static_cast<float>(size.x), static_cast<float>(size.y));
+    float largest = scale;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float origin = axis == 0 ? holder.X : holder.Y;
+        const float extent = axis == 0 ? holder.Width : holder.Height;
+        const float start = origin + panel->AnchorMin[axis] * extent;  // before its offsets
+        const float end = origin + panel->AnchorMax[axis] * extent;
+        if (panel->OffsetMin[axis] < 0.0f) largest = std::min(largest, start / -panel->OffsetMin[axis]);
+        if (panel->OffsetMax[axis] > 0.0f) largest = std::min(largest, (window[axis] - end) / panel->OffsetMax[axis]);
+    }
+    return std::clamp(largest, std::min(scale, UiScaleSetting::ScaleFor(size, 1.0f)), scale);
 }
 
 UiRect Widget::ScreenRect() const {
-    UiRect parent;
-    Widget* parentWidget = Object().Parent() ? Object().Parent()->GetComponentInParent<Widget>() : nullptr;
-    if (parentWidget) {
-        parent = parentWidget->ScreenRect();
-    } else {
-        glm::ivec2 size = GetWorld().ScreenSize();
-        parent = {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
-    }
+    const UiRect parent = ParentRect();
     float scale = UiScale();
     float x0 = parent.X + AnchorMin.x * parent.Width + OffsetMin.x * scale;
     float y0 = parent.Y + AnchorMin.y * parent.Height + OffsetMin.y * scale;
@@ -64,6 +87,7 @@ void Text::Paint(UiDrawList& list) const {
     command.FontSize = FontSize * UiScale();
     command.Align = Align;
     command.Wrap = Wrap;
+    command.ShrinkToFit = ShrinkToFit;
     list.Commands.push_back(command);
 }
 
@@ -76,7 +100,8 @@ void Text::DescribeFields(FieldTable<Text>& table) {
               {{"Left", UiDrawCommand::Aligns::Left},
                {"Center", UiDrawCommand::Aligns::Center},
                {"Right", UiDrawCommand::Aligns::Right}})
-        .Field("Wrap", &Text::Wrap);
+        .Field("Wrap", &Text::Wrap)
+        .Field("ShrinkToFit", &Text::ShrinkToFit);
 }
 
 void Image::Paint(UiDrawList& list) const {

@@ -11,15 +11,16 @@
 
 // A screen control laid out in its parent widget's rectangle (the whole window for a widget
 // without a widget parent). Anchors are fractions of the parent (0,0 top left .. 1,1 bottom right);
-// offsets are pixels at the reference height of 720, scaled with the window.
+// offsets are reference units of the 1280 x 720 reference screen, scaled so that the whole
+// reference screen fits the window, times the player's interface size (UiScaleSetting).
 // A widget draws only while its object is active: hiding a panel hides everything on it.
 class Widget : public Component {
 public:
     static constexpr const char* TYPE_NAME = "Widget";
     glm::vec2 AnchorMin{0.0f};
     glm::vec2 AnchorMax{1.0f};
-    glm::vec2 OffsetMin{0.0f};  // pixels from the anchor rectangle's top left corner
-    glm::vec2 OffsetMax{0.0f};  // pixels from its bottom right corner
+    glm::vec2 OffsetMin{0.0f};  // reference units from the anchor rectangle's top left corner
+    glm::vec2 OffsetMax{0.0f};  // reference units from its bottom right corner
     glm::vec4 Color{0.0f};      // background; alpha 0 draws nothing
     float Rounding = 0.0f;
     glm::vec4 FrameColor{0.0f};  // outline; alpha 0 draws none
@@ -29,7 +30,9 @@ public:
 
     // The rectangle in window pixels, from the current window size.
     UiRect ScreenRect() const;
-    // Scale of the pixel offsets for the current window (window height / 720).
+    // Window pixels per reference unit for the current window and interface size. Above the normal
+    // size a panel grows only while it stays inside the window (a panel that fits at the normal
+    // size always does).
     float UiScale() const;
     // Adds this widget's drawing (background, frame); subclasses add their own after it.
     virtual void Paint(UiDrawList& list) const;
@@ -55,6 +58,12 @@ public:
             .Field("Modal", &T::Modal)
             .Field("OnTop", &T::OnTop);
     }
+
+private:
+    // The nearest widget above this one, or none (then the window holds it).
+    Widget* ParentWidget() const;
+    // The holder's rectangle in window pixels: the parent widget's, else the window.
+    UiRect ParentRect() const;
 };
 
 // A line or block of text.
@@ -62,10 +71,11 @@ class Text : public Widget {
 public:
     static constexpr const char* TYPE_NAME = "Text";
     std::string Value;
-    float FontSize = 18.0f;  // pixels at the reference height
+    float FontSize = 18.0f;  // reference units (pixels on the 1280 x 720 reference screen)
     glm::vec4 TextColor{1.0f};
     UiDrawCommand::Aligns Align = UiDrawCommand::Aligns::Left;
     bool Wrap = false;
+    bool ShrinkToFit = false;  // drawn smaller rather than spilling out of its rectangle
 
     void Paint(UiDrawList& list) const override;
     bool HitTest(const glm::vec2&) const override { return false; }

@@ -1,9 +1,12 @@
 #include "platform/WidgetSystem.h"
 
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/UiScaleSetting.h"
 #include "platform/Widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this); }
 
@@ -35,8 +38,20 @@ std::vector<Widget*> WidgetSystem::PointerWidgets(const std::vector<Widget*>& wi
     return widgets;
 }
 
+void WidgetSystem::StepUiScale(InputState& input) {
+    if (!input.KeyHeld("Left Ctrl") && !input.KeyHeld("Right Ctrl")) return;
+    int direction = 0;
+    if (input.KeyPressed("=") || input.KeyPressed("Keypad +")) direction = 1;
+    if (input.KeyPressed("-") || input.KeyPressed("Keypad -")) direction = -1;
+    if (direction == 0) return;
+    float before = UiScaleSetting::Value();
+    float after = UiScaleSetting::Step(direction);
+    if (after != before) Log::Info("interface size " + std::to_string(std::lround(after * 100.0f)) + " %");
+}
+
 void WidgetSystem::BeforeTicks(World& world) {
     InputState& input = world.Input();
+    StepUiScale(input);
     // One pointer: the first touch when there are touches, else the mouse.
     bool down = false, up = false, held = false;
     glm::vec2 point = input.MousePosition;

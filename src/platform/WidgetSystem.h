@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class InputState;
 class Widget;
 
 // Routes the frame's pointer input to the screen widgets before the game ticks (so a tap on a
@@ -28,6 +29,8 @@ public:
 private:
     // The widget or a widget above it in the object tree is OnTop.
     static bool IsOnTop(const Widget& widget);
+    // Ctrl + and Ctrl - (also on the keypad) make the interface larger or smaller by one step.
+    static void StepUiScale(InputState& input);
     // The topmost of widgets (in scene order) under the point that takes pointer input, or none.
     static Widget* TopmostAt(const std::vector<Widget*>& widgets, const glm::vec2& point);
 

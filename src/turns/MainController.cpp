@@ -9,6 +9,7 @@
 #include "map/MapPresenter.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/World.h"
 #include "turns/DailyBonusEffects.h"
 #include "turns/PlayerController.h"
@@ -16,6 +17,7 @@
 #include "units/UniteSquad.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 
@@ -23,6 +25,17 @@ Ref<MainController> MainController::CurrentMainController;
 int MainController::_lineIndex = 0;
 
 namespace {
+constexpr const char* GRID_SETTING = "NeedsGrid";  // settings store key; "True" or "False"
+
+// The stored grid flag, read ignoring letter case; anything else leaves `current` as it is.
+bool StoredGridSetting(bool current) {
+    std::string value = Settings::GetString(GRID_SETTING, "");
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (value == "true") return true;
+    if (value == "false") return false;
+    return current;
+}
+
 std::vector<PlayerController*> LivePlayers(const std::vector<Ref<PlayerController>>& players) {
     std::vector<PlayerController*> live;
     for (const auto& player : players)
@@ -80,6 +93,8 @@ void MainController::Awake() {
 void MainController::Start() {
     Id = Guid::NewGuid();
     CurrentMainController = this;
+    // The player's grid choice holds in every battle of the mission, not only in the first one.
+    NeedsGrid = StoredGridSetting(NeedsGrid);
     CollectPlayers();
     _targetPlayerControllerIndex = 0;
     TargetPlayerController = UserPlayerController;

@@ -39,6 +39,7 @@ class RecordingPresenter : public BattlePresenter {
 public:
     std::vector<std::string> Calls;
     double AttackWait = 0.0;
+    bool GridOn = false;  // as the last battle started
     int Count(const std::string& line) const {
         int count = 0;
         for (const auto& call : Calls) count += call == line;
@@ -46,7 +47,10 @@ public:
     }
     bool Has(const std::string& line) const { return Count(line) > 0; }
 
-    void BattleStarted(BattleController&, bool) override { Calls.push_back("BattleStarted"); }
+    void BattleStarted(BattleController&, bool gridOn) override {
+        GridOn = gridOn;
+        Calls.push_back("BattleStarted");
+    }
     void UnitTurnStarted(UniteProperties& unit) override { Calls.push_back("Turn " + unit.Object().Name); }
     void WaitingForPlayer(UniteProperties& unit) override { Calls.push_back("Waiting " + unit.Object().Name); }
     void UnitMoved(UniteProperties& unit, BattlePosition*, BattlePosition&) override {
@@ -58,8 +62,9 @@ public:
         return AttackWait;
     }
     void HitText(UniteProperties& unit, HitTexts kind, int value) override {
-        static const char* names[] = {"Damage",   "BlockedDamage", "Healing",       "Missing",    "Fail",   "Shield",
-                                      "Immunity", "Resurrection",  "EffectApplied", "Experience", "LevelUp"};
+        static const char* names[] = {"Damage",        "BlockedDamage", "Healing",  "Missing",
+                                      "Fail",          "Shield",        "Immunity", "Resurrection",
+                                      "EffectApplied", "Experience",    "LevelUp",  "StepsForward"};
         Calls.push_back(std::string(names[static_cast<int>(kind)]) + " " + unit.Object().Name + " " +
                         std::to_string(value));
     }

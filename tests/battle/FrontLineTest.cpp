@@ -15,6 +15,7 @@ TEST(FrontLine, AShownBattleStepsTheBackFighterIntoAnEmptyFrontCellAndWaitsASeco
     battle.WatchAsPlayer(presenter);
     battle.Start();
     EXPECT_TRUE(presenter.Has("Moved pike"));
+    EXPECT_FALSE(presenter.Has("StepsForward pike 0")) << "a unit behind its own fallen comrade needs no word";
     BattlePosition* cell = battle.Unit("pike")->LastBattlePosition.Get();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Line, 0);
@@ -40,6 +41,7 @@ TEST(FrontLine, AnEnemyFighterCrossesIntoAnOpenedCellOnlyOnce) {
     EXPECT_EQ(cell->OldTeam, Teams::Team1) << "the orc stands in a cell of the other side";
     EXPECT_EQ(cell->Team, Teams::Team2);
     EXPECT_EQ(presenter.Count("Moved orc"), 1);
+    EXPECT_EQ(presenter.Count("StepsForward orc 0"), 1) << "the mixed line is explained over the orc";
     BattlePosition* own = battle.Battle->GetBattlePosition(Teams::Team2, 0, 0);
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(own->IsShown()) << "the cell it left is hidden";
@@ -99,4 +101,15 @@ TEST(BattleGrid, TheGridButtonTogglesTheSquaresAndTheStoredSettingSurvivesTheBat
     EXPECT_TRUE(battle.Battle->NeedsGrid) << "read back at the next battle";
     battle.Battle->ActivateGrid();
     EXPECT_EQ(Settings::GetString("NeedsGrid"), "False");
+}
+
+TEST(FrontLine, TheStepForwardNoticeIsShownOnlyInAWatchedBattle) {
+    BattleWorld battle(
+        Squad("a", {Unit("fallen", "Hp=\"0\" Position=\"0\""),
+                    Unit("archer", "Line=\"1\" Position=\"0\" DamageAreaType=\"All\" Initiative=\"90\"")}),
+        Squad("b", {Unit("orc", "Position=\"0\" Initiative=\"10\"")}));
+    RecordingPresenter presenter;
+    battle.Battle->SetPresenter(&presenter);  // attached, but nobody of the human player fights
+    battle.Start();
+    EXPECT_FALSE(presenter.Has("StepsForward orc 0"));
 }

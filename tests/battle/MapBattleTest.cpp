@@ -6,6 +6,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattleSide.h"
+#include "platform/Settings.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/Attack.h"
@@ -49,6 +50,15 @@ protected:
     void StartOnMap() { battle->StartBattle(std::make_unique<MapBattleSide>(nullptr)); }
     MapTestWorld world{MarkerTemplates()};
     BattleController* battle = nullptr;
+};
+
+// The same map, with the player's grid choice stored before the mission starts.
+class MapBattleWithStoredGrid : public MapBattle {
+protected:
+    void SetUp() override {
+        Settings::SetString("NeedsGrid", "True");
+        MapBattle::SetUp();
+    }
 };
 }  // namespace
 
@@ -163,4 +173,31 @@ TEST_F(MapBattle, ACastleGarrisonGivesUpNothing) {
     ASSERT_EQ(battle->LastResult().Winner, SquadOf("h2"));
     EXPECT_TRUE(battle->LastResult().Loot.empty());
     EXPECT_EQ(keepBag->Items.size(), 1u);
+}
+
+TEST_F(MapBattleWithStoredGrid, TheStoredGridChoiceHoldsInEveryBattleOnTheMap) {
+    MainController* game = MainController::CurrentMainController.Get();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->NeedsGrid) << "read when the mission starts";
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h1");
+    battle->Team2 = SquadOf("h2");
+    StartOnMap();
+    EXPECT_TRUE(battle->NeedsGrid);
+    EXPECT_TRUE(presenter.GridOn) << "the battle screen opens with its squares";
+    // Switched off in this battle: the next battle of the mission and the settings file agree.
+    battle->ActivateGrid();
+    EXPECT_FALSE(game->NeedsGrid);
+    EXPECT_EQ(Settings::GetString("NeedsGrid"), "False");
+}
+
+TEST_F(MapBattle, WithoutAStoredGridChoiceMapBattlesShowNoSquares) {
+    RecordingPresenter presenter;
+    battle->SetPresenter(&presenter);
+    battle->Team1 = SquadOf("h1");
+    battle->Team2 = SquadOf("h2");
+    StartOnMap();
+    EXPECT_FALSE(battle->NeedsGrid);
+    EXPECT_FALSE(presenter.GridOn);
 }

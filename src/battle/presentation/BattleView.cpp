@@ -276,6 +276,7 @@ void BattleView::HitText(UniteProperties& unit, HitTexts kind, int value) {
             indication->SetExperiance(0);
             ShowLevelUp(unit);
             break;
+        case HitTexts::StepsForward: indication->SetMiss("Steps forward"); break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <backends/imgui_impl_opengl3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -95,14 +96,11 @@ void UiPainter::DrawImage(ImDrawList& list, const UiDrawCommand& command) {
 }
 
 // Lines break at '\n' and, when wrapping, between words at the rectangle's width. Each line is
-// aligned on its own; the block is centred vertically in the rectangle (and may overflow it).
-void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
-    if (command.Text.empty() || !std::isfinite(command.FontSize) || command.FontSize <= 0.0f) return;
-    ImFont* font = _fonts->Pick(command.FontSize);
-    const float size = command.FontSize;
+// aligned on its own; the block is centred vertically in the rectangle (and may overflow it, unless
+// the text shrinks to fit).
+void UiPainter::LayOutLines(ImFont* font, float size, const UiDrawCommand& command) {
     const float scale = size / font->FontSize;
     const float wrapWidth = command.Wrap ? command.Rect.Width : 0.0f;
-
     _lines.clear();
     const char* text = command.Text.c_str();
     const char* const end = text + command.Text.size();
@@ -129,6 +127,27 @@ void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
                 if (lineEnd == end) break;
                 text = lineEnd + 1;
             }
+        }
+    }
+}
+
+void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
+    if (command.Text.empty() || !std::isfinite(command.FontSize) || command.FontSize <= 0.0f) return;
+    float size = command.FontSize;
+    ImFont* font = _fonts->Pick(size);
+    LayOutLines(font, size, command);
+    if (command.ShrinkToFit) {
+        // One smaller pass: the widest line and the block's height both inside the rectangle.
+        float widest = 0.0f;
+        for (const Line& line : _lines) widest = std::max(widest, line.Width);
+        float factor = 1.0f;
+        if (widest > command.Rect.Width && widest > 0.0f) factor = command.Rect.Width / widest;
+        float height = size * static_cast<float>(_lines.size());
+        if (height > command.Rect.Height && height > 0.0f) factor = std::min(factor, command.Rect.Height / height);
+        if (factor < 1.0f) {
+            size = std::max(1.0f, std::floor(size * factor));
+            font = _fonts->Pick(size);
+            LayOutLines(font, size, command);
         }
     }
 

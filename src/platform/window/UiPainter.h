@@ -33,6 +33,8 @@ private:
 
     void DrawImage(ImDrawList& list, const UiDrawCommand& command);
     void DrawText(ImDrawList& list, const UiDrawCommand& command);
+    // Fills _lines with the command's text broken into lines at the given size.
+    void LayOutLines(ImFont* font, float size, const UiDrawCommand& command);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<FontLibrary> _fonts;

@@ -431,3 +431,32 @@ TEST_F(BattleScreenFixture, InInformationModeATapOnAFigureOpensItsSheet) {
     EXPECT_TRUE(Shown(canvas->UnitePanel));
     EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
 }
+
+TEST_F(BattleScreenFixture, HitTextsAndTheStepForwardNoticeLeaveTheHitPointsInSight) {
+    Open(HUMANS, HORDE);
+    BattleView* view = world->FindFirst<BattleView>(true);
+    ASSERT_NE(view, nullptr);
+    UniteProperties* left = battle->Team1->Unites.front().Get();
+    UniteProperties* right = battle->Team2->Unites.front().Get();
+    struct Case {
+        UniteProperties* Unit;
+        BattlePresenter::HitTexts Kind;
+        int Value;
+        std::string Shown;
+    };
+    for (const Case& c : {Case{left, BattlePresenter::HitTexts::Damage, 6, "-6"},
+                          Case{right, BattlePresenter::HitTexts::Healing, 35, "+35"},
+                          Case{right, BattlePresenter::HitTexts::StepsForward, 0, "Steps forward"}}) {
+        UiUniteIndication* indication = IndicationOf(c.Unit);
+        ASSERT_NE(indication, nullptr);
+        view->HitText(*c.Unit, c.Kind, c.Value);
+        EXPECT_EQ(indication->ShownHitText(), c.Shown);
+        UiUniteBattlePanel* panel = indication->Panel();
+        UiRect plate = panel->UniteDamageImage->ScreenRect();
+        UiRect hp = panel->HpText->ScreenRect();
+        bool apart = plate.X + plate.Width <= hp.X || hp.X + hp.Width <= plate.X || plate.Y + plate.Height <= hp.Y ||
+                     hp.Y + hp.Height <= plate.Y;
+        EXPECT_TRUE(apart) << c.Shown << ": the plate covers \"" << panel->HpText->Value << "\"";
+        world.Advance(3.5);
+    }
+}

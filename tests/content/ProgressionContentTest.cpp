@@ -288,3 +288,93 @@ TEST(ProgressionContent, SkillTemplatesCoverEveryBonusEffectTypeWithTextsInBothL
     }
     EXPECT_EQ(types.size(), 10u);
 }
+
+TEST(ProgressionContent, EachRaceBuildsItsStageMapWithoutDuplicatesAndTheRulesSeeTheSameFollowUps) {
+    TestWorld world;
+    for (const char* path : RACES) {
+        SCOPED_TRACE(path);
+        LogRecorder log;
+        auto race = world->Instantiate(path, nullptr);
+        ASSERT_TRUE(race) << race.Error();
+        RaceOfUnites* record = (*race)->GetComponent<RaceOfUnites>();
+        ASSERT_NE(record, nullptr);
+        std::vector<CareerUniteStage*> stages = (*race)->GetComponentsInChildren<CareerUniteStage>(true);
+        EXPECT_EQ(record->AllCareerUniteStages().size(), stages.size());
+        for (const auto& line : log.Lines()) ADD_FAILURE() << line;
+        for (CareerUniteStage* stage : stages) {
+            SCOPED_TRACE(stage->UnitePrefabPath);
+            EXPECT_EQ(record->AllCareerUniteStages().at(stage->UnitePrefabPath).Get(), stage);
+            std::vector<CareerUniteStage*> rules;
+            for (const auto& next : stage->NextCareerUniteStages()) rules.push_back(next.Get());
+            EXPECT_EQ(rules, FollowUps(*stage));
+            // Every profession that leads on holds its units back until one follow-up is learned.
+            CareerUniteStage* next = nullptr;
+            EXPECT_EQ(stage->TryGetNextLevel(next), rules.empty());
+        }
+    }
+}
+
+TEST(ProgressionContent, LearningOneProfessionOfEveryForkClosesTheOtherAndItsFollowUps) {
+    TestWorld world;
+    for (const char* path : RACES) {
+        SCOPED_TRACE(path);
+        auto race = world->Instantiate(path, nullptr);
+        ASSERT_TRUE(race) << race.Error();
+        for (CareerUniteStage* root : Roots(**race)) {
+            SCOPED_TRACE(root->UnitePrefabPath);
+            const auto& choices = root->NextCareerUniteStages();
+            ASSERT_GE(choices.size(), 2u);
+            CareerUniteStage& first = *choices[0].Get();
+            CareerUniteStage& second = *choices[1].Get();
+            int gold = first.MoneyCostToLearnUniteProfession;
+            ASSERT_TRUE(CareerUniteStage::LearnProfession(first, root, gold));
+            EXPECT_EQ(gold, 0);
+            EXPECT_FALSE(second.Enabled) << "the competing profession is closed";
+            for (const auto& after : second.NextCareerUniteStages()) EXPECT_FALSE(after->Enabled);
+            gold = 100000;
+            EXPECT_FALSE(CareerUniteStage::LearnProfession(second, root, gold));
+            EXPECT_EQ(gold, 100000);
+            // The chosen branch leads on: its own follow-up can now be learned.
+            for (const auto& after : first.NextCareerUniteStages()) {
+                EXPECT_TRUE(after->Enabled);
+                EXPECT_TRUE(CareerUniteStage::LearnProfession(*after.Get(), &first, gold)) << after->UnitePrefabPath;
+            }
+        }
+    }
+}
+
+TEST(ProgressionContent, AHumanSwordsmanWaitsForItsProfessionAndBecomesAManAtArmsOnceItIsLearned) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(1);
+    SceneObject* hero = world->Find("HeroHuman1");
+    ASSERT_NE(hero, nullptr);
+    UniteSquad* squad = hero->GetComponentInChildren<UniteSquad>(true);
+    ASSERT_NE(squad, nullptr);
+    UniteProperties* swordsman = nullptr;
+    for (const auto& member : squad->Unites)
+        if (member->MainUnitePrefabPath == "Prefabs/Unites/Human/Swordsman") swordsman = member.Get();
+    ASSERT_NE(swordsman, nullptr);
+    CareerUniteStage* stage = swordsman->FindCareerStage();
+    ASSERT_NE(stage, nullptr) << "the swordsman is in the human player's tree";
+    const int need = swordsman->GetExperianceForNextLevel();
+    swordsman->SetExperiance(need + 10);
+    EXPECT_EQ(swordsman->Level, 1);
+    EXPECT_EQ(swordsman->Experience, need - 1) << "held one point short until a profession is learned";
+
+    RaceOfUnites* race = nullptr;
+    for (PlayerController* player : world->FindAll<PlayerController>())
+        if (player->IsMine) race = player->RaceOfUnites();
+    ASSERT_NE(race, nullptr);
+    CareerUniteStage* manAtArms = race->AllCareerUniteStages().at("Prefabs/Unites/Human/ManAtArms").Get();
+    int gold = 1000;
+    ASSERT_TRUE(CareerUniteStage::LearnProfession(*manAtArms, stage, gold));
+    const int line = swordsman->Line, position = swordsman->Position;
+    swordsman->SetExperiance(1);
+    UniteProperties* promoted = swordsman->ReplacedBy();
+    ASSERT_NE(promoted, nullptr) << "the level-up changed the profession";
+    EXPECT_EQ(promoted->MainUnitePrefabPath, "Prefabs/Unites/Human/ManAtArms");
+    EXPECT_EQ(promoted->Line, line);
+    EXPECT_EQ(promoted->Position, position);
+    EXPECT_GT(promoted->MaxHp, swordsman->MaxHp);
+}

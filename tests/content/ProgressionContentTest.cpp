@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include "items/BonusEffect.h"
+#include "items/ItemInventory.h"
 #include "map/DrawPath.h"
 #include "platform/Animator.h"
 #include "turns/PlayerController.h"
@@ -377,4 +378,44 @@ TEST(ProgressionContent, AHumanSwordsmanWaitsForItsProfessionAndBecomesAManAtArm
     EXPECT_EQ(promoted->Line, line);
     EXPECT_EQ(promoted->Position, position);
     EXPECT_GT(promoted->MaxHp, swordsman->MaxHp);
+}
+
+namespace {
+// The Commander effects authored on a map hero outside its items: each lets the hero lead one more place.
+int CommandPlaces(SceneObject& mapHero) {
+    int places = 1;
+    for (BonusEffect* effect : mapHero.GetComponentsInChildren<BonusEffect>(true)) {
+        bool inItem = effect->Object().GetComponentInParent<ItemInventory>() != nullptr;
+        if (!inItem && effect->BonusEffectType == BonusEffect::BonusEffectTypes::Commander) ++places;
+    }
+    return places;
+}
+}  // namespace
+
+TEST(ProgressionContent, EveryShippedHeroCommandsAsManyPlacesAsItsSquadFills) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(1);
+    std::vector<SceneObject*> heroes;
+    for (DrawPath* hero : world->FindAll<DrawPath>()) heroes.push_back(&hero->Object());
+    for (const char* path : RACES) {
+        auto race = world->Instantiate(path, nullptr);
+        ASSERT_TRUE(race) << race.Error();
+        for (const std::string& heroPath :
+             (*race)->GetComponent<RaceOfUnites>()->AvailableHeroesSquadsPrefabsToHire()) {
+            auto hero = world->Instantiate(heroPath, nullptr);
+            ASSERT_TRUE(hero) << hero.Error();
+            heroes.push_back(*hero);
+        }
+    }
+    ASSERT_GE(heroes.size(), 7u);
+    for (SceneObject* hero : heroes) {
+        SCOPED_TRACE(hero->Name);
+        UniteSquad* squad = hero->GetComponentInChildren<UniteSquad>(true);
+        ASSERT_NE(squad, nullptr);
+        squad->Init();
+        int places = CommandPlaces(*hero);
+        EXPECT_GE(places, squad->GetCountEmployedPositions()) << "the hero leads fewer places than its squad fills";
+        EXPECT_LE(places, UniteSquad::MAX_COUNT_UNITES) << "command beyond a full squad is wasted";
+    }
 }

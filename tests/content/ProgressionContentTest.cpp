@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "items/AvailableEffectsLevelOfHero.h"
 #include "items/BonusEffect.h"
 #include "items/ItemInventory.h"
 #include "map/DrawPath.h"
@@ -381,14 +382,28 @@ TEST(ProgressionContent, AHumanSwordsmanWaitsForItsProfessionAndBecomesAManAtArm
 }
 
 namespace {
-// The Commander effects authored on a map hero outside its items: each lets the hero lead one more place.
-int CommandPlaces(SceneObject& mapHero) {
-    int places = 1;
-    for (BonusEffect* effect : mapHero.GetComponentsInChildren<BonusEffect>(true)) {
-        bool inItem = effect->Object().GetComponentInParent<ItemInventory>() != nullptr;
-        if (!inItem && effect->BonusEffectType == BonusEffect::BonusEffectTypes::Commander) ++places;
+// Every map hero of Mission1 and every hero squad a race hires, made in the world.
+std::vector<SceneObject*> ShippedHeroes(TestWorld& world) {
+    std::vector<SceneObject*> heroes;
+    for (DrawPath* hero : world->FindAll<DrawPath>()) heroes.push_back(&hero->Object());
+    for (const char* path : RACES) {
+        auto race = world->Instantiate(path, nullptr);
+        EXPECT_TRUE(race) << race.Error();
+        if (!race) continue;
+        for (const std::string& heroPath :
+             (*race)->GetComponent<RaceOfUnites>()->AvailableHeroesSquadsPrefabsToHire()) {
+            auto hero = world->Instantiate(heroPath, nullptr);
+            EXPECT_TRUE(hero) << hero.Error();
+            if (hero) heroes.push_back(*hero);
+        }
     }
-    return places;
+    return heroes;
+}
+
+UniteProperties* HeroUnit(UniteSquad& squad) {
+    for (const auto& member : squad.Unites)
+        if (member->IsHero) return member.Get();
+    return nullptr;
 }
 }  // namespace
 
@@ -396,26 +411,88 @@ TEST(ProgressionContent, EveryShippedHeroCommandsAsManyPlacesAsItsSquadFills) {
     TestWorld world;
     ASSERT_TRUE(world->LoadScene("Mission1"));
     world.Frames(1);
-    std::vector<SceneObject*> heroes;
-    for (DrawPath* hero : world->FindAll<DrawPath>()) heroes.push_back(&hero->Object());
-    for (const char* path : RACES) {
-        auto race = world->Instantiate(path, nullptr);
-        ASSERT_TRUE(race) << race.Error();
-        for (const std::string& heroPath :
-             (*race)->GetComponent<RaceOfUnites>()->AvailableHeroesSquadsPrefabsToHire()) {
-            auto hero = world->Instantiate(heroPath, nullptr);
-            ASSERT_TRUE(hero) << hero.Error();
-            heroes.push_back(*hero);
-        }
-    }
+    std::vector<SceneObject*> heroes = ShippedHeroes(world);
+    world.Frames(1);
     ASSERT_GE(heroes.size(), 7u);
     for (SceneObject* hero : heroes) {
         SCOPED_TRACE(hero->Name);
         UniteSquad* squad = hero->GetComponentInChildren<UniteSquad>(true);
         ASSERT_NE(squad, nullptr);
         squad->Init();
-        int places = CommandPlaces(*hero);
-        EXPECT_GE(places, squad->GetCountEmployedPositions()) << "the hero leads fewer places than its squad fills";
-        EXPECT_LE(places, UniteSquad::MAX_COUNT_UNITES) << "command beyond a full squad is wasted";
+        UniteProperties* leader = HeroUnit(*squad);
+        ASSERT_NE(leader, nullptr);
+        EXPECT_GE(leader->GetMaxCountUnites(), squad->GetCountEmployedPositions())
+            << "the hero leads fewer places than its squad fills";
     }
+}
+
+TEST(ProgressionContent, EveryShippedHeroHasASkillListOfEveryTypeThatCanStillActAndAllTenAcrossTheHeroes) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(1);
+    std::vector<SceneObject*> heroes = ShippedHeroes(world);
+    world.Frames(1);
+    std::set<BonusEffect::BonusEffectTypes> overall;
+    for (SceneObject* hero : heroes) {
+        SCOPED_TRACE(hero->Name);
+        auto* skills = hero->GetComponent<AvailableEffectsLevelOfHero>();
+        ASSERT_NE(skills, nullptr) << "no skill list";
+        UniteSquad* squad = hero->GetComponentInChildren<UniteSquad>(true);
+        ASSERT_NE(squad, nullptr);
+        squad->Init();
+        EXPECT_EQ(AvailableEffectsLevelOfHero::Of(*squad), skills);
+        EXPECT_TRUE(skills->CheckedEffects.empty()) << "a new hero has learned nothing";
+        UniteProperties* leader = HeroUnit(*squad);
+        ASSERT_NE(leader, nullptr);
+        const int freePlaces = UniteSquad::MAX_COUNT_UNITES - leader->GetMaxCountUnites();
+        std::vector<const BonusEffect*> all = skills->GetAvailable(100);  // a level high enough to offer every skill
+        ASSERT_EQ(all.size(), skills->BonusEffectsPrefabs.size());
+        std::set<BonusEffect::BonusEffectTypes> types;
+        int commanders = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            ASSERT_NE(all[i], nullptr) << skills->BonusEffectsPrefabs[i].Path;
+            types.insert(all[i]->BonusEffectType);
+            commanders += all[i]->BonusEffectType == BonusEffect::BonusEffectTypes::Commander ? 1 : 0;
+        }
+        overall.insert(types.begin(), types.end());
+        // Every type, except command beyond a full squad, which would be a wasted skill point.
+        EXPECT_EQ(types.size(), freePlaces > 0 ? 10u : 9u);
+        EXPECT_LE(commanders, freePlaces);
+        // The first offers are what a hero of the lowest levels chooses from, the computer's too.
+        EXPECT_EQ(skills->GetAvailable(2).size(), 2u);
+        EXPECT_TRUE(skills->GetAvailableWithMaxPriority(2).has_value());
+    }
+    EXPECT_EQ(overall.size(), 10u);
+}
+
+TEST(ProgressionContent, ALearnedSkillShowsOnTheHeroAndItsSquad) {
+    TestWorld world;
+    auto made = world->Instantiate("Prefabs/Heroes/UnholyNecromancerHero", nullptr);
+    ASSERT_TRUE(made) << made.Error();
+    world.Frames(1);
+    auto* skills = (*made)->GetComponent<AvailableEffectsLevelOfHero>();
+    ASSERT_NE(skills, nullptr);
+    UniteSquad* squad = (*made)->GetComponentInChildren<UniteSquad>(true);
+    ASSERT_NE(squad, nullptr);
+    squad->Init();
+    UniteProperties* leader = HeroUnit(*squad);
+    ASSERT_NE(leader, nullptr);
+    UniteProperties* soldier = nullptr;
+    for (const auto& member : squad->Unites)
+        if (!member->IsHero && !soldier) soldier = member.Get();
+    ASSERT_NE(soldier, nullptr);
+    // The computer's first choice is the skill of highest priority among the first two offered.
+    std::optional<int> choice = skills->GetAvailableWithMaxPriority(2);
+    ASSERT_TRUE(choice.has_value());
+    const BonusEffect* record = skills->GetAvailable(2)[*choice];
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->BonusEffectType, BonusEffect::BonusEffectTypes::Commander);
+    const int before = leader->GetMaxCountUnites();
+    skills->InstantiateBonusEffect(*choice, squad);
+    EXPECT_EQ(leader->GetMaxCountUnites(), before + 1);
+    // Tactics, the second skill, reaches every unit of the squad.
+    ASSERT_EQ(skills->GetAvailable(2)[1]->BonusEffectType, BonusEffect::BonusEffectTypes::Experience);
+    skills->InstantiateBonusEffect(1, squad);
+    EXPECT_GT(soldier->ExperienceBonusEffectValue, 0);
+    EXPECT_EQ(skills->GetAvailablePoints(3), 0) << "two skills learned by a hero of level 3";
 }

@@ -37,6 +37,9 @@ TEST(UniteExperience, PlainLevelUpsFollowTheStepTheBonusAndTheHighestLevel) {
             Race() + RecruitSquad("Level=\"" + std::to_string(c.Level) + "\" MaxHp=\"" + std::to_string(c.MaxHp) +
                                   "\" Hp=\"1\" ExperienceBonusEffectValue=\"" + std::to_string(c.Bonus) + "\""));
         UniteProperties* unit = careers.Unit();
+        // The unit's start recomputes its bonuses from its effects; this one carries none, so the
+        // experience bonus is set on the accumulator afterwards.
+        unit->ExperienceBonusEffectValue = c.Bonus;
         unit->SetExperiance(c.Points);
         EXPECT_EQ(unit->Level, c.ExpectLevel) << c.What;
         EXPECT_EQ(unit->Experience, c.ExpectExperience) << c.What;

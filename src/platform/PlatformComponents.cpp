@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/DragButton.h"
 #include "platform/KeyToggle.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
@@ -29,4 +30,5 @@ void RegisterPlatformComponents() {
     ComponentRegistry::Register<Text>();
     ComponentRegistry::Register<Image>();
     ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<DragButton>();
 }

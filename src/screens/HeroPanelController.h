@@ -3,26 +3,39 @@
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/SquadGridScreen.h"
+
+#include <string>
 
 class Image;
 class Inventory;
 class SceneObject;
 class InventoryPanelController;
+class TeamUnitesPanelController;
 class Text;
 class UniteProperties;
 class UniteSquad;
 
-// The hero screen: the hero's portrait and name, its bag and its four equipment cells, where
-// items are put on and taken off. The controller's object stays active, so that map-screen buttons
-// find it; it shows and hides Screen.
-class HeroPanelController : public Component {
+// The hero screen: the hero's portrait, name and properties, its squad grid (where units are
+// rearranged and potions from the bag are used on them), its bag and its four equipment cells,
+// where items are put on and taken off by buttons or by dragging. The controller's object stays
+// active, so that map-screen buttons find it; it shows and hides Screen, which closes with its
+// close button or Escape.
+class HeroPanelController : public Component, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
+    static constexpr const char* ACTION_SOUND_2 = "Sounds/GetThing";  // a potion worked
+    static constexpr const char* POTION_REFUSED_KEY = "This potion does nothing for that unit";
+    static constexpr float PROPERTY_LINE_HEIGHT = 24.0f;  // pixels of a properties line
+    static constexpr float PROPERTY_FONT_SIZE = 18.0f;
 
     Ref<SceneObject> Screen;      // the shown part; this component's object when left empty
     Ref<Image> TargetUniteImage;  // portrait of the hero unit
     Ref<Text> UniteNameText;
     Ref<::InventoryPanelController> InventoryPanelController;
+    Ref<::TeamUnitesPanelController> TeamUnitePanelController;  // the squad grid
+    Ref<SceneObject> UnitePropertiesPanel;                      // the hero's properties, one text line each
+    Ref<Text> MessageText;                                      // why the last move was refused; empty after a move
 
     // The hero screen of the running scene, or none.
     static HeroPanelController* Current();
@@ -34,11 +47,23 @@ public:
     // inventory on it.
     void OpenSelectedHero();
     void Close();
+    bool IsOpen() const;
 
+    // The single-grid move flow: a first tap selects a unit, a tap on another cell moves it there
+    // (the screen then reloads); a tap on the selected cell or a refused move clears the selection,
+    // and a refusal shows its rule on the message line.
+    void OnUnitCellTapped(UiUniteIndication& cell) override;
+    void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
+
+    void Tick(float dt) override;
     static void DescribeFields(FieldTable<HeroPanelController>& table);
 
 private:
     SceneObject& ScreenObject() const;
+    void ShowMessage(const std::string& key);
+    void InitUnitePropertiesPanel(UniteProperties* hero);
+    void ClearUnitePropertiesPanel();
+    void AddUnitePropertiesPanelText(const std::string& text);
 
     Ref<UniteSquad> _heroUniteSquad;
     Ref<Inventory> _heroInventory;

@@ -98,6 +98,7 @@ void InventoryPanelController::DescribeFields(FieldTable<InventoryPanelControlle
         .Field("Inventory", &InventoryPanelController::Inventory)
         .Field("HeroEquipmentPanelController", &InventoryPanelController::HeroEquipmentPanelController)
         .Field("ItemPanel", &InventoryPanelController::ItemPanel)
+        .Field("TakesItemsFromOtherBags", &InventoryPanelController::TakesItemsFromOtherBags)
         .Action("GetSelectedItemInfo", &InventoryPanelController::GetSelectedItemInfo)
         .Action("EquipSelectedItem", &InventoryPanelController::EquipSelectedItem);
 }

@@ -5,6 +5,7 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
+#include <functional>
 #include <vector>
 
 class CellInventory;
@@ -27,6 +28,10 @@ public:
     Ref<::HeroEquipmentPanelController> HeroEquipmentPanelController;  // the equipment cells of this bag, or none
     Ref<ItemPanelController> ItemPanel;                                // the information panel of the enclosing screen
     Ref<UiItemInventory> SelectedUiItemInventory;
+    // Icons of another inventory dropped on this display's cells move their item here (the castle
+    // screen's two stores); elsewhere such a drop changes nothing.
+    bool TakesItemsFromOtherBags = false;
+    std::function<void()> OnItemsMoved;  // after an item moved in that way (the owning screen reloads)
 
     void Init(::Inventory* inventory);
     // Shows the bag (and the equipment cells) again from scratch; the selection is cleared.

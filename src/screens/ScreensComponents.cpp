@@ -13,6 +13,7 @@
 #include "screens/ResourcesPanelController.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
+#include "screens/TeamUnitesPanelController.h"
 #include "screens/TextConsole.h"
 #include "screens/UiItemInventory.h"
 #include "screens/UserConsole.h"
@@ -33,6 +34,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
+    ComponentRegistry::Register<TeamUnitesPanelController>();
     ComponentRegistry::Register<TextConsole>();
     ComponentRegistry::Register<UiItemInventory>();
     ComponentRegistry::Register<UserConsole>();

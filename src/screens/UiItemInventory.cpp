@@ -1,11 +1,13 @@
 #include "screens/UiItemInventory.h"
 
 #include "items/ItemInventory.h"
+#include "platform/DragButton.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/CellInventory.h"
+#include "screens/DropTarget.h"
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
@@ -35,6 +37,52 @@ void UiItemInventory::Awake() {
             if (UiItemInventory* icon = self.Get()) icon->Tap();
         };
     }
+    if (auto* drag = GetComponent<DragButton>()) {
+        Ref<UiItemInventory> self = this;
+        drag->OnDragBegin = [self](const glm::vec2& point) {
+            UiItemInventory* icon = self.Get();
+            return icon && icon->BeginDrag(point);
+        };
+        drag->OnDragMove = [self](const glm::vec2& point) {
+            if (UiItemInventory* icon = self.Get()) icon->DragTo(point);
+        };
+        drag->OnDragEnd = [self](const glm::vec2& point) {
+            if (UiItemInventory* icon = self.Get()) icon->EndDrag(point);
+        };
+    }
+}
+
+CellInventory* UiItemInventory::HomeCell() const {
+    if (_drag.IsCarrying()) return OldParent.Get();
+    SceneObject* parent = Object().Parent();
+    return parent ? parent->GetComponent<CellInventory>() : nullptr;
+}
+
+InventoryPanelController* UiItemInventory::SourceDisplay() const {
+    CellInventory* cell = HomeCell();
+    if (!cell) return nullptr;
+    if (auto* equipment = cell->GetComponentInParent<HeroEquipmentPanelController>())
+        return equipment->InventoryPanelController.Get();
+    return cell->GetComponentInParent<InventoryPanelController>();
+}
+
+bool UiItemInventory::BeginDrag(const glm::vec2& point) {
+    if (!ItemInventory || GetComponentInParent<SimpleInventoryPanelController>()) return false;
+    auto* widget = GetComponent<Widget>();
+    CellInventory* cell = HomeCell();
+    if (!widget || !cell) return false;
+    OldParent = cell;
+    _drag.Lift(*widget, point);
+    return _drag.IsCarrying();
+}
+
+void UiItemInventory::DragTo(const glm::vec2& point) { _drag.Follow(point); }
+
+void UiItemInventory::EndDrag(const glm::vec2& point) {
+    if (!_drag.IsCarrying()) return;
+    DropTarget* target = DropTarget::At(GetWorld(), point, &Object());
+    bool taken = target && target->OnItemDropped(*this);
+    if (!taken || !Object().IsDestroying()) _drag.PutBack();
 }
 
 void UiItemInventory::Tap() {

@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "battle/presentation/UiUniteBattlePanel.h"
+#include "battle/presentation/UiUniteIndication.h"
 #include "map/MapGoldMine.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -9,6 +11,11 @@
 #include "platform/Navigation.h"
 #include "platform/Physics.h"
 #include "platform/Terrain.h"
+#include "platform/Widget.h"
+#include "screens/HeroPanelController.h"
+#include "screens/TeamUnitesPanelController.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
 
@@ -307,3 +314,29 @@ TEST(Mission1Models, MarkersLetTapsThrough) {
     }
 }
 }  // namespace
+
+// The map's bag button opens the hero screen on the selected hero, whose squad grid shows every
+// unit of the squad with its hit points.
+TEST_F(Mission1, TheBagButtonOpensTheHeroScreenWithTheSquadAndItsHitPoints) {
+    SceneObject* bagButton = W().Find("BagButton");
+    ASSERT_NE(bagButton, nullptr);
+    bagButton->GetComponent<Button>()->Click();
+    HeroPanelController* screen = HeroPanelController::Current();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsOpen());
+    TeamUnitesPanelController* grid = screen->TeamUnitePanelController.Get();
+    ASSERT_NE(grid, nullptr);
+    UniteSquad* squad = grid->UniteSquad.Get();
+    ASSERT_NE(squad, nullptr);
+    EXPECT_FALSE(squad->Unites.empty());
+    for (const Ref<UniteProperties>& unit : squad->Unites) {
+        SCOPED_TRACE(unit->Object().Name);
+        UiUniteIndication* cell = grid->CellAt(unit->Line, unit->Position);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->Unite.Get(), unit.Get());
+        ASSERT_NE(cell->Panel(), nullptr);
+        EXPECT_EQ(cell->Panel()->HpText->Value, std::to_string(unit->Hp) + " / " + std::to_string(unit->MaxHp));
+    }
+    screen->Close();
+    EXPECT_FALSE(screen->IsOpen());
+}

@@ -6,6 +6,7 @@
 #include "map/DrawPath.h"
 #include "map/Item.h"
 #include "map/MapShop.h"
+#include "platform/DragButton.h"
 #include "platform/Log.h"
 #include "platform/Widget.h"
 #include "screens/CellInventory.h"
@@ -227,4 +228,41 @@ TEST_F(ShopScreen, ABagDisplayWithABrokenIconTemplateShowsNothingAndSaysWhy) {
         EXPECT_TRUE(log.Contains("item icon")) << "the reason reaches the diagnostic log";
     }
     EXPECT_EQ(Goods()->Items.size(), 2u);
+}
+
+namespace {
+// A drag of the icon as the widget system makes it, released over the middle of the target.
+void DragIconOnto(UiItemInventory& icon, const Widget& target) {
+    auto* button = icon.GetComponent<DragButton>();
+    ASSERT_NE(button, nullptr);
+    UiRect from = button->ScreenRect(), to = target.ScreenRect();
+    glm::vec2 start{from.X + from.Width / 2, from.Y + from.Height / 2};
+    glm::vec2 end{to.X + to.Width / 2, to.Y + to.Height / 2};
+    ASSERT_TRUE(button->OnPointerDown(start));
+    button->OnDrag(end);
+    button->OnPointerUp(end, false);
+}
+}  // namespace
+
+// An icon dropped on the other bag's cells moves nothing in a shop; a display that takes items from
+// other bags (the castle screen's two stores) moves the item into its inventory.
+TEST_F(ShopScreen, IconsDroppedOnTheOtherBagMoveOnlyWhereTheDisplayTakesThem) {
+    Load({"items/Ring", "items/Amulet"});
+    Open();
+    int moved = 0;
+    HeroDisplay()->OnItemsMoved = [&moved] { ++moved; };
+    DragIconOnto(*Icons(ShopDisplay()).front(), *HeroDisplay()->Cells().front()->GetComponent<Widget>());
+    world.Frames(1);
+    EXPECT_TRUE(Bag()->Items.empty()) << "no free goods from a shop";
+    EXPECT_EQ(Names(ShopDisplay()), (std::vector<std::string>{"Ring", "Amulet"}));
+    EXPECT_EQ(moved, 0);
+
+    HeroDisplay()->TakesItemsFromOtherBags = true;
+    DragIconOnto(*Icons(ShopDisplay()).front(), *HeroDisplay()->Cells().front()->GetComponent<Widget>());
+    world.Frames(1);
+    ASSERT_EQ(Bag()->Items.size(), 1u);
+    EXPECT_EQ(Bag()->Items.front()->Name, "Ring");
+    EXPECT_EQ(Names(HeroDisplay()), (std::vector<std::string>{"Ring"}));
+    EXPECT_EQ(Names(ShopDisplay()), (std::vector<std::string>{"Amulet"}));
+    EXPECT_EQ(moved, 1);
 }

@@ -33,13 +33,10 @@ TEST(UniteExperience, PlainLevelUpsFollowTheStepTheBonusAndTheHighestLevel) {
     };
     for (const auto& c : cases) {
         // A neutral squad: no map hero, no castle, so no career tree, whatever the unit's template.
-        CareerWorld careers(
-            Race() + RecruitSquad("Level=\"" + std::to_string(c.Level) + "\" MaxHp=\"" + std::to_string(c.MaxHp) +
-                                  "\" Hp=\"1\" ExperienceBonusEffectValue=\"" + std::to_string(c.Bonus) + "\""));
+        CareerWorld careers(Race() + RecruitSquad("Level=\"" + std::to_string(c.Level) + "\" MaxHp=\"" +
+                                                  std::to_string(c.MaxHp) + "\" Hp=\"1\""));
         UniteProperties* unit = careers.Unit();
-        // The unit's start recomputes its bonuses from its effects; this one carries none, so the
-        // experience bonus is set on the accumulator afterwards.
-        unit->ExperienceBonusEffectValue = c.Bonus;
+        unit->ExperienceBonusEffectValue = c.Bonus;  // as an Experience effect would have summed it
         unit->SetExperiance(c.Points);
         EXPECT_EQ(unit->Level, c.ExpectLevel) << c.What;
         EXPECT_EQ(unit->Experience, c.ExpectExperience) << c.What;

@@ -4,10 +4,15 @@
 #include "battle/presentation/BattleCanvasController.h"
 #include "battle/presentation/BattleTexts.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
+#include "items/ItemInventory.h"
+#include "platform/DragButton.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/SquadGridScreen.h"
+#include "screens/TeamUnitesPanelController.h"
+#include "screens/UiItemInventory.h"
 #include "units/UniteProperties.h"
 
 namespace {
@@ -49,6 +54,61 @@ void UiUniteIndication::Awake() {
             if (auto* indication = self.Get()) indication->OnTap();
         };
     }
+    if (auto* drag = GetComponent<DragButton>()) {
+        Ref<UiUniteIndication> self = this;
+        drag->OnDragBegin = [self](const glm::vec2& point) {
+            auto* indication = self.Get();
+            return indication && indication->BeginDrag(point);
+        };
+        drag->OnDragMove = [self](const glm::vec2& point) {
+            if (auto* indication = self.Get()) indication->DragTo(point);
+        };
+        drag->OnDragEnd = [self](const glm::vec2& point) {
+            if (auto* indication = self.Get()) indication->EndDrag(point);
+        };
+    }
+}
+
+void UiUniteIndication::Swap() {
+    if (SquadGridScreen* screen = SquadGridScreen::Of(Object())) screen->OnUnitCellTapped(*this);
+}
+
+bool UiUniteIndication::BeginDrag(const glm::vec2& point) {
+    auto* grid = GetComponentInParent<TeamUnitesPanelController>();
+    SceneObject* content = _content.Get();
+    Widget* display = content ? content->GetComponent<Widget>() : nullptr;
+    if (!grid || !grid->DragUnites || !Unite || !display) return false;
+    grid->ResetSelectedUnite(true);
+    grid->InitSelectedImage(this);
+    grid->SelectNewUnite(this);
+    _drag.Lift(*display, point);
+    return _drag.IsCarrying();
+}
+
+void UiUniteIndication::DragTo(const glm::vec2& point) { _drag.Follow(point); }
+
+void UiUniteIndication::EndDrag(const glm::vec2& point) {
+    if (!_drag.IsCarrying()) return;
+    DropTarget* target = DropTarget::At(GetWorld(), point, _drag.Carried());
+    bool taken = target && target->OnUniteDropped(*this);
+    _drag.PutBack();
+    if (!taken)
+        if (auto* grid = GetComponentInParent<TeamUnitesPanelController>()) grid->ResetSelectedUnite(true);
+}
+
+bool UiUniteIndication::OnItemDropped(UiItemInventory& icon) {
+    ItemInventory* item = icon.ItemInventory.Get();
+    if (!Unite || !item || item->ItemType != ItemInventory::ItemTypes::Potion) return false;
+    SquadGridScreen* screen = SquadGridScreen::Of(Object());
+    if (!screen || !GetComponentInParent<TeamUnitesPanelController>()) return false;
+    screen->OnPotionDropped(icon, *this);
+    return icon.Object().IsDestroying();
+}
+
+bool UiUniteIndication::OnUniteDropped(UiUniteIndication& source) {
+    if (&source == this || !GetComponentInParent<TeamUnitesPanelController>()) return false;
+    Swap();
+    return true;
 }
 
 BattleController* UiUniteIndication::Battle() {
@@ -186,6 +246,10 @@ std::string UiUniteIndication::ShownHitText() const {
 }
 
 void UiUniteIndication::OnTap() {
+    if (GetComponentInParent<TeamUnitesPanelController>()) {
+        Swap();
+        return;
+    }
     UniteProperties* unite = Unite.Get();
     if (!unite) return;
     auto* canvas = GetComponentInParent<BattleCanvasController>();

@@ -5,6 +5,8 @@
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/DraggedWidget.h"
+#include "screens/DropTarget.h"
 
 #include <string>
 
@@ -17,7 +19,11 @@ class UniteProperties;
 // One cell of the battle screen: shows the unit of the battle cell with the same line, position
 // and team. Hit texts are shown one after another: a damage text that arrives while another is on
 // display waits DAMAGE_RETRY seconds.
-class UiUniteIndication : public Component, public BattleUniteTeamPosition {
+//
+// Inside a squad grid (TeamUnitesPanelController) of a management screen it is one cell of that
+// grid: a tap runs the screen's move flow (Swap), its unit display can be dragged onto another cell
+// when the cell's button is a DragButton, and a potion's icon dropped on it is used on its unit.
+class UiUniteIndication : public Component, public BattleUniteTeamPosition, public DropTarget {
 public:
     static constexpr const char* TYPE_NAME = "UiUniteIndication";
     static constexpr double HIT_TEXT_TIME = 1.0;         // seconds a hit text stays
@@ -42,8 +48,20 @@ public:
     void InitEffects();
     void InitEffects(double seconds);
     void Clear();
-    // A tap: chooses the unit as the target, or in information mode opens its information panel.
+    // A tap: in a squad grid Swap(); in a battle chooses the unit as the target, or in information
+    // mode opens its information panel.
     void OnTap();
+    // The tap or drop on this grid cell: handed to the screen that owns the grid.
+    void Swap();
+    // The unit display's drag as the pointer makes it (tests call these as the widget system does):
+    // the cell becomes the selected cell of its grid with the highlight, the display follows the
+    // pointer and the cell under the release takes it; with none it returns to this cell.
+    bool BeginDrag(const glm::vec2& point);
+    void DragTo(const glm::vec2& point);
+    void EndDrag(const glm::vec2& point);
+    bool IsDragged() const { return _drag.IsCarrying(); }
+    bool OnItemDropped(UiItemInventory& icon) override;
+    bool OnUniteDropped(UiUniteIndication& source) override;
 
     UiUniteBattlePanel* Panel() const { return _panel.Get(); }
     bool IsReverse() const { return _reverse; }
@@ -64,5 +82,6 @@ private:
     Ref<BattleController> _battleController;
     bool _reverse = false;
     bool _activatedSetDamage = false;
-    int _plateSerial = 0;  // a newer text keeps an older one's hiding from taking it away
+    int _plateSerial = 0;
+    DraggedWidget _drag;  // a newer text keeps an older one's hiding from taking it away
 };

@@ -547,6 +547,8 @@ bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* target) {
     if (PlayerController.Get() == drawPath->PlayerController.Get()) {
         Log::Info("Дошли до союзного героя.");
         drawPath->ResetTarget();
+        if (target && target->GetComponentInParent<DrawPath>() == this)
+            if (MapPresenter* presenter = drawPath->HumanPresenter()) presenter->OpenTwoHeroes(*drawPath, *this);
         return true;
     }
     UniteSquad* walking = drawPath->CurrentUniteSquad();

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapPresenter.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -117,7 +118,7 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     drawPath->ResetTarget();
     if (Owner.Get() == player) {
         if (!HeroUniteSquad) drawPath->HeroToGarrison(this);
-        // The castle screen is initialised again here when it is open on this castle.
+        if (player->IsMine) ShowToHuman(*drawPath);
         if (!player->IsMine) player->WaitAndExecute(OWN_CASTLE_EXECUTE_DELAY);
         return true;
     }
@@ -129,6 +130,25 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     }
     if (!drawPath->CurrentUniteSquad()) return true;
     return StartAttack(drawPath);
+}
+
+void MapCastle::ShowToHuman(DrawPath& drawPath) {
+    MapPresenter* presenter = drawPath.HumanPresenter();
+    if (!presenter) return;
+    UniteSquad* squad = drawPath.CurrentUniteSquad();
+    bool stationed = squad && HeroUniteSquad.Get() == squad;
+    std::string text = MainController::LocalString(stationed ? HERO_IN_GARRISON_KEY : GARRISON_TAKEN_KEY);
+    MainController::UserLog(FormatName(text, MainController::LocalString(Name)));
+    MainController::DebugLog("\"" + drawPath.Object().Name + "\" " + (stationed ? "moves into" : "stays outside") +
+                             " the castle \"" + Name + "\"");
+    presenter->OpenCastle(*this);
+}
+
+std::string MapCastle::FormatName(const std::string& text, const std::string& name) {
+    std::string result = text;
+    std::string::size_type at = result.find("{0}");
+    if (at != std::string::npos) result.replace(at, 3, name);
+    return result;
 }
 
 bool MapCastle::StartAttack(DrawPath* attacker) {

@@ -64,6 +64,13 @@ public:
     // other hero is garrisoned), an undefended castle is taken and the hero moves in, a defended
     // one is attacked.
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
+    static constexpr const char* HERO_IN_GARRISON_KEY = "{0}: your hero stands in the garrison";
+    static constexpr const char* GARRISON_TAKEN_KEY = "{0}: another hero already stands in the garrison";
+    // A hero of the human player arrived at this, its own castle: the message line says whether
+    // it now stands in the garrison, and the castle screen opens (or shows the castle again).
+    void ShowToHuman(DrawPath& drawPath);
+    // The text with its "{0}" replaced by the name.
+    static std::string FormatName(const std::string& text, const std::string& name);
     // The hero's squad attacks the defended castle. Returns whether a battle started.
     bool StartAttack(DrawPath* attacker);
     // Starts a battle in which uniteSquad attacks the castle's defender: the garrisoned hero's

@@ -2,7 +2,9 @@
 
 #include <string>
 
+class DrawPath;
 class Inventory;
+class MapCastle;
 class MapCatacombs;
 class MapUnite;
 class PlayerController;
@@ -66,4 +68,10 @@ public:
     virtual void OfferHeroSkills(UniteSquad& /*squad*/) {}
     // The main screen's plus button (the selected hero has skill points to spend).
     virtual void ShowPlusButton(bool /*shown*/) {}
+    // The castle screen opens on a castle of the human player (its hero moved in, or the player
+    // chose the castle or the hero stationed in it); an open screen on that castle shows it again.
+    virtual void OpenCastle(MapCastle& /*castle*/) {}
+    // Two heroes of the human player met: the castle screen in its two-heroes form trades units
+    // and items between their squads and bags.
+    virtual void OpenTwoHeroes(DrawPath& /*hero1*/, DrawPath& /*hero2*/) {}
 };

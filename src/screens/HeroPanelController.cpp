@@ -5,10 +5,12 @@
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
 #include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "platform/AudioSource.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/CastlePanelController.h"
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
@@ -153,7 +155,15 @@ void HeroPanelController::OpenSelectedHero() {
     DrawPath* hero = user ? user->TargetMapHero.Get() : nullptr;
     Inventory* inventory = hero ? hero->GetComponent<Inventory>() : nullptr;
     if (!inventory) return;
-    Init(hero->CurrentUniteSquad(), inventory);
+    // A hero stationed in its castle is managed on the castle screen, beside the garrison.
+    MapCastle* castle = hero->LastCastle.Get();
+    UniteSquad* squad = hero->CurrentUniteSquad();
+    CastlePanelController* castleScreen = CastlePanelController::Current();
+    if (castle && squad && castle->HeroUniteSquad.Get() == squad && castleScreen) {
+        castleScreen->Init(castle);
+        return;
+    }
+    Init(squad, inventory);
 }
 
 void HeroPanelController::Close() {

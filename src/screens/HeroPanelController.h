@@ -44,7 +44,7 @@ public:
     void Init(UniteSquad* heroUniteSquad, Inventory* heroInventory);
     void Reload();
     // Opens the screen for the human player's selected hero; nothing without one or without an
-    // inventory on it.
+    // inventory on it. A hero stationed in its castle opens the castle screen instead.
     void OpenSelectedHero();
     void Close();
     bool IsOpen() const;

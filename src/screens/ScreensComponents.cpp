@@ -1,12 +1,16 @@
 #include "screens/ScreensComponents.h"
 
 #include "screens/ButtonMeasure.h"
+#include "screens/CastlePanelController.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/FoundItemsController.h"
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/HeroPanelController.h"
+#include "screens/HireHeroCellController.h"
+#include "screens/HireUniteCellController.h"
+#include "screens/HireUnitePanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/MapHeroPanelController.h"
@@ -22,12 +26,16 @@
 
 void RegisterScreensComponents() {
     ComponentRegistry::Register<ButtonMeasure>();
+    ComponentRegistry::Register<CastlePanelController>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
     ComponentRegistry::Register<HeroPanelController>();
+    ComponentRegistry::Register<HireHeroCellController>();
+    ComponentRegistry::Register<HireUniteCellController>();
+    ComponentRegistry::Register<HireUnitePanelController>();
     ComponentRegistry::Register<InventoryPanelController>();
     ComponentRegistry::Register<ItemPanelController>();
     ComponentRegistry::Register<MapHeroPanelController>();

@@ -172,6 +172,12 @@ void MainController::NextDay() {
     }
 }
 
+void MainController::OpenCastle() {
+    PlayerController* human = HumanPlayer();
+    MapCastle* castle = human ? human->TargetMapCastle.Get() : nullptr;
+    if (castle && _presenter) _presenter->OpenCastle(*castle);
+}
+
 void MainController::TargetHeroRun() {
     PlayerController* user = UserPlayerController.Get();
     if (!user || TargetPlayerController.Get() != user) return;
@@ -276,5 +282,6 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("LastTargetMapHero", &MainController::LastTargetMapHero)
         .Action("NextTargetMapCastle", &MainController::NextTargetMapCastle)
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
+        .Action("OpenCastle", &MainController::OpenCastle)
         .Action("Exit", &MainController::Exit);
 }

@@ -79,6 +79,9 @@ public:
     void LastTargetMapHero();
     void NextTargetMapCastle();
     void LastTargetMapCastle();
+    // The castle screen opens on the human player's selected castle; nothing without one or
+    // without a presenter.
+    void OpenCastle();
     void Exit();
     // Records a dead-body marker and places it, unrotated.
     static void SetNewDeadBody(const glm::vec3& position);

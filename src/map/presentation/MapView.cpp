@@ -8,6 +8,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/CastlePanelController.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/ResourcesPanelController.h"
@@ -159,4 +160,15 @@ void MapView::TargetLabelsShown() {
 
 void MapView::SquadLabelHidden() {
     if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Dectivate();
+}
+
+void MapView::OpenCastle(MapCastle& castle) {
+    if (CastlePanelController* screen = CastlePanelController::Current()) screen->Init(&castle);
+}
+
+void MapView::OpenTwoHeroes(DrawPath& hero1, DrawPath& hero2) {
+    CastlePanelController* screen = CastlePanelController::Current(true);
+    if (!screen) return;
+    screen->Init(&hero1, &hero2);
+    screen->ActionSoundPlay();
 }

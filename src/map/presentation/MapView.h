@@ -10,9 +10,10 @@ class World;
 
 // Shows the running mission game on its map screen: the parts the scene names on MainController
 // (resources panel, day panel, enemy-turn banner, end-turn button, selection pictures and
-// allowance, plus button, the two consoles), the floating site labels, the squad preview and the
-// shop screen of the scene. The window run attaches one after loading a mission; a headless run
-// has none, so nothing is shown. Tests that check the map screen attach it the same way.
+// allowance, plus button, the two consoles), the floating site labels, the squad preview, the
+// shop screen and the castle screen (with its two-heroes form) of the scene. The window run
+// attaches one after loading a mission; a headless run has none, so nothing is shown. Tests that check the map screen
+// attach it the same way.
 class MapView : public Component, public MapPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MapView";
@@ -42,6 +43,8 @@ public:
     void CatacombsTargeted(MapCatacombs* catacombs) override;
     void TargetLabelsShown() override;
     void SquadLabelHidden() override;
+    void OpenCastle(MapCastle& castle) override;
+    void OpenTwoHeroes(DrawPath& hero1, DrawPath& hero2) override;
 
 private:
     void Bind(MainController& main);

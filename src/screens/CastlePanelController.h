@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ContentTypes.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+#include "screens/SquadGridScreen.h"
+
+#include <string>
+
+class AudioSource;
+class DrawPath;
+class HireUnitePanelController;
+class Inventory;
+class InventoryPanelController;
+class MapCastle;
+class PlayerController;
+class ResourcesPanelController;
+class SceneObject;
+class TeamUnitesPanelController;
+class Text;
+class UniteProperties;
+class UniteSquad;
+
+// The castle screen: the squad of the hero stationed in a castle of the human player beside the
+// castle's garrison, the hero's bag beside the castle's store, the player's gold and the day. From
+// it the player hires units and hero squads, heals, resurrects and dismisses units, and moves items
+// between hero and castle. A second instance (TwoHeroes) serves two of the player's heroes that
+// meet: the second hero's squad and bag take the places of the garrison and the store, and the
+// castle's hiring buttons hide. The controller's object stays active, so that the map finds it;
+// it shows and hides Screen. Every answer to the player goes to the message line (and the screen's
+// own status line); refusals to hire also go to the diagnostic log in the game's developer words.
+class CastlePanelController : public Component, public SquadGridScreen {
+public:
+    static constexpr const char* TYPE_NAME = "CastlePanelController";
+    static constexpr const char* ACTIONS_BLOCKED_KEY = "Actions are blocked while enemies move";
+    static constexpr const char* GARRISON_FULL_TEXT = "Невозможно нанять юнита. В гарнизоне замка кончилось место.";
+    static constexpr const char* UNITE_NO_MONEY_TEXT = "Невозможно нанять юнита. Недостаточно денег.";
+    static constexpr const char* HERO_IN_CASTLE_TEXT = "Невозможно нанять героя. В замке уже находится отряд героя.";
+    static constexpr const char* HERO_NO_MONEY_TEXT = "Невозможно нанять героя. Недостаточно денег.";
+
+    Ref<SceneObject> Screen;  // the shown part; this component's object when left empty
+    Ref<InventoryPanelController> HeroInventoryPanelController;      // the left bag
+    Ref<TeamUnitesPanelController> HeroTeamUnitesPanelController;    // the left grid
+    Ref<InventoryPanelController> CastleInventoryPanelController;    // the right bag or store
+    Ref<TeamUnitesPanelController> CastleTeamUnitesPanelController;  // the right grid
+    Ref<::ResourcesPanelController> ResourcesPanelController;        // gold and day
+    TemplateRef HireUnitePanelControllerPrefab;  // the hire panel, created inside Screen on first use
+    Ref<Text> TitleText;                         // the castle's name, or the two heroes' title
+    Ref<Text> RightSquadLabel;                   // "Garrison" or "Second hero's squad"
+    Ref<Text> RightBagLabel;                     // "Castle store" or "Second hero's bag"
+    Ref<Text> StatusText;                        // the last answer to the player
+    Ref<SceneObject> CastleButtons;              // hiring buttons, hidden in the two-heroes form
+    Ref<AudioSource> ActionSound;
+    Ref<AudioSource> ActionSound2;
+    bool TwoHeroes = false;  // this instance is the two-heroes form
+
+    // The castle screen (twoHeroes: its two-heroes form) of the running scene, or none.
+    static CastlePanelController* Current(bool twoHeroes = false);
+
+    // Shows the castle: left the stationed hero's squad (none without one), right the garrison and
+    // the castle's store. Nothing without a castle.
+    void Init(::MapCastle* mapCastle);
+    // The two-heroes form: left hero1's squad and bag, right hero2's.
+    void Init(DrawPath* hero1, DrawPath* hero2);
+    void Reload();
+    // Reload after the given seconds (0: next frame, once removed units are gone).
+    void WaitAndReload(double seconds);
+    // Clears both grids and bags, closes the hire panel and hides the screen.
+    void Close();
+    bool IsShown() const;
+
+    ::MapCastle* MapCastle() const { return _mapCastle.Get(); }
+    UniteSquad* GetHeroUniteSquad() const { return _heroUniteSquad.Get(); }
+    UniteSquad* GetCastleUniteSquad() const { return _castleUniteSquad.Get(); }
+    Inventory* GetCastleInventory() const { return _castleInventory.Get(); }
+    // The hire panel, created on first use; none without its template.
+    HireUnitePanelController* HireUnitePanel();
+
+    // The acting player is the human player. Otherwise the player reads that actions wait for the
+    // enemies' moves, and the result is false.
+    static bool IsMyAction();
+
+    // Opens the hire panel on the castle's unit hire list (guarded).
+    void OpenHireUnitePanel();
+    // Opens the hire panel on the castle's hero squad hire list (guarded).
+    void OpenHireHeroSquadPanel();
+    // Hires a unit template into the garrison for the castle owner's gold. False, with the gold
+    // unchanged, when the garrison has no room (a giant needs two places), the castle has no owner,
+    // the gold does not cover the price or no cell fits the unit. A unit that costs nothing is hired.
+    bool TryHireUnite(const std::string& unitePrefab);
+    // Hires a hero squad template as a new hero of the owner, stationed in the castle and selected.
+    // False, with the gold unchanged, when a hero already stands in the castle, the castle has no
+    // owner, the gold does not cover the hero's price or the template has no map hero (what it made
+    // leaves again). A squad that costs nothing is hired.
+    bool TryHireHero(const std::string& uniteSquadPrefab);
+
+    // Services on the selected unit (the left grid's, else the right grid's), paid by the player of
+    // the unit's squad (its hero's player, else its castle's owner). All three are guarded.
+    void HealUnite();
+    void ResurrectUnite();
+    // Dismisses the selected unit (never a hero); the screen shows the squad without it a frame later.
+    void RemoveUnite();
+    // The squad preview shows the selected unit (the right grid's first) in its squad.
+    void InitSelectedUniteInfo();
+    // The selected item of the left bag goes to the right inventory; the screen reloads.
+    void DragItemFromHeroToCastle();
+    void DragItemFromCastleToHero();
+
+    // The unit selected for a service, or none.
+    UniteProperties* SelectedUnite() const;
+    void ActionSoundPlay();
+    void ActionSoundPlay2();
+    // Tells the player: the message line, the user log and the status line.
+    void Say(const std::string& text);
+
+    // Moving units between and within the two grids: a first tap selects a unit, a tap on another
+    // cell moves the selected unit there by the arrangement rules (the right grid's selection
+    // first); after any move, made or refused, no cell is selected.
+    void OnUnitCellTapped(UiUniteIndication& cell) override;
+    // A potion works on the cell's unit; the second action sound plays.
+    void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
+
+    // Escape closes the squad preview or the hire panel when one shows above the screen, else the
+    // screen.
+    void Tick(float dt) override;
+    static void DescribeFields(FieldTable<CastlePanelController>& table);
+
+private:
+    SceneObject& ScreenObject() const;
+    void Show();
+    // The player who pays for a service on the unit, or none.
+    static PlayerController* PayingPlayer(UniteProperties& unite);
+    // Pays a heal or a resurrection; resurrect chooses which.
+    void Service(bool resurrect);
+    void MoveItem(bool toCastle);
+
+    Ref<::MapCastle> _mapCastle;
+    Ref<UniteSquad> _heroUniteSquad;
+    Ref<UniteSquad> _castleUniteSquad;
+    Ref<Inventory> _castleInventory;
+    Ref<HireUnitePanelController> _hireUnitePanelController;
+};

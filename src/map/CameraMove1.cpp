@@ -1,11 +1,14 @@
 #include "map/CameraMove1.h"
 
 #include "map/JoystickAndroidIosInput.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CameraMove1::SetTarget(SceneObject* target) { _target.Reset(target); }
 
@@ -29,10 +32,23 @@ void CameraMove1::ReadMoveInput() {
     }
 }
 
+float CameraMove1::FollowBehind(float atHeight) const {
+    const Camera* camera = GetComponentInChildren<Camera>();
+    if (!camera) return FOLLOW_BEHIND;
+    const glm::vec3 forward = camera->GetTransform().Forward();
+    const float level = glm::length(glm::vec2(forward.x, forward.z));
+    const float pitch = glm::degrees(std::atan2(-forward.y, level));
+    if (pitch < MIN_FOLLOW_PITCH) return FOLLOW_BEHIND;
+    return atHeight * level / -forward.y;
+}
+
 void CameraMove1::UpdateHeight(float dt) {
-    float wheel = GetWorld().Input().Wheel;
-    if (wheel > 0.0f && height < maxHeight) tmpHeight += 1.0f;
-    if (wheel < 0.0f && height > minHeight) tmpHeight -= 1.0f;
+    const InputState& input = GetWorld().Input();
+    const float wheel = input.ModalOpen ? 0.0f : input.Wheel;
+    // Upward turns raise the camera, downward ones lower it; a fraction of a step is a fraction.
+    const float base = std::max(std::abs(tmpHeight), 1.0f);
+    if (wheel > 0.0f && height < maxHeight) tmpHeight += base * ZOOM_STEP * wheel;
+    if (wheel < 0.0f && height > minHeight) tmpHeight += base * ZOOM_STEP * wheel;
     tmpHeight = std::clamp(tmpHeight, minHeight, std::max(minHeight, maxHeight));
     height += (tmpHeight - height) * std::clamp(3.0f * dt, 0.0f, 1.0f);
 }
@@ -42,7 +58,7 @@ void CameraMove1::LateTick(float dt) {
     UpdateHeight(dt);
     Transform& transform = GetTransform();
     if (SceneObject* target = _target.Get()) {
-        glm::vec3 goal = target->GetTransform().Position() + glm::vec3(0.0f, height, -FOLLOW_BEHIND);
+        glm::vec3 goal = target->GetTransform().Position() + glm::vec3(0.0f, height, -FollowBehind(height));
         glm::vec3 position = transform.Position();
         glm::vec3 toGoal = goal - position;
         float step = Speed * 3.0f * dt;

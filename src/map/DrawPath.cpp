@@ -8,6 +8,7 @@
 #include "map/MapBattle.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
+#include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
 #include "map/MapShop.h"
@@ -37,6 +38,12 @@ const char* const GROUND_TAG = "Map";
 
 PointIndicator* IndicatorOf(SceneObject* marker) {
     return marker ? marker->GetComponentInChildren<PointIndicator>(true) : nullptr;
+}
+
+// The items lying in the pile's inventory (none without one).
+std::vector<Ref<ItemInventory>> LyingItems(const Item& item) {
+    const Inventory* pile = item.GetComponent<Inventory>();
+    return pile ? pile->Items : std::vector<Ref<ItemInventory>>{};
 }
 }  // namespace
 
@@ -119,7 +126,14 @@ void DrawPath::Tick(float /*dt*/) {
 void DrawPath::PickUpTarget(::PlayerController* owner) {
     Item* item = _curentTarget.Get();
     Inventory* inventory = item ? GetComponent<Inventory>() : nullptr;
-    if (!inventory || !inventory->TryGetItem(item)) return;
+    if (!inventory) return;
+    const std::vector<Ref<ItemInventory>> lying = LyingItems(*item);
+    if (!inventory->TryGetItem(item)) return;
+    const std::vector<Ref<ItemInventory>> left = LyingItems(*item);
+    std::vector<std::string> taken;
+    for (const Ref<ItemInventory>& entry : lying)
+        if (entry && std::find(left.begin(), left.end(), entry) == left.end()) taken.push_back(entry->Name);
+    MapEventLog::ItemsFound(*this, taken, std::any_of(left.begin(), left.end(), [](const auto& e) { return bool(e); }));
     StopMove(false);
     if (!owner->IsMine) owner->Execute(true);
     _curentTarget.Reset();

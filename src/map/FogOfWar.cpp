@@ -219,6 +219,8 @@ void FogOfWar::Initialize() {
                 MeshRenderer* drawn = part->AddComponent<MeshRenderer>();
                 drawn->SetMaterial(renderer->SharedMaterial);
                 drawn->SetCustomMesh(*mesh);
+                // Dense or thin, the fog covers everything under it but the path markers.
+                drawn->DrawOrder = DrawOrders::Veil;
             }
             _tiles.push_back(std::move(tile));
         }

@@ -2,8 +2,10 @@
 
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapEventLog.h"
 #include "map/MapItem.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
@@ -64,6 +66,15 @@ void MapBattleSide::LeaveBattle(const UniteSquad& squad) {
 }
 
 void MapBattleSide::BattleEnded(UniteSquad* winner, UniteSquad* looser, bool humanWon) {
+    if (winner && looser) {
+        // The battle was started for the defender's map object; the other side attacked.
+        MapItem* defenderItem = _startedBy.Get();
+        bool looserDefended = defenderItem && looser->GetComponentInParent<MapItem>() == defenderItem;
+        const UniteSquad& attacker = looserDefended ? *winner : *looser;
+        const UniteSquad& defender = looserDefended ? *looser : *winner;
+        glm::vec3 where = defenderItem ? defenderItem->GetTransform().Position() : looser->GetTransform().Position();
+        MapEventLog::BattleFought(SideName(attacker), SideName(defender), SideName(*winner), where);
+    }
     if (humanWon)
         if (DrawPath* hero = MapBattle::HeroOf(winner)) hero->ClearMapPath();
     MapBattle::ApplyBattleEnd(winner, looser);

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapEventLog.h"
 #include "map/MapPresenter.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
@@ -102,8 +103,10 @@ bool MapCastle::TrySetCastleToWinner(PlayerController* player) {
     UniteSquad* hero = HeroUniteSquad.Get();
     UniteSquad* garrison = CastleGarrisonUniteSquad.Get();
     if ((hero && hero->IsAlive(true)) || (garrison && garrison->IsAlive(true))) return false;
+    PlayerController* former = Owner.Get();
     player->AddNewMapCastle(this);
     SetNewOwner(player);
+    MapEventLog::CastleTaken(*player, *this, former == player ? nullptr : former);
     if (hero) hero->Clear();
     if (garrison) garrison->Clear();
     return true;

@@ -1,6 +1,7 @@
 #include "map/MapGoldMine.h"
 
 #include "map/DrawPath.h"
+#include "map/MapEventLog.h"
 #include "platform/Log.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -34,9 +35,16 @@ bool MapGoldMine::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
             Log::Info("Рудник теперь ничей");
             RemoveOldOwner();
             paid = true;
+            MapEventLog::MineFreed(*player, *this, owner);
+        } else {
+            MapEventLog::MineTooDear(*player, *this);
         }
     } else if (!owner) {
         paid = player->GetNewMine(this);
+        if (paid)
+            MapEventLog::MineTaken(*player, *this);
+        else
+            MapEventLog::MineTooDear(*player, *this);
     }
     if (paid) {
         drawPath->CurrentStrokeRange = 0.0f;

@@ -6,6 +6,7 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -22,28 +23,56 @@ DrawPath* MapInput::CommandedHero() const {
     return hero;
 }
 
+DrawPath* MapInput::OwnHeroAt(PlayerController& player, SceneObject& hit) {
+    DrawPath* hero = hit.GetComponentInParent<DrawPath>();
+    if (!hero || hero->PlayerController.Get() != &player || hero->InBattle || hero->Deactiveted ||
+        !hero->IsActiveAndEnabled())
+        return nullptr;
+    return hero;
+}
+
+MapCastle* MapInput::OwnCastleAt(PlayerController& player, SceneObject& hit) {
+    MapCastle* castle = hit.GetComponentInParent<MapCastle>();
+    return castle && player.Owns(castle) ? castle : nullptr;
+}
+
+void MapInput::SelectCastle(PlayerController& player, MapCastle& castle) {
+    player.SetTargetMapCastle(&castle);
+    // The castle screen opens for a tapped own castle once the map screen has one.
+}
+
 void MapInput::Tick(float /*dt*/) {
     World& world = GetWorld();
     const InputState& input = world.Input();
+    if (input.PointerOverWidget || input.ModalOpen) return;
     std::optional<glm::vec2> press;
     if (!input.Touches.empty()) {
         const Touch& first = input.Touches.front();
-        if (first.Phase == Touch::Phases::Began && !input.PointerOverWidget) press = first.Position;
-    } else if (input.MousePressed && !input.PointerOverWidget) {
+        if (first.Phase == Touch::Phases::Began) press = first.Position;
+    } else if (input.MousePressed) {
         press = input.MousePosition;
     }
     if (!press) return;
-    DrawPath* hero = CommandedHero();
+    PlayerController* player = GetComponent<PlayerController>();
     Camera* camera = world.MainCamera();
-    MapPresenter* presenter = MainController::CurrentPresenter();
-    if ((!hero && !presenter) || !camera) return;
+    if (!player || !player->IsMine || !camera) return;
     auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), DrawPath::MAP_RAY_LAYER_MASK);
     if (!hit || !hit->Object) return;
+    DrawPath* hero = CommandedHero();
+    MapPresenter* presenter = MainController::CurrentPresenter();
     if (MapCastle* castle = presenter ? TappedCastle(*hit->Object, hero) : nullptr) {
+        SelectCastle(*player, *castle);
         presenter->OpenCastle(*castle);
         return;
     }
-    if (hero) hero->GoTo(*hit->Object, hit->Point);
+    if (DrawPath* own = OwnHeroAt(*player, *hit->Object)) {
+        DrawPath* selected = player->TargetMapHero.Get();
+        if (own != selected && !(selected && selected->IsRunnig())) player->SetTargetMapHero(own);
+        return;
+    }
+    if (MapCastle* castle = OwnCastleAt(*player, *hit->Object)) SelectCastle(*player, *castle);
+    if (!hero) return;
+    hero->GoTo(*hit->Object, hit->Point);
 }
 
 MapCastle* MapInput::TappedCastle(const SceneObject& hit, DrawPath* hero) const {

@@ -38,5 +38,7 @@ void MeshRenderer::DescribeFields(FieldTable<MeshRenderer>& table) {
                {"Custom", Shapes::Custom}})
         .Field("Size", &MeshRenderer::Size, field_ranges::WORLD_LENGTH)
         .Field("Segments", &MeshRenderer::Segments, {3, 256})
-        .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR);
+        .Field("Material", &MeshRenderer::SharedMaterial, field_ranges::COLOUR)
+        .Enum("DrawOrder", &MeshRenderer::DrawOrder,
+              {{"Normal", DrawOrders::Normal}, {"Veil", DrawOrders::Veil}, {"Overlay", DrawOrders::Overlay}});
 }

@@ -4,6 +4,7 @@
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/MeshData.h"
+#include "platform/RenderList.h"
 
 #include <memory>
 
@@ -18,6 +19,7 @@ public:
         1.0f};  // Box: x y z; Cylinder/Cone: diameter, height, (unused); Sphere: diameter; Plane: x, (unused), z
     int Segments = 12;  // round shapes
     Material SharedMaterial;
+    DrawOrders DrawOrder = DrawOrders::Normal;  // Veil for a fog layer, Overlay for what reads through it
 
     // The mesh in object space, built on first use (or the one set by SetCustomMesh).
     std::shared_ptr<const MeshData> Mesh();

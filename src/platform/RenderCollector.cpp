@@ -22,6 +22,7 @@ RenderList RenderCollector::Collect(World& world) {
         item.Mesh = mesh;
         item.Model = renderer->GetTransform().LocalToWorldMatrix();
         item.Tint = renderer->SharedMaterial.Color;
+        item.DrawOrder = renderer->DrawOrder;
         list.Items.push_back(std::move(item));
     }
     return list;

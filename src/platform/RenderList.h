@@ -10,11 +10,28 @@
 
 // What the world shows in one frame, collected from the active scene by the platform.
 // A frontend draws it; nothing in it refers back to game objects.
+// Where an item goes among the passes of a frame. Normal: solid or blended by its alpha. Veil: a
+// layer over the world (the fog of war), blended after every other blended item and writing no
+// depth, so it covers what lies under it, blended or not. Overlay: after the veil (markers that
+// must read through it), still hidden by the solid world in front of them.
+enum class DrawOrders { Normal, Veil, Overlay };
+
 struct RenderItem {
     std::shared_ptr<const MeshData> Mesh;  // never null
     glm::mat4 Model{1.0f};
     glm::vec4 Tint{1.0f};  // multiplies the vertex colours; a tint or vertex alpha < 1 draws blended after opaque items
+    DrawOrders DrawOrder = DrawOrders::Normal;
 };
+
+// The passes of a world frame, drawn in this order. Only the opaque pass writes depth; the others
+// are blended back to front.
+enum class RenderPasses { Opaque = 0, Translucent = 1, Veil = 2, Overlay = 3 };
+// The pass of an item whose mesh has (translucentMesh) or lacks vertex alpha below 1.
+inline RenderPasses PassOf(const RenderItem& item, bool translucentMesh) {
+    if (item.DrawOrder == DrawOrders::Overlay) return RenderPasses::Overlay;
+    if (item.DrawOrder == DrawOrders::Veil) return RenderPasses::Veil;
+    return item.Tint.a < 1.0f || translucentMesh ? RenderPasses::Translucent : RenderPasses::Opaque;
+}
 
 struct CameraView {
     glm::mat4 View{1.0f};

@@ -25,6 +25,7 @@ public:
     glm::vec4 FrameColor{0.0f};  // outline; alpha 0 draws none
     bool BlocksPointer = true;   // the map does not see taps on this widget while it shows a background
     bool Modal = false;          // while shown, the map's keys (End turn on Space) wait
+    bool OnTop = false;          // painted, with what lies on it, after every other widget (a message line)
 
     // The rectangle in window pixels, from the current window size.
     UiRect ScreenRect() const;
@@ -51,7 +52,8 @@ public:
             .Field("Rounding", &T::Rounding, {0, 1e5})
             .Field("FrameColor", &T::FrameColor, field_ranges::COLOUR)
             .Field("BlocksPointer", &T::BlocksPointer)
-            .Field("Modal", &T::Modal);
+            .Field("Modal", &T::Modal)
+            .Field("OnTop", &T::OnTop);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/WidgetSystem.h"
 
+#include "platform/SceneObject.h"
 #include "platform/Widget.h"
 
 #include <algorithm>
@@ -8,7 +9,10 @@ WidgetSystem::WidgetSystem(World& world) : _world(world) { _world.AddSystem(this
 
 WidgetSystem::~WidgetSystem() { _world.RemoveSystem(this); }
 
-Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const { return TopmostAt(_world.FindAll<Widget>(), point); }
+Widget* WidgetSystem::WidgetAt(const glm::vec2& point) const {
+    bool modalOpen = false;
+    return TopmostAt(PointerWidgets(_world.FindAll<Widget>(), modalOpen), point);
+}
 
 Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::vec2& point) {
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
@@ -16,6 +20,19 @@ Widget* WidgetSystem::TopmostAt(const std::vector<Widget*>& widgets, const glm::
         if (widget->Enabled() && widget->HitTest(point)) return widget;
     }
     return nullptr;
+}
+
+std::vector<Widget*> WidgetSystem::PointerWidgets(const std::vector<Widget*>& widgets, bool& modalOpen) {
+    // Scene order is drawing order and a panel's controls follow the panel, so the topmost shown
+    // modal panel and everything after it are what the player sees on top.
+    for (std::size_t i = widgets.size(); i-- > 0;) {
+        if (widgets[i]->Modal && widgets[i]->Enabled()) {
+            modalOpen = true;
+            return {widgets.begin() + static_cast<std::ptrdiff_t>(i), widgets.end()};
+        }
+    }
+    modalOpen = false;
+    return widgets;
 }
 
 void WidgetSystem::BeforeTicks(World& world) {
@@ -34,10 +51,9 @@ void WidgetSystem::BeforeTicks(World& world) {
         up = input.MouseReleased;
         held = input.MouseHeld;
     }
-    const std::vector<Widget*> widgets = _world.FindAll<Widget>();
-    input.PointerOverWidget = TopmostAt(widgets, point) != nullptr;
-    input.ModalOpen = std::any_of(widgets.begin(), widgets.end(),
-                                  [](const Widget* widget) { return widget->Modal && widget->Enabled(); });
+    const std::vector<Widget*> widgets = PointerWidgets(_world.FindAll<Widget>(), input.ModalOpen);
+    // While a modal panel shows, the map sees no tap at all, wherever it lands.
+    input.PointerOverWidget = input.ModalOpen || TopmostAt(widgets, point) != nullptr;
 
     if (down) {
         _pressed.Reset();
@@ -62,9 +78,23 @@ void WidgetSystem::BeforeTicks(World& world) {
     }
 }
 
+bool WidgetSystem::IsOnTop(const Widget& widget) {
+    for (const SceneObject* object = &widget.Object(); object; object = object->Parent())
+        for (const auto& component : object->Components())
+            if (const auto* above = dynamic_cast<const Widget*>(component.get()); above && above->OnTop) return true;
+    return false;
+}
+
 UiDrawList WidgetSystem::Paint() const {
     UiDrawList list;
-    for (Widget* widget : _world.FindAll<Widget>())
-        if (widget->Enabled()) widget->Paint(list);
+    std::vector<Widget*> onTop;
+    for (Widget* widget : _world.FindAll<Widget>()) {
+        if (!widget->Enabled()) continue;
+        if (IsOnTop(*widget))
+            onTop.push_back(widget);
+        else
+            widget->Paint(list);
+    }
+    for (Widget* widget : onTop) widget->Paint(list);
     return list;
 }

@@ -1,6 +1,7 @@
 #include "screens/InventoryPanelController.h"
 
 #include "items/Inventory.h"
+#include "map/MapEventLog.h"
 #include "platform/AudioSource.h"
 #include "platform/SceneObject.h"
 #include "screens/CellInventory.h"
@@ -8,6 +9,7 @@
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/UiItemInventory.h"
+#include "turns/MainController.h"
 
 void InventoryPanelController::Init(::Inventory* inventory) {
     Inventory = inventory;
@@ -67,6 +69,7 @@ void InventoryPanelController::IconTapped(UiItemInventory* icon) {
 void InventoryPanelController::GetSelectedItemInfo() {
     ItemInventory* selected = _selectedItemInventory.Get();
     ItemPanelController* panel = ItemPanel.Get();
+    if (!selected) MainController::UserLog(MapEventLog::Text(MapEventLog::SELECT_ITEM_FIRST));
     if (!selected || !panel) return;
     panel->ActionSoundPlay();
     panel->Init(selected);

@@ -1,11 +1,14 @@
 #include "screens/ShopPanelController.h"
 
 #include "items/Inventory.h"
+#include "map/MapEventLog.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/ResourcesPanelController.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
 
 ShopPanelController* ShopPanelController::Current() {
     World* world = World::Current();
@@ -29,12 +32,34 @@ void ShopPanelController::Reload() {
 
 void ShopPanelController::SellFromHero() {
     InventoryPanelController* hero = HeroInventoryPanelController.Get();
-    if (hero && hero->SellSelectedItem(ShopInventory.Get())) Reload();
+    ItemInventory* item = hero ? hero->GetSelectedItemInventory() : nullptr;
+    if (!item) {
+        MainController::UserLog(MapEventLog::Text(MapEventLog::SELECT_ITEM_FIRST));
+        return;
+    }
+    const std::string name = item->Name;
+    const int price = item->MoneyCost / 2;
+    if (!hero->SellSelectedItem(ShopInventory.Get())) return;
+    Reload();
+    MapEventLog::ItemSold(name, price);
 }
 
 void ShopPanelController::BuyToHero() {
     InventoryPanelController* shop = ShopInventoryPanelController.Get();
-    if (shop && shop->BuySelectedItem(HeroInventory.Get())) Reload();
+    ItemInventory* item = shop ? shop->GetSelectedItemInventory() : nullptr;
+    if (!item) {
+        MainController::UserLog(MapEventLog::Text(MapEventLog::SELECT_ITEM_FIRST));
+        return;
+    }
+    const std::string name = item->Name;
+    const int price = item->MoneyCost;
+    if (!shop->BuySelectedItem(HeroInventory.Get())) {
+        PlayerController* user = MainController::CurrentUserPlayer();
+        if (user && user->Gold() < price) MapEventLog::ItemTooDear(name, price);
+        return;
+    }
+    Reload();
+    MapEventLog::ItemBought(name, price);
 }
 
 void ShopPanelController::GetSelectedItemInfo() {
@@ -44,7 +69,10 @@ void ShopPanelController::GetSelectedItemInfo() {
     for (const Ref<InventoryPanelController>& display : {HeroInventoryPanelController, ShopInventoryPanelController}) {
         if (display && display->GetSelectedItemInventory()) selected = display->GetSelectedItemInventory();
     }
-    if (!selected) return;
+    if (!selected) {
+        MainController::UserLog(MapEventLog::Text(MapEventLog::SELECT_ITEM_FIRST));
+        return;
+    }
     panel->ActionSoundPlay();
     panel->Init(selected);
 }

@@ -4,6 +4,7 @@
 #include "localization/Singleton.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
+#include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
 #include "platform/Collider.h"
@@ -150,7 +151,10 @@ void MainController::NextPlayersExecute() {
     TargetPlayerController = next;
     if (!next) return;
     SetContactSpheres(next, false);
+    // The human player's turn opens a new day, so its line follows the day change.
+    if (!next->IsMine) MapEventLog::TurnStarted(*next, Day);
     next->Execute(false);
+    if (next->IsMine) MapEventLog::TurnStarted(*next, Day);
 }
 
 void MainController::NextDay() {

@@ -240,7 +240,9 @@ TEST_F(Mission1, BridgesMeetBothBanksWithinAStep) {
 
 // Hero figures: the parts the Animator poses, the owner's flag, and what the map needs on the root.
 TEST(Mission1Models, HeroFiguresHaveTheirPartsFlagColliderAndAgent) {
-    for (const char* path : {"Prefabs/Heroes/Knight", "Prefabs/Heroes/Ranger", "Prefabs/Heroes/Necromancer"}) {
+    for (const char* path :
+         {"Prefabs/Heroes/Knight", "Prefabs/Heroes/Ranger", "Prefabs/Heroes/HordeWarlord", "Prefabs/Heroes/HordeShaman",
+          "Prefabs/Heroes/UnholyNecromancer", "Prefabs/Heroes/Necromancer"}) {
         SCOPED_TRACE(path);
         TestWorld world;
         ProblemLog log;
@@ -268,13 +270,13 @@ TEST(Mission1Models, HeroFiguresHaveTheirPartsFlagColliderAndAgent) {
         auto* agent = root.GetComponent<NavAgent>();
         ASSERT_NE(agent, nullptr);
         EXPECT_EQ(agent->Speed, 0.0f);
-        // The figure (without its banner) is about two units tall.
+        // The figure (without its banner) is about two units tall, horns and headdresses included.
         float top = 0.0f;
         for (MeshRenderer* mesh : root.FindChild("Head")->GetComponentsInChildren<MeshRenderer>())
             for (const auto& vertex : mesh->Mesh()->Vertices)
                 top = std::max(top, (mesh->GetTransform().LocalToWorldMatrix() * glm::vec4(vertex.Position, 1.0f)).y);
         EXPECT_GT(top, 1.8f);
-        EXPECT_LT(top, 2.5f);
+        EXPECT_LT(top, 2.6f);
     }
 }
 

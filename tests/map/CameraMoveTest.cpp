@@ -115,20 +115,20 @@ TEST_F(MapCamera, TheJoystickOverridesTheKeysAndDropsTheTarget) {
     JoystickAndroidIosInput::RemoveJoystick("Joystick2");
 }
 
-TEST_F(MapCamera, TheWheelChangesTheHeightOneStepAFrameWithinItsLimits) {
+TEST_F(MapCamera, TheWheelMovesTheHeightByAFractionOfItPerStepWithinItsLimits) {
     World->Input().Wheel = 1.0f;
     World.Frames(1, FRAME);
-    EXPECT_FLOAT_EQ(Camera().tmpHeight, 11.0f);
-    EXPECT_NEAR(Camera().height, 10.0f + 0.3f * 1.0f, 1e-4f);  // blends 3 x 0.1 of the way
+    EXPECT_FLOAT_EQ(Camera().tmpHeight, 10.0f * (1.0f + CameraMove1::ZOOM_STEP));
+    EXPECT_NEAR(Camera().height, 10.0f + 0.3f * 10.0f * CameraMove1::ZOOM_STEP, 1e-4f);  // blends 3 x 0.1 of the way
     EXPECT_NEAR(Position().y, Camera().height, 1e-4f);
 
     World.Frames(60, FRAME);  // keeps turning upward
     EXPECT_FLOAT_EQ(Camera().tmpHeight, 15.0f);
     EXPECT_NEAR(Camera().height, 15.0f, 1e-3f);
 
-    World->Input().Wheel = -3.0f;  // one step, whatever the size of the turn
+    World->Input().Wheel = -3.0f;  // three steps in one turn
     World.Frames(1, FRAME);
-    EXPECT_FLOAT_EQ(Camera().tmpHeight, 14.0f);
+    EXPECT_FLOAT_EQ(Camera().tmpHeight, 15.0f * (1.0f - 3.0f * CameraMove1::ZOOM_STEP));
     World.Frames(60, FRAME);
     EXPECT_FLOAT_EQ(Camera().tmpHeight, 5.0f);
     EXPECT_NEAR(Camera().height, 5.0f, 1e-3f);

@@ -76,7 +76,9 @@ TEST_F(MapPresenterCalls, ANewDayShowsTheDayPanelWithTheIncomeOnceTheGoldIsPaid)
     Main()->NextPlayersExecute();
     ASSERT_FALSE(recorder.Events().empty());
     EXPECT_EQ(recorder.Events().front(), "EndTurnPulse off");
-    EXPECT_EQ(recorder.Events().back(), "EnemyTurnShown on") << "the computer player's turn runs in a later step";
+    std::vector<std::string> shown = recorder.Events();
+    std::erase_if(shown, [](const std::string& event) { return event.rfind("DebugLine", 0) == 0; });
+    EXPECT_EQ(shown.back(), "EnemyTurnShown on") << "the computer player's turn runs in a later step";
     ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 2.0));
 
     // Only the human player's gold reaches the resources panel.

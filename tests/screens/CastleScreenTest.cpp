@@ -2,6 +2,7 @@
 #include "map/MapTestWorld.h"
 
 #include "battle/presentation/UiUniteIndication.h"
+#include "items/BonusEffect.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
 #include "map/DrawPath.h"
@@ -451,7 +452,15 @@ TEST_F(CastleScreen, UnitsMoveBetweenTheHeroSquadAndTheGarrisonByTapsButTheHeroS
     TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
     UniteSquad* heroSquad = hero->CurrentUniteSquad();
     UniteProperties* soldier = Garrison()->Unites.front().Get();
-    heroSquad->Lines[0][0]->MaxCountUnites = 6;  // the hero leads up to six
+    // The hero leads up to six: five Commander effects its map hero carries.
+    if (!hero->Object().GetComponent<Inventory>()) hero->Object().AddComponent<Inventory>();
+    for (int i = 0; i < 5; ++i) {
+        auto* leadership = hero->Object().CreateChild("leadership")->AddComponent<BonusEffect>();
+        leadership->BonusEffectType = BonusEffect::BonusEffectTypes::Commander;
+        leadership->BonusEffectTimeType = BonusEffect::BonusEffectTimeTypes::AllTime;
+    }
+    heroSquad->Init();
+    ASSERT_EQ(heroSquad->GetMaxCountUnites(), 6);
 
     Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
     EXPECT_EQ(right->SelectedUnite.Get(), soldier);

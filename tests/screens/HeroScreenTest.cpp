@@ -112,3 +112,19 @@ TEST_F(HeroScreen, ClosingEmptiesTheScreen) {
     EXPECT_EQ(BagIcon("Ring"), nullptr);
     EXPECT_EQ(Bag()->Items.size(), 4u) << "closing moves nothing";
 }
+
+TEST_F(HeroScreen, InformationWithNothingSelectedAsksForASelectionFirst) {
+    world.ShowMapScreen();
+    Text* line = world->Find("userConsole", true)->GetComponent<Text>();
+    ASSERT_NE(line, nullptr);
+    line->Value.clear();
+    BagDisplay()->GetSelectedItemInfo();
+    world.Frames(1);
+    EXPECT_NE(line->Value.find("Select an item first."), std::string::npos) << line->Value;
+
+    line->Value.clear();
+    Tap(BagIcon("Ring"));
+    BagDisplay()->GetSelectedItemInfo();
+    world.Frames(1);
+    EXPECT_EQ(line->Value.find("Select an item first."), std::string::npos) << "a selected item shows instead";
+}

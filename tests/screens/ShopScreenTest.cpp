@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace item_scenes;
 
 namespace {
@@ -265,4 +267,50 @@ TEST_F(ShopScreen, IconsDroppedOnTheOtherBagMoveOnlyWhereTheDisplayTakesThem) {
     EXPECT_EQ(Names(HeroDisplay()), (std::vector<std::string>{"Ring"}));
     EXPECT_EQ(Names(ShopDisplay()), (std::vector<std::string>{"Amulet"}));
     EXPECT_EQ(moved, 1);
+}
+
+// Each press of Buy, Sell or Info is answered on the message line, a refusal with its reason.
+TEST_F(ShopScreen, EveryTradeAndEveryRefusalIsSaidOnTheMessageLine) {
+    Load({"items/Ring", "items/Orb"}, 400);
+    Open();
+    Text* line = world->Find("userConsole", true)->GetComponent<Text>();
+    ASSERT_NE(line, nullptr);
+    // The message after the time stamp "HH:mm:ss ".
+    auto said = [&] { return line->Value.size() > 9 ? line->Value.substr(9) : std::string(); };
+    struct Step {
+        const char* Name;
+        std::function<void()> Press;
+        std::string Message;
+    };
+    const std::vector<Step> steps = {
+        {"buy with nothing selected", [&] { Screen()->BuyToHero(); }, "Select an item first."},
+        {"sell with nothing selected", [&] { Screen()->SellFromHero(); }, "Select an item first."},
+        {"information with nothing selected", [&] { Screen()->GetSelectedItemInfo(); }, "Select an item first."},
+        {"buy the ring",
+         [&] {
+             Tap(Icons(ShopDisplay())[0]);
+             Screen()->BuyToHero();
+         },
+         "You bought Ring for 300 gold."},
+        {"buy the orb with 100 gold",
+         [&] {
+             Tap(Icons(ShopDisplay())[0]);
+             Screen()->BuyToHero();
+         },
+         "You need 500 gold to buy Orb."},
+        {"sell the ring",
+         [&] {
+             Tap(Icons(HeroDisplay())[0]);
+             Screen()->SellFromHero();
+         },
+         "You sold Ring for 150 gold."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        line->Value.clear();
+        step.Press();
+        world.Frames(1);
+        EXPECT_EQ(said(), step.Message);
+    }
+    EXPECT_EQ(Human()->Gold(), 250);
 }

@@ -124,6 +124,8 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
     ++_frame;
     _opaque.clear();
     _translucent.clear();
+    _veil.clear();
+    _overlay.clear();
     const glm::mat4 viewProjection = world.Camera.Projection * world.Camera.View;
     const Frustum frustum(viewProjection);
     for (std::size_t order = 0; order < world.Items.size(); ++order) {
@@ -137,20 +139,32 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
             continue;
         Queued queued{&gpu, glm::determinant(linear) < 0.0f, 0.0f, order,
                       Instance{item.Model, glm::inverseTranspose(linear), item.Tint}};
-        if (item.Tint.a < 1.0f || gpu.Translucent) {
-            queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
-            _translucent.push_back(queued);
-        } else {
-            _opaque.push_back(queued);
+        switch (PassOf(item, gpu.Translucent)) {
+            case RenderPasses::Opaque: _opaque.push_back(queued); break;
+            case RenderPasses::Translucent:
+                queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
+                _translucent.push_back(queued);
+                break;
+            case RenderPasses::Veil:
+                queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
+                _veil.push_back(queued);
+                break;
+            case RenderPasses::Overlay:
+                queued.Distance = glm::length(glm::vec3(item.Model[3]) - world.Camera.Position);
+                _overlay.push_back(queued);
+                break;
         }
     }
     std::sort(_opaque.begin(), _opaque.end(), [](const Queued& a, const Queued& b) {
         if (a.Gpu != b.Gpu) return std::less<>()(a.Gpu, b.Gpu);
         return a.Mirrored != b.Mirrored ? a.Mirrored < b.Mirrored : a.Order < b.Order;
     });
-    std::sort(_translucent.begin(), _translucent.end(), [](const Queued& a, const Queued& b) {
+    const auto backToFront = [](const Queued& a, const Queued& b) {
         return a.Distance != b.Distance ? a.Distance > b.Distance : a.Order < b.Order;
-    });
+    };
+    std::sort(_translucent.begin(), _translucent.end(), backToFront);
+    std::sort(_veil.begin(), _veil.end(), backToFront);
+    std::sort(_overlay.begin(), _overlay.end(), backToFront);
     UploadInstances();
 
     const glm::vec4& clear = world.Camera.ClearColor;
@@ -182,6 +196,16 @@ void WorldRenderer::Draw(const RenderList& world, glm::ivec2 viewport) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    // The veil and the overlay write no depth either, so overlay items meet only the solid world.
+    if (!_veil.empty() || !_overlay.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawRuns(_veil, _opaque.size() + _translucent.size());
+        DrawRuns(_overlay, _opaque.size() + _translucent.size() + _veil.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -196,6 +220,8 @@ void WorldRenderer::UploadInstances() {
     _instances.clear();
     for (const Queued& queued : _opaque) _instances.push_back(queued.Data);
     for (const Queued& queued : _translucent) _instances.push_back(queued.Data);
+    for (const Queued& queued : _veil) _instances.push_back(queued.Data);
+    for (const Queued& queued : _overlay) _instances.push_back(queued.Data);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data(),
                  GL_STREAM_DRAW);

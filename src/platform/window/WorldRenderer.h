@@ -53,6 +53,8 @@ private:
     // Kept between frames to spare allocations.
     std::vector<Queued> _opaque;
     std::vector<Queued> _translucent;
+    std::vector<Queued> _veil;
+    std::vector<Queued> _overlay;
     std::vector<Instance> _instances;
     std::uint64_t _frame = 0;
     bool _viewMirrored = false;

@@ -240,8 +240,9 @@ TEST_F(Mission1, BridgesMeetBothBanksWithinAStep) {
 
 // Hero figures: the parts the Animator poses, the owner's flag, and what the map needs on the root.
 TEST(Mission1Models, HeroFiguresHaveTheirPartsFlagColliderAndAgent) {
-    for (const char* path : {"Prefabs/Heroes/Knight", "Prefabs/Heroes/Ranger", "Prefabs/Heroes/HordeWarlord",
-                             "Prefabs/Heroes/HordeShaman", "Prefabs/Heroes/UnholyNecromancer"}) {
+    for (const char* path :
+         {"Prefabs/Heroes/Knight", "Prefabs/Heroes/Ranger", "Prefabs/Heroes/HordeWarlord", "Prefabs/Heroes/HordeShaman",
+          "Prefabs/Heroes/UnholyNecromancer", "Prefabs/Heroes/Necromancer"}) {
         SCOPED_TRACE(path);
         TestWorld world;
         ProblemLog log;

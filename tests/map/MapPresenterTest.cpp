@@ -88,7 +88,7 @@ TEST_F(MapPresenterCalls, ANewDayShowsTheDayPanelWithTheIncomeOnceTheGoldIsPaid)
     int paid = recorder.IndexOf("ResourcesChanged gold=700 day=2");
     int panel = recorder.IndexOf("DayStarted human day=2 income=200 castles=1 mines=1");
     int banner = recorder.IndexOf("EnemyTurnShown off");
-    int message = recorder.IndexOf("UserLine Day 2. You can make actions.");
+    int message = recorder.IndexOf("UserLine Day 2. It's your turn.");
     EXPECT_LT(paid, panel);
     EXPECT_LT(panel, banner) << "the banner goes once the day panel is open";
     EXPECT_LT(banner, message);

@@ -113,7 +113,7 @@ TEST_F(Turns, EndingTheHumanTurnRunsTheComputerTurnsAndStartsDayTwoWithIncome) {
     EXPECT_EQ(TextOf("castlesCount"), "1");
     EXPECT_EQ(TextOf("minesCount"), "1");
     EXPECT_FALSE(Shown("enemyPanel"));
-    EXPECT_NE(TextOf("userConsole").find("Day 2. You can make actions."), std::string::npos) << TextOf("userConsole");
+    EXPECT_NE(TextOf("userConsole").find("Day 2. It's your turn."), std::string::npos) << TextOf("userConsole");
     EXPECT_EQ(Player("human")->TargetMapHero.Get(), HeroNamed("hero")) << "the remembered hero is selected again";
     EXPECT_FALSE(SphereOn("hero"));
     EXPECT_TRUE(SphereOn("orc"));

@@ -130,7 +130,7 @@ TEST_F(BattleScreenFixture, HitTextsShowTheirTextsForTheirTimes) {
     EXPECT_EQ(indication->ShownHitText(), "");
 
     indication->SetMiss("");
-    EXPECT_EQ(indication->ShownHitText(), "Missing");
+    EXPECT_EQ(indication->ShownHitText(), "Dodged");
     world.Advance(1.1);
     indication->SetDamage(9, true);
     EXPECT_EQ(indication->ShownHitText(), "-9 Block");

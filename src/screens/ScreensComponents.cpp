@@ -1,6 +1,7 @@
 #include "screens/ScreensComponents.h"
 
 #include "screens/ButtonMeasure.h"
+#include "screens/CarrierPanelController.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/EquipHeroCell.h"
@@ -15,12 +16,16 @@
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TextConsole.h"
 #include "screens/UiItemInventory.h"
+#include "screens/UnitePanelController.h"
+#include "screens/UnitePropertiesLine.h"
+#include "screens/UniteTemplateRecords.h"
 #include "screens/UserConsole.h"
 
 #include "platform/ComponentRegistry.h"
 
 void RegisterScreensComponents() {
     ComponentRegistry::Register<ButtonMeasure>();
+    ComponentRegistry::Register<CarrierPanelController>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
     ComponentRegistry::Register<EquipHeroCell>();
@@ -35,5 +40,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TextConsole>();
     ComponentRegistry::Register<UiItemInventory>();
+    ComponentRegistry::Register<UnitePanelController>();
+    ComponentRegistry::Register<UnitePropertiesLine>();
+    ComponentRegistry::Register<UniteTemplateRecords>();
     ComponentRegistry::Register<UserConsole>();
 }

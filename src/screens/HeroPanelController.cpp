@@ -42,6 +42,7 @@ void HeroPanelController::Reload() {
     UniteProperties* hero = _HeroUnite.Get();
     if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite = hero ? hero->UniteSpritePath : "";
     if (Text* name = UniteNameText.Get()) name->Value = hero ? MainController::LocalString(hero->Name) : "";
+    InitHeroUnitePropertiesPanel(UnitePropertiesPanel.Get(), hero);
     if (::InventoryPanelController* bag = InventoryPanelController.Get()) bag->Init(_heroInventory.Get());
 }
 
@@ -65,10 +66,11 @@ void HeroPanelController::Close() {
 }
 
 void HeroPanelController::DescribeFields(FieldTable<HeroPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("Screen", &HeroPanelController::Screen)
         .Field("TargetUniteImage", &HeroPanelController::TargetUniteImage)
         .Field("UniteNameText", &HeroPanelController::UniteNameText)
         .Field("InventoryPanelController", &HeroPanelController::InventoryPanelController)
-        .Action("OpenSelectedHero", &HeroPanelController::OpenSelectedHero)
-        .Action("Close", &HeroPanelController::Close);
+        .Field("UnitePropertiesPanel", &HeroPanelController::UnitePropertiesPanel)
+        .Action("OpenSelectedHero", &HeroPanelController::OpenSelectedHero);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 
 class Image;
 class Inventory;
@@ -11,11 +11,12 @@ class InventoryPanelController;
 class Text;
 class UniteProperties;
 class UniteSquad;
+class Widget;
 
 // The hero screen: the hero's portrait and name, its bag and its four equipment cells, where
 // items are put on and taken off. The controller's object stays active, so that map-screen buttons
 // find it; it shows and hides Screen.
-class HeroPanelController : public Component {
+class HeroPanelController : public BaseUnitePanel {
 public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
 
@@ -23,6 +24,7 @@ public:
     Ref<Image> TargetUniteImage;  // portrait of the hero unit
     Ref<Text> UniteNameText;
     Ref<::InventoryPanelController> InventoryPanelController;
+    Ref<Widget> UnitePropertiesPanel;  // the hero sheet
 
     // The hero screen of the running scene, or none.
     static HeroPanelController* Current();
@@ -33,7 +35,7 @@ public:
     // Opens the screen for the human player's selected hero; nothing without one or without an
     // inventory on it.
     void OpenSelectedHero();
-    void Close();
+    void Close() override;
 
     static void DescribeFields(FieldTable<HeroPanelController>& table);
 

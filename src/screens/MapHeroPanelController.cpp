@@ -212,6 +212,7 @@ void MapHeroPanelController::Close() {
 }
 
 void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("Screen", &MapHeroPanelController::Screen)
         .Field("UniteCells", &MapHeroPanelController::UniteCells)
         .Field("TargetUniteImage", &MapHeroPanelController::TargetUniteImage)
@@ -219,6 +220,5 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UniteDescriptionText", &MapHeroPanelController::UniteDescriptionText)
         .Field("UnitePropertiesPanel", &MapHeroPanelController::UnitePropertiesPanel)
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
-        .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
-        .Action("Close", &MapHeroPanelController::Close);
+        .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo);
 }

@@ -210,3 +210,46 @@ TEST_F(UnitePanel, PreviewShowsTheNextProfessionAndClearRestoresItsPicture) {
     EXPECT_EQ(preview->NewProfessionImage->Sprite, authored);
 }
 }  // namespace
+
+namespace {
+std::string Effect(const std::string& name, const std::string& type, const std::string& time,
+                   const std::string& target) {
+    return "<Object name=\"" + name + "\"><BonusEffect Name=\"" + name + "\" BonusEffectType=\"" + type +
+           "\" BonusEffectTimeType=\"" + time + "\" BonusEffectTargetType=\"" + target + "\"/></Object>";
+}
+
+// A hero carrying effects of every kind outside its items, with a soldier beside it.
+const std::string HERO_SCENE = R"(<Scene>
+  <Object name="screen"><Widget/><Object name="panel" template="Prefabs/UI/UnitInfo/UnitInfoPanel"/></Object>
+  <Object name="mapHero"><Inventory/>)" +
+                               Effect("Iron Skin", "Defence", "AllTime", "OnlyForHero") +
+                               Effect("Leadership", "Commander", "AllTime", "OnlyForHero") +
+                               Effect("Banner", "Attack", "AllTime", "ForAllUnites") +
+                               Effect("Elixir", "Attack", "OneDay", "OnlyForHero") +
+                               Effect("Keen Eye", "Accuracy", "AllTime", "OnlyForHero") +
+                               R"(<Object name="squad"><UniteSquad/>
+      <Object name="hero" id="hero"><UniteProperties Name="Aldric" IsHero="true" Line="0" Position="0"/></Object>
+      <Object name="soldier" id="soldier"><UniteProperties Name="Swordsman" Line="0" Position="1"/></Object>
+    </Object>
+  </Object>
+</Scene>)";
+
+TEST(HeroSheet, ShowsTheSquadSizeThenTheHerosOwnLastingSkills) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(HERO_SCENE));
+    world.Frames(2);
+    auto* panel = world->Find("panel", true)->GetComponentInChildren<UnitePanelController>(true);
+    ASSERT_NE(panel, nullptr);
+    Widget* column = panel->UnitePropertiesPanel1.Get();
+    auto* hero = world->Find("hero", true)->GetComponent<UniteProperties>();
+    panel->InitHeroUnitePropertiesPanel(column, hero);
+    const std::vector<std::string> expected = {
+        L("Max count unites") + "\t " + std::to_string(hero->GetMaxCountUnites()), L("Iron Skin"), L("Keen Eye")};
+    EXPECT_EQ(BaseUnitePanel::UnitePropertiesPanelLines(column), expected);
+    // A soldier has no skills of its own.
+    panel->InitHeroUnitePropertiesPanel(column, world->Find("soldier", true)->GetComponent<UniteProperties>());
+    EXPECT_EQ(BaseUnitePanel::UnitePropertiesPanelLines(column).size(), 1u);
+    panel->InitHeroUnitePropertiesPanel(column, nullptr);
+    EXPECT_TRUE(BaseUnitePanel::UnitePropertiesPanelLines(column).empty());
+}
+}  // namespace

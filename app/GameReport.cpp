@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "battle/BattleController.h"
+#include "items/BonusEffect.h"
+#include "items/ItemInventory.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
@@ -12,6 +14,8 @@
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
 
 namespace {
 // A hero's, castle's or mine's own name, else the name of its scene object.
@@ -26,6 +30,41 @@ void Names(JsonWriter& json, const List& items) {
     for (const auto& item : items)
         if (const auto* object = item.Get()) json.Value(NameOf(*object));
     json.EndArray();
+}
+// One of a player's heroes: its name, the level and experience of its squad's hero unit (0
+// without one), the skills it learned (the Name keys of the permanent effects it carries outside
+// its items, in scene order) and every unit of its squad.
+void HeroRecord(JsonWriter& json, DrawPath& hero) {
+    UniteSquad* squad = hero.CurrentUniteSquad();
+    UniteProperties* leader = squad ? squad->Hero.Get() : nullptr;
+    json.BeginObject();
+    json.Field("name", NameOf(hero));
+    json.Field("level", leader ? leader->Level : 0);
+    json.Field("experience", leader ? leader->Experience : 0);
+    json.Key("skills");
+    json.BeginArray();
+    for (BonusEffect* effect : hero.Object().GetComponentsInChildren<BonusEffect>(true)) {
+        if (effect->BonusEffectTimeType != BonusEffect::BonusEffectTimeTypes::AllTime) continue;
+        if (effect->GetComponentInParent<ItemInventory>()) continue;
+        json.Value(effect->Name);
+    }
+    json.EndArray();
+    json.Key("squad");
+    json.BeginArray();
+    if (squad) {
+        for (const auto& ref : squad->Unites) {
+            const UniteProperties* unit = ref.Get();
+            if (!unit) continue;
+            json.BeginObject();
+            json.Field("template", unit->MainUnitePrefabPath);
+            json.Field("level", unit->Level);
+            json.Field("hp", unit->Hp);
+            json.Field("maxHp", unit->MaxHp);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    json.EndObject();
 }
 }  // namespace
 
@@ -47,7 +86,10 @@ std::string GameReport::Build(World& world) {
             json.Field("gold", player->Gold());
             json.Field("goldPerDay", player->GoldPerDay());
             json.Key("heroes");
-            Names(json, player->MapHeroes);
+            json.BeginArray();
+            for (const auto& hero : player->MapHeroes)
+                if (DrawPath* drawPath = hero.Get()) HeroRecord(json, *drawPath);
+            json.EndArray();
             json.Key("castles");
             Names(json, player->MapCastles);
             json.Key("mines");

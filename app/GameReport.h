@@ -7,7 +7,8 @@
 class World;
 
 // The JSON summary of a running mission game: scene, day and every player in turn order
-// with its gold, income, heroes, castles and mines; every castle and mine with its owner's index
+// with its gold, income, heroes (a record each: name, level, experience, learned skills, squad),
+// castles and mines; every castle and mine with its owner's index
 // (-1 for none); where the heroes stand; every battle fought with its day, sides and winner. Later additions add keys,
 // never rename them.
 class GameReport {

@@ -23,6 +23,16 @@ def main():
         for key in ("index", "isMine", "gold", "goldPerDay", "heroes", "castles", "mines"):
             if key not in player:
                 sys.exit("%s: a player has no key %r" % (path, key))
+        for hero in player["heroes"]:
+            for key in ("name", "level", "experience", "skills", "squad"):
+                if key not in hero:
+                    sys.exit("%s: a hero has no key %r" % (path, key))
+            for unit in hero["squad"]:
+                for key in ("template", "level", "hp", "maxHp"):
+                    if key not in unit:
+                        sys.exit("%s: a unit of hero %r has no key %r" % (path, hero["name"], key))
+                if unit["hp"] > unit["maxHp"]:
+                    sys.exit("%s: a unit of hero %r has %d of %d hit points" % (path, hero["name"], unit["hp"], unit["maxHp"]))
     for kind in ("castles", "mines"):
         if kind not in report:
             sys.exit("%s: no key %r" % (path, kind))
@@ -51,7 +61,7 @@ def main():
     if "movedfrom" in checks:
         with open(checks["movedfrom"], encoding="utf-8") as f:
             before = {h["name"]: (h["x"], h["z"]) for h in json.load(f)["heroPositions"]}
-        mine = set(report["players"][0]["heroes"])
+        mine = {h["name"] for h in report["players"][0]["heroes"]}
         moved = [h["name"] for h in report["heroPositions"] if h["name"] in mine and h["name"] in before
                  and ((h["x"] - before[h["name"]][0]) ** 2 + (h["z"] - before[h["name"]][1]) ** 2) ** 0.5 >= 5]
         if not moved:

@@ -83,14 +83,23 @@ void BattleController::BattleEnd() {
         std::vector<std::pair<int, int>> before;
         before.reserve(receivers.size());
         for (UniteProperties* unit : receivers) before.emplace_back(unit->Level, unit->Experience);
-        winner->SetExperiance(points);
+        winner->SetExperiance(points, iconReverse);
         if (_shown) {
             for (std::size_t i = 0; i < receivers.size(); ++i) {
                 UniteProperties* unit = receivers[i];
-                if (unit->Level > before[i].first) {
+                // A profession change put another unit in this one's place (perhaps more than once).
+                UniteProperties* now = unit;
+                while (UniteProperties* replacement = now->ReplacedBy()) now = replacement;
+                if (now != unit) {
+                    _presenter->UnitReplaced(*unit, *now, iconReverse);
+                    _presenter->HitText(*now, BattlePresenter::HitTexts::LevelUp, 0);
+                } else if (unit->Level > before[i].first) {
                     _presenter->UnitRedrawn(*unit, iconReverse);
                     _presenter->HitText(*unit, BattlePresenter::HitTexts::LevelUp, 0);
                 } else if (unit->Experience != before[i].second) {
+                    // A unit held one point short of its level-up shows the waiting sign.
+                    if (unit->Experience + 1 == unit->GetExperianceForNextLevel())
+                        _presenter->UnitRedrawn(*unit, iconReverse);
                     _presenter->HitText(*unit, BattlePresenter::HitTexts::Experience,
                                         unit->Experience - before[i].second);
                 }

@@ -107,6 +107,10 @@ public:
     virtual void GridChanged(bool /*on*/) {}
     // A unit gained a level at the battle's end: rebuild its indication (mirrored per iconReverse).
     virtual void UnitRedrawn(UniteProperties& /*unit*/, bool /*iconReverse*/) {}
+    // A unit changed its profession at the battle's end: `replacement` took its place, cell display
+    // included (replacement.UiUniteIndication). Hide the old figure, give the replacement its own
+    // at the cell (LastBattlePosition) and rebuild the indication (mirrored per iconReverse).
+    virtual void UnitReplaced(UniteProperties& /*unit*/, UniteProperties& /*replacement*/, bool /*iconReverse*/) {}
     // The battle ended and the human player's hero took part: the result panel, then the loot list.
     virtual void ResultShown(BattleController& /*battle*/, const BattleResult& /*result*/) {}
     // The battle was cleared: destroy figures and markers, clear the indications, hide the battle

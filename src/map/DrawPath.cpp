@@ -79,6 +79,20 @@ void DrawPath::SetPlayerGold(int gold) {
     if (::PlayerController* owner = PlayerController.Get()) owner->SetGold(gold);
 }
 
+RaceOfUnites* DrawPath::Race() const {
+    ::PlayerController* owner = PlayerController.Get();
+    return owner ? owner->RaceOfUnites() : nullptr;
+}
+
+void DrawPath::HeroLevelledUp(UniteSquad& squad) {
+    MainController* main = MainController::CurrentMainController.Get();
+    if (main && IsHumanOwned()) main->TryOpenAvailableEffectsUiController(squad);
+}
+
+void DrawPath::UniteProgressed(UniteProperties& unit, UniteProperties* replacement) {
+    if (IsHumanOwned()) MainController::LogUniteProgress(unit, replacement);
+}
+
 MapPresenter* DrawPath::HumanPresenter() const { return IsHumanOwned() ? MainController::CurrentPresenter() : nullptr; }
 
 void DrawPath::Tick(float /*dt*/) {

@@ -157,6 +157,11 @@ public:
     bool IsHumanOwned() const override;
     std::optional<int> PlayerGold() const override;
     void SetPlayerGold(int gold) override;
+    RaceOfUnites* Race() const override;
+    // Offers the skill screen when the hero's player is the human player.
+    void HeroLevelledUp(UniteSquad& squad) override;
+    // Logged for the human player's hero only.
+    void UniteProgressed(UniteProperties& unit, UniteProperties* replacement) override;
     // The running game's presenter while this hero is the human player's; none otherwise.
     MapPresenter* HumanPresenter() const;
 

@@ -59,6 +59,15 @@ bool MapCastle::IsMine() const {
     return user && user->Owns(this);
 }
 
+RaceOfUnites* MapCastle::Race() const {
+    PlayerController* owner = Owner.Get();
+    return owner ? owner->RaceOfUnites() : nullptr;
+}
+
+void MapCastle::UniteProgressed(UniteProperties& unit, UniteProperties* replacement) {
+    if (IsMine()) MainController::LogUniteProgress(unit, replacement);
+}
+
 SceneObject& MapCastle::GarrisonPlace() const {
     SceneObject* point = GarrisonPoint.Get();
     return point ? *point : Object();

@@ -39,6 +39,9 @@ public:
 
     // In the human player's castle list.
     bool IsMine() const override;
+    RaceOfUnites* Race() const override;
+    // Logged for the human player's castle only.
+    void UniteProgressed(UniteProperties& unit, UniteProperties* replacement) override;
     // Where a garrisoned hero stands and hired squads appear: the garrison point, or the castle's
     // own object when the scene sets none.
     SceneObject& GarrisonPlace() const;

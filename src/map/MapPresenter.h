@@ -6,6 +6,7 @@ class Inventory;
 class MapCatacombs;
 class MapUnite;
 class PlayerController;
+class UniteSquad;
 
 // What the adventure map shows the human player. The map and turn rules call these only when the
 // running game has a presenter attached (MainController::Presenter()), and only for what concerns
@@ -59,4 +60,10 @@ public:
     virtual void TargetLabelsShown() {}
     // The drawn path was cleared: the squad label hides and keeps its squad.
     virtual void SquadLabelHidden() {}
+
+    // The human player's hero rose a level: the skill screen opens for its squad when it lists at
+    // least one skill the hero can learn.
+    virtual void OfferHeroSkills(UniteSquad& /*squad*/) {}
+    // The main screen's plus button (the selected hero has skill points to spend).
+    virtual void ShowPlusButton(bool /*shown*/) {}
 };

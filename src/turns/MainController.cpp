@@ -11,8 +11,11 @@
 #include "platform/World.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 Ref<MainController> MainController::CurrentMainController;
 int MainController::_lineIndex = 0;
@@ -204,6 +207,38 @@ void MainController::DebugLog(const std::string& text) {
 
 void MainController::UserLog(const std::string& text) {
     if (MapPresenter* presenter = CurrentPresenter()) presenter->UserLine(text);
+}
+
+void MainController::TryOpenAvailableEffectsUiController(UniteSquad& squad) {
+    if (!_presenter) return;
+    _presenter->OfferHeroSkills(squad);
+    _presenter->ShowPlusButton(true);
+}
+
+namespace {
+// The text of a key with "{0}" and "{1}" replaced by the given values.
+std::string FormatKey(const std::string& key, const std::string& first, const std::string& second) {
+    std::string text = MainController::LocalString(key);
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{0}", first}, {"{1}", second}})
+        if (std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+}
+
+std::string ShownName(const UniteProperties& unit) {
+    return unit.Name.empty() ? unit.Object().Name : MainController::LocalString(unit.Name);
+}
+}  // namespace
+
+void MainController::LogUniteProgress(const UniteProperties& unit, const UniteProperties* replacement) {
+    if (replacement) {
+        DebugLog("profession change: " + unit.MainUnitePrefabPath + " -> " + replacement->MainUnitePrefabPath +
+                 ", level " + std::to_string(unit.Level));
+        UserLog(FormatKey("{0} has a new profession: {1}.", ShownName(unit), ShownName(*replacement)));
+        return;
+    }
+    DebugLog("level up: " + ShownName(unit) + " (" + unit.MainUnitePrefabPath + ") level " +
+             std::to_string(unit.Level) + ", experience " + std::to_string(unit.Experience));
+    UserLog(FormatKey("{0} has reached level {1}.", ShownName(unit), std::to_string(unit.Level)));
 }
 
 void MainController::WaitAndSetActive(SceneObject* object, bool value, double seconds) {

@@ -15,6 +15,8 @@ class MapGoldMine;
 class MapPresenter;
 class PlayerController;
 class SceneObject;
+class UniteProperties;
+class UniteSquad;
 
 // The running mission game on the adventure map, one per mission scene: the day counter, the
 // order of the players' turns (the human player first, then every computer player), the map
@@ -84,6 +86,13 @@ public:
     static void DebugLog(const std::string& text);
     // Appends a line to the message log shown to the player.
     static void UserLog(const std::string& text);
+    // After a level-up of the human player's hero: offers the hero's skill screen for its squad
+    // (it opens when it lists a skill to learn) and shows the plus button. Nothing without a
+    // presenter.
+    void TryOpenAvailableEffectsUiController(UniteSquad& squad);
+    // A unit of the human player rose a level (replacement none) or changed its profession to
+    // `replacement`: a line in the debug log and a message to the player.
+    static void LogUniteProgress(const UniteProperties& unit, const UniteProperties* replacement);
     // Sets the object's activity after the given seconds, when it still exists.
     void WaitAndSetActive(SceneObject* object, bool value, double seconds);
 

@@ -2,12 +2,16 @@
 
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
+#include "platform/Ref.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // One profession of a race's career tree. A tree is authored as nested scene objects: a stage's
 // follow-up professions lie inside its object. The roots (Level 1) are the units a castle of
-// the race hires.
+// the race hires. Besides Enabled, a stage can be switched off in the scene (its component
+// disabled or its object inactive): such a stage is not offered.
 class CareerUniteStage : public Component {
 public:
     static constexpr const char* TYPE_NAME = "CareerUniteStage";
@@ -18,5 +22,34 @@ public:
     bool Enabled = true;                        // still open to choose; false once a competing profession was chosen
     bool Selected = false;                      // learned by the player
 
+    // The follow-up professions: the active stages inside this stage's object whose Level is
+    // exactly Level + 1, in scene order; read once, on first use.
+    const std::vector<Ref<CareerUniteStage>>& NextCareerUniteStages();
+    // The first follow-up that is Enabled and Selected (learned), or none.
+    CareerUniteStage* GetNextCareerUniteStage();
+    // May a unit of this profession rise a level? True, with next none, while no follow-up can
+    // still be chosen: none at all, or each one switched off in the scene or not Enabled.
+    // Otherwise next is the learned follow-up and the result is whether there is one: false
+    // holds the unit back until its player learns a follow-up.
+    bool TryGetNextLevel(CareerUniteStage*& next);
+    // Does this profession lead on? False (next none) without follow-ups or with all of them
+    // switched off in the scene; otherwise true, with next the learned follow-up or none.
+    bool TryGetNextLevelCareerInfo(CareerUniteStage*& next);
+    // The profession and its direct follow-ups can no longer be chosen (Enabled false).
+    void SetDisabledForAllNode();
+    // Switched on in the scene: its component enabled and its object active.
+    bool IsSwitchedOn() const { return IsActiveAndEnabled(); }
+
+    // The player learns the profession `stage`, shown under `parent` (none for a root), paying
+    // its price from `gold`. Refused, with gold unchanged, when the stage is not Enabled or
+    // already Selected, when the parent is not Selected (professions are learned from the root
+    // down), or when gold is below the price. Learning makes the stage Selected and closes the
+    // parent's other unlearned follow-ups and their own follow-ups (SetDisabledForAllNode): one
+    // profession per branch point. True when learned.
+    static bool LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent, int& gold);
+
     static void DescribeFields(FieldTable<CareerUniteStage>& table);
+
+private:
+    std::optional<std::vector<Ref<CareerUniteStage>>> _nextCareerUniteStages;
 };

@@ -1,5 +1,6 @@
 #include "units/RaceOfUnites.h"
 
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "units/CareerUniteStage.h"
 #include "units/HireHeroSquadInfo.h"
@@ -38,6 +39,22 @@ const std::vector<std::string>& RaceOfUnites::AvailableHeroesSquadsPrefabsToHire
             if (info) _availableHeroesSquadsPrefabsToHire->push_back(info->PrefabPath);
     }
     return *_availableHeroesSquadsPrefabsToHire;
+}
+
+const std::map<std::string, Ref<CareerUniteStage>>& RaceOfUnites::AllCareerUniteStages() {
+    if (!_allCareerUniteStages) {
+        _allCareerUniteStages.emplace();
+        for (CareerUniteStage* stage : Object().GetComponentsInChildren<CareerUniteStage>()) {
+            auto [at, added] = _allCareerUniteStages->try_emplace(stage->UnitePrefabPath, stage);
+            if (added) continue;
+            const CareerUniteStage* first = at->second.Get();
+            Log::Error("race \"" + Object().Name + "\": career stages \"" + (first ? first->Object().Name : "?") +
+                       "\" and \"" + stage->Object().Name + "\" both have the unit template \"" +
+                       stage->UnitePrefabPath + "\"; units of that template follow \"" +
+                       (first ? first->Object().Name : "?") + "\" only");
+        }
+    }
+    return *_allCareerUniteStages;
 }
 
 void RaceOfUnites::DescribeFields(FieldTable<RaceOfUnites>& table) {

@@ -6,6 +6,7 @@
 #include "platform/Ref.h"
 #include "units/Races.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     const std::vector<Ref<HireHeroSquadInfo>>& HireHeroSquadInfos();
     // The hero squad templates of HireHeroSquadInfos, in order.
     const std::vector<std::string>& AvailableHeroesSquadsPrefabsToHire();
+    // Every stage inside the race object by its UnitePrefabPath. Paths are unique within a race:
+    // a second stage with a path already taken is reported as a content error and left out.
+    const std::map<std::string, Ref<CareerUniteStage>>& AllCareerUniteStages();
 
     static void DescribeFields(FieldTable<RaceOfUnites>& table);
 
@@ -38,4 +42,5 @@ private:
     std::optional<std::vector<std::string>> _availableUnitesPrefabsToHire;
     std::optional<std::vector<Ref<HireHeroSquadInfo>>> _hireHeroSquadInfos;
     std::optional<std::vector<std::string>> _availableHeroesSquadsPrefabsToHire;
+    std::optional<std::map<std::string, Ref<CareerUniteStage>>> _allCareerUniteStages;
 };

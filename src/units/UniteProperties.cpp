@@ -5,6 +5,11 @@
 #include "platform/Random.h"
 #include "platform/Saturating.h"
 #include "platform/SceneObject.h"
+#include "platform/World.h"
+#include "units/CareerUniteStage.h"
+#include "units/RaceOfUnites.h"
+#include "units/SquadCastle.h"
+#include "units/SquadHero.h"
 #include "units/UniteSquad.h"
 
 #include <algorithm>
@@ -220,25 +225,105 @@ int UniteProperties::MaxLevel() {
 
 void UniteProperties::SetMaxLevelSource(MaxLevelSource source) { maxLevelSource = source; }
 
-void UniteProperties::SetExperiance(int points) {
+void UniteProperties::SetExperiance(int points, bool iconReverse) {
     if (Level >= MaxLevel()) return;
     points = saturating::Add(points, saturating::Mul(ExperienceBonusEffectValue, points / 100));
     Experience = saturating::Add(Experience, points);
     int need = GetExperianceForNextLevel();
+    bool plainLevelUp = false;
     // A unit type without an experience step (0 or less) never levels: the loop would not end.
     // LEVEL_LIMIT keeps the level formulas within 32 bits.
     while (need > 0 && need <= Experience && Level < LEVEL_LIMIT) {
-        GetNextLevel();
+        CareerUniteStage* stage = FindCareerStage();
+        CareerUniteStage* next = nullptr;
+        if (stage && !stage->TryGetNextLevel(next)) {
+            // Waits one point short until its player learns the next profession.
+            Experience = need - 1;
+            return;
+        }
+        GetNextLevel(iconReverse);
         Experience -= need;
         need = GetExperianceForNextLevel();
+        if (next) {
+            ModifyUnite(*next, need, iconReverse);
+            return;
+        }
+        plainLevelUp = plainLevelUp || !stage;
+        ReportProgress(nullptr);
     }
+    if (!plainLevelUp || !IsHero) return;
+    UniteSquad* squad = CurrentUniteSquad();
+    SquadHero* hero = squad ? squad->DrawPath() : nullptr;
+    if (hero && squad->IsMine()) hero->HeroLevelledUp(*squad);
 }
 
-void UniteProperties::GetNextLevel() {
+void UniteProperties::GetNextLevel(bool /*iconReverse*/) {
     Level += 1;
     if (MaxHp < HP_LIMIT)
         MaxHp = std::min(saturating::Add(MaxHp, saturating::Trunc(static_cast<float>(MaxHp) / 10.0f)), HP_LIMIT);
     Hp = MaxHp;
+}
+
+CareerUniteStage* UniteProperties::FindCareerStage() {
+    UniteSquad* squad = CurrentUniteSquad();
+    if (!squad || MainUnitePrefabPath.empty()) return nullptr;
+    auto lookUp = [this](RaceOfUnites* race) -> CareerUniteStage* {
+        if (!race) return nullptr;
+        const auto& stages = race->AllCareerUniteStages();
+        auto found = stages.find(MainUnitePrefabPath);
+        return found == stages.end() ? nullptr : found->second.Get();
+    };
+    SquadHero* hero = squad->DrawPath();
+    if (CareerUniteStage* stage = lookUp(hero ? hero->Race() : nullptr)) return stage;
+    SquadCastle* castle = squad->Castle();
+    return lookUp(castle ? castle->Race() : nullptr);
+}
+
+UniteProperties* UniteProperties::ModifyUnite(CareerUniteStage& next, int experianceForNextLevel,
+                                              bool /*iconReverse*/) {
+    UniteSquad* squad = CurrentUniteSquad();
+    if (!squad) return nullptr;
+    const std::string where = "unit \"" + Object().Name + "\" (" + MainUnitePrefabPath + "): ";
+    auto created = GetWorld().Instantiate(next.UnitePrefabPath, &squad->Object());
+    if (!created) {
+        Log::Error(where + "cannot change profession to \"" + next.UnitePrefabPath + "\": " + created.Error());
+        return nullptr;
+    }
+    SceneObject* object = *created;
+    UniteProperties* unit = object->GetComponent<UniteProperties>();
+    if (!unit) {
+        Log::Error(where + "cannot change profession: \"" + next.UnitePrefabPath + "\" is not a unit");
+        object->SetActive(false);
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
+    // The new unit stands where this one stood and takes over its cell on the battle screen; the
+    // battle's presenter gives it its figure and portrait.
+    unit->UiUniteIndication = UiUniteIndication;
+    unit->Line = Line;
+    unit->Position = Position;
+    unit->LastBattlePosition = LastBattlePosition;
+    unit->LastBattleTeam = LastBattleTeam;
+    if (BattlePosition* cell = LastBattlePosition.Get(); cell && cell->CurrentUnite.Get() == this)
+        cell->CurrentUnite = unit;
+    int carry = std::max(0, Experience - experianceForNextLevel);
+    Experience = carry;
+    _replacedBy = unit;
+    ReportProgress(unit);
+    Object().SetActive(false);
+    GetWorld().Destroy(&Object());
+    squad->Init();
+    unit->SetExperiance(carry, false);
+    return unit;
+}
+
+void UniteProperties::ReportProgress(UniteProperties* replacement) {
+    UniteSquad* squad = CurrentUniteSquad();
+    if (!squad) return;
+    if (SquadHero* hero = squad->DrawPath())
+        hero->UniteProgressed(*this, replacement);
+    else if (SquadCastle* castle = squad->Castle())
+        castle->UniteProgressed(*this, replacement);
 }
 
 void UniteProperties::InitBonusEffects(bool /*fromDay*/) {}

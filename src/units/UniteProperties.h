@@ -16,6 +16,7 @@
 #include <vector>
 
 class BattlePosition;
+class CareerUniteStage;
 class UniteSquad;
 class UiUniteIndication;
 class VisualUniteController;
@@ -158,9 +159,15 @@ public:
     // Whether one of its own attacks has this effect type.
     bool HasAttackOfType(::Attack::EffectTypes type) const;
 
-    // Adds experience and performs the level-ups (a unit outside any career tree levels plainly).
-    // Nothing changes for a unit at the game's highest level (MaxLevel()) or above.
-    void SetExperiance(int points);
+    // Adds experience (plus ExperienceBonusEffectValue percent per full 100 points) and performs
+    // the level-ups it pays for. Nothing changes for a unit at the game's highest level
+    // (MaxLevel()) or above; one large award may carry a unit past it. A unit outside any career
+    // tree levels plainly. A unit of a career stage whose next profession can still be chosen but
+    // has not been learned waits one point short of its level-up; once one is learned, its
+    // level-up changes its profession (ModifyUnite) and the award ends there. After a plain
+    // level-up of the human player's hero, its map hero offers the hero a skill. iconReverse: the
+    // unit is shown mirrored (the battle's second side).
+    void SetExperiance(int points, bool iconReverse = false);
     // The level at which units stop collecting experience: the running game's (through the source
     // it installed), else DEFAULT_MAX_LEVEL.
     static int MaxLevel();
@@ -168,8 +175,23 @@ public:
     using MaxLevelSource = std::optional<int> (*)();
     // The adventure layer installs where the running game's highest level is read; none: no game.
     static void SetMaxLevelSource(MaxLevelSource source);
-    // One level-up: Level + 1, MaxHp + 10 % (rounded down, at most HP_LIMIT), fully healed.
-    void GetNextLevel();
+    // One level-up: Level + 1, MaxHp + 10 % (rounded down, at most HP_LIMIT), fully healed. The
+    // battle's presenter shows it on the unit's cell (the level-up column at LastBattlePosition,
+    // the rebuilt indication, mirrored per iconReverse) when the battle is shown.
+    void GetNextLevel(bool iconReverse = false);
+    // The unit's career stage: its MainUnitePrefabPath in the race record of its squad's map
+    // hero's player, else in that of the owner of the castle the squad stands in; none for a unit
+    // without a squad or template, a neutral squad's, or a type outside the trees.
+    CareerUniteStage* FindCareerStage();
+    // Profession change: a unit from next's template takes this unit's place in the squad (its
+    // Line, Position, LastBattlePosition and cell display), receives the experience beyond
+    // experianceForNextLevel, and this unit is switched off and destroyed; the squad re-indexes
+    // at once. Returns the new unit; none, with this unit kept as it is, when the template is
+    // missing or holds no unit (reported as a content error).
+    UniteProperties* ModifyUnite(CareerUniteStage& next, int experianceForNextLevel, bool iconReverse = false);
+    // The unit that took this one's place in a profession change, while this one is being
+    // destroyed; none otherwise.
+    UniteProperties* ReplacedBy() const { return _replacedBy.Get(); }
 
     // Bonus effects recompute the accumulators; until they exist the authored values stand.
     void InitBonusEffects(bool fromDay);
@@ -191,7 +213,11 @@ private:
     // The main attack's Damage grown by the levels gained; 0 without a main attack.
     int MainAttackGrownDamage() const;
 
+    // Tells the squad's map hero, else its castle, of a level-up or profession change.
+    void ReportProgress(UniteProperties* replacement);
+
     Ref<UniteSquad> _currentUniteSquad;
+    Ref<UniteProperties> _replacedBy;
     std::vector<AttackTypes> _usedShields;
     bool _hasDoubleAttack = false;
     std::string _immunityText;  // content form of Immunity

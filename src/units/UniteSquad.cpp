@@ -125,14 +125,14 @@ int UniteSquad::GetExpForKilling() const {
     return points;
 }
 
-void UniteSquad::SetExperiance(int points) {
+void UniteSquad::SetExperiance(int points, bool iconReverse) {
     std::vector<UniteProperties*> receivers;
     int maxLevel = UniteProperties::MaxLevel();
     for (UniteProperties* unit : GetAllAliveUnites())
         if (unit->Level < maxLevel) receivers.push_back(unit);
     if (receivers.empty()) return;
     int share = points / static_cast<int>(receivers.size());
-    for (UniteProperties* unit : receivers) unit->SetExperiance(share);
+    for (UniteProperties* unit : receivers) unit->SetExperiance(share, iconReverse);
 }
 
 void UniteSquad::ClearGettedAttacks() {

@@ -82,8 +82,9 @@ public:
 
     // Experience the winners gain for this squad's dead and departed units.
     int GetExpForKilling() const;
-    // Shares points among the living units below the highest level (integer division, squad order).
-    void SetExperiance(int points);
+    // Shares points among the living units below the highest level (integer division, squad order;
+    // the remainder is lost), each through UniteProperties::SetExperiance(share, iconReverse).
+    void SetExperiance(int points, bool iconReverse = false);
     // Undoes and drops every effect carried by the units still in the battle; clears their used shields.
     void ClearGettedAttacks();
 

@@ -378,6 +378,22 @@ void BattleView::UnitRedrawn(UniteProperties& unit, bool iconReverse) {
     indication->InitUnite(&unit, iconReverse);
 }
 
+void BattleView::UnitReplaced(UniteProperties& unit, UniteProperties& replacement, bool iconReverse) {
+    if (auto* figure = unit.VisualUniteController.Get()) figure->Object().SetActive(false);
+    SceneObject* cell = CellObject(replacement);
+    if (cell && !replacement.UnitePrefabPath.empty()) {
+        Transform& place = cell->GetTransform();
+        glm::vec3 stand = place.Position() - place.Forward() * (replacement.IsGiant ? GIANT_SETBACK : 0.0f);
+        if (SceneObject* figure = MakeVisual(replacement.UnitePrefabPath, stand, place.Rotation())) {
+            auto* visual = figure->GetComponent<VisualUniteController>();
+            if (!visual) visual = figure->AddComponent<VisualUniteController>();
+            replacement.VisualUniteController = visual;
+        }
+    }
+    if (UiUniteIndication* indication = replacement.UiUniteIndication.Get())
+        indication->InitUnite(&replacement, iconReverse);
+}
+
 void BattleView::ResultShown(BattleController& /*battle*/, const BattleResult& result) {
     BattleCanvasController* canvas = Canvas.Get();
     if (!canvas) return;

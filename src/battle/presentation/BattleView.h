@@ -25,7 +25,7 @@ public:
     // Under the acting unit when it has no turn marker of its own (units the human player does not steer).
     static constexpr const char* ACTING_EFFECT_PATH = "Prefabs/Effects/TargetEffect1/ActingEffect";
     static constexpr float MARKER_HEIGHT = 0.15f;        // world units above the cell
-    static constexpr double LEVEL_UP_EFFECT_TIME = 2.5;  // seconds the level-up column shows
+    static constexpr double LEVEL_UP_EFFECT_TIME = 3.0;  // seconds the level-up column shows
     static constexpr float GIANT_SETBACK = 1.5f;         // world units a giant stands behind its front cell
     static constexpr float GIANT_MARKER_SCALE = 1.7f;    // a giant's rings are this much wider
 
@@ -65,6 +65,7 @@ public:
     void AutoBattleChanged(bool on) override;
     void GridChanged(bool on) override;
     void UnitRedrawn(UniteProperties& unit, bool iconReverse) override;
+    void UnitReplaced(UniteProperties& unit, UniteProperties& replacement, bool iconReverse) override;
     void ResultShown(BattleController& battle, const BattleResult& result) override;
     void BattleCleared(BattleController& battle) override;
 

@@ -1,6 +1,5 @@
 #include "screens/UnitePanelController.h"
 
-#include "map/DrawPath.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
@@ -10,6 +9,7 @@
 #include "turns/PlayerController.h"
 #include "units/CareerUniteStage.h"
 #include "units/RaceOfUnites.h"
+#include "units/SquadHero.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -37,12 +37,11 @@ const std::map<std::string, std::string> UnitePanelController::UnitesDescription
 };
 
 namespace {
-CareerUniteStage* StageIn(PlayerController* player, const std::string& key) {
-    RaceOfUnites* race = player ? player->RaceOfUnites() : nullptr;
+CareerUniteStage* StageIn(RaceOfUnites* race, const std::string& key) {
     if (!race) return nullptr;
-    for (CareerUniteStage* stage : race->Object().GetComponentsInChildren<CareerUniteStage>(true))
-        if (stage->UnitePrefabPath == key) return stage;
-    return nullptr;
+    const auto& stages = race->AllCareerUniteStages();
+    auto found = stages.find(key);
+    return found == stages.end() ? nullptr : found->second.Get();
 }
 }  // namespace
 
@@ -54,10 +53,9 @@ std::string UnitePanelController::DescriptionKey(const UniteProperties& unite) {
 
 CareerUniteStage* UnitePanelController::FindCareerStage(UniteProperties& unite, PlayerController* playerController) {
     UniteSquad* squad = unite.CurrentUniteSquad();
-    auto* hero = squad ? dynamic_cast<DrawPath*>(squad->DrawPath()) : nullptr;
-    if (CareerUniteStage* stage = StageIn(hero ? hero->PlayerController.Get() : nullptr, unite.MainUnitePrefabPath))
-        return stage;
-    return StageIn(playerController, unite.MainUnitePrefabPath);
+    SquadHero* hero = squad ? squad->DrawPath() : nullptr;
+    if (CareerUniteStage* stage = StageIn(hero ? hero->Race() : nullptr, unite.MainUnitePrefabPath)) return stage;
+    return StageIn(playerController ? playerController->RaceOfUnites() : nullptr, unite.MainUnitePrefabPath);
 }
 
 void UnitePanelController::Init(UniteProperties* targetUnite, PlayerController* playerController) {
@@ -82,7 +80,7 @@ void UnitePanelController::InitCarrier(UniteProperties& unite, PlayerController*
     CareerUniteStage* stage = FindCareerStage(unite, playerController);
     if (!stage) return;
     CareerUniteStage* next = nullptr;
-    bool hasCarrier = false;  // until the career rules tell
+    bool hasCarrier = stage->TryGetNextLevelCareerInfo(next);
     UniteProperties* nextUnite = next ? UniteTemplateRecords::Record(GetWorld(), next->UnitePrefabPath) : nullptr;
     preview->Init(TargetUniteImage.Get(), nextUnite, hasCarrier);
 }

@@ -5,6 +5,8 @@
 #include "screens/CarrierPanelController.h"
 #include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/CareerUniteStage.h"
 #include "units/UniteProperties.h"
 
 #include <gtest/gtest.h>
@@ -251,5 +253,69 @@ TEST(HeroSheet, ShowsTheSquadSizeThenTheHerosOwnLastingSkills) {
     EXPECT_EQ(BaseUnitePanel::UnitePropertiesPanelLines(column).size(), 1u);
     panel->InitHeroUnitePropertiesPanel(column, nullptr);
     EXPECT_TRUE(BaseUnitePanel::UnitePropertiesPanelLines(column).empty());
+}
+}  // namespace
+
+namespace {
+// The human player's race: goblins (learned) lead on to archers or scouts, orcs lead nowhere.
+const std::string CAREER_SCENE =
+    R"(<Scene>
+  <Object name="screen"><Widget/><Object name="panel" template="Prefabs/UI/UnitInfo/UnitInfoPanel"/></Object>
+  <Object name="player" id="player"><PlayerController IsMine="true"/>
+    <Object name="race"><RaceOfUnites Race="Horde"/>
+      <Object name="GoblinStage"><CareerUniteStage Level="1" Selected="true" UnitePrefabPath="Prefabs/Unites/Horde/Goblin"/>
+        <Object name="ArcherStage" id="archerStage"><CareerUniteStage Level="2" UnitePrefabPath="Prefabs/Unites/Horde/GoblinArcher"/></Object>
+        <Object name="ScoutStage"><CareerUniteStage Level="2" UnitePrefabPath="Prefabs/Unites/Horde/GoblinScout"/></Object>
+      </Object>
+      <Object name="OrcStage"><CareerUniteStage Level="1" UnitePrefabPath="Prefabs/Unites/Horde/WildOrc"/></Object>
+    </Object>
+  </Object>)" +
+    Unite(
+        "goblin",
+        R"(Name="Goblin" UniteSpritePath="Prefabs/UI/Portraits/Unites/Goblin" MainUnitePrefabPath="Prefabs/Unites/Horde/Goblin")") +
+    Unite("scout", R"(Name="Goblin Scout" MainUnitePrefabPath="Prefabs/Unites/Horde/GoblinScout")") +
+    Unite("orc", R"(Name="Wild Orc" MainUnitePrefabPath="Prefabs/Unites/Horde/WildOrc")") + "</Scene>";
+
+TEST(PromotionPreview, ShowsWhereTheUnitsCareerLeads) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(CAREER_SCENE));
+    world.Frames(2);
+    auto* panel = world->Find("panel", true)->GetComponentInChildren<UnitePanelController>(true);
+    ASSERT_NE(panel, nullptr);
+    CarrierPanelController* preview = panel->CarrierPanelController.Get();
+    const std::string placeholder = preview->NewProfessionImage->Sprite;
+    auto* player = world->Find("player", true)->GetComponent<PlayerController>();
+    auto unite = [&](const char* id) { return world->Find(id, true)->GetComponent<UniteProperties>(); };
+
+    // Follow-ups, none learned: the unit's own picture beside the placeholder.
+    panel->Init(unite("goblin"), player);
+    EXPECT_TRUE(preview->IsShown());
+    EXPECT_EQ(preview->ThisUniteImage->Sprite, "Prefabs/UI/Portraits/Unites/Goblin");
+    EXPECT_EQ(preview->NewProfessionImage->Sprite, placeholder);
+    EXPECT_EQ(preview->NewProfessionUnite.Get(), nullptr);
+    // Once the archers are learned, their portrait.
+    int gold = 1000;
+    auto* archers = world->Find("ArcherStage", true)->GetComponent<CareerUniteStage>();
+    auto* goblins = archers->Object().Parent()->GetComponent<CareerUniteStage>();
+    ASSERT_TRUE(CareerUniteStage::LearnProfession(*archers, goblins, gold));
+    panel->Init(unite("goblin"), player);
+    ASSERT_NE(preview->NewProfessionUnite.Get(), nullptr);
+    EXPECT_EQ(preview->NewProfessionUnite->Name, "Goblin Archer");
+    EXPECT_EQ(preview->NewProfessionImage->Sprite, preview->NewProfessionUnite->UniteSpritePath);
+    // A last profession, a root without follow-ups, a unit outside the trees, no player: no preview,
+    // and the placeholder is back for the next time.
+    for (const char* id : {"scout", "orc"}) {
+        panel->Init(unite(id), player);
+        EXPECT_FALSE(preview->IsShown()) << id;
+    }
+    panel->Init(unite("goblin"), nullptr);
+    EXPECT_FALSE(preview->IsShown());
+    EXPECT_EQ(preview->NewProfessionImage->Sprite, placeholder);
+    panel->Init(unite("goblin"), player);
+    EXPECT_TRUE(preview->IsShown());
+    panel->Close();
+    EXPECT_FALSE(preview->IsShown());
+    EXPECT_TRUE(preview->ThisUniteImage->Sprite.empty());
+    EXPECT_EQ(preview->NewProfessionImage->Sprite, placeholder);
 }
 }  // namespace

@@ -49,6 +49,9 @@ void DrawPath::Awake() {
     if (NavAgent* agent = Agent.Get()) agent->Speed = 0.0f;
     _lastSpeed = 5.0f;
     _lastAgentPosition = GetTransform().Position();
+    // The full allowance is the base one raised by the hero unit's Speed effects, which the
+    // squad's index recomputes (only while the hero unit lives).
+    ResetMaxStrokeRange();
     // The squad below wakes after the hero; its index is needed for the allowance now.
     if (UniteSquad* squad = CurrentUniteSquad()) squad->Init();
     CurrentStrokeRange = GetMaxStrokeRange();
@@ -92,6 +95,10 @@ void DrawPath::HeroLevelledUp(UniteSquad& squad) {
 void DrawPath::UniteProgressed(UniteProperties& unit, UniteProperties* replacement) {
     if (IsHumanOwned()) MainController::LogUniteProgress(unit, replacement);
 }
+
+void DrawPath::ResetMaxStrokeRange() { MaxStrokeRange = DefaultMaxStrokeRange; }
+
+void DrawPath::AddMaxStrokeRangePercent(float percent) { MaxStrokeRange += DefaultMaxStrokeRange / 100.0f * percent; }
 
 MapPresenter* DrawPath::HumanPresenter() const { return IsHumanOwned() ? MainController::CurrentPresenter() : nullptr; }
 

@@ -162,6 +162,10 @@ public:
     void HeroLevelledUp(UniteSquad& squad) override;
     // Logged for the human player's hero only.
     void UniteProgressed(UniteProperties& unit, UniteProperties* replacement) override;
+    // MaxStrokeRange = DefaultMaxStrokeRange.
+    void ResetMaxStrokeRange() override;
+    // MaxStrokeRange += DefaultMaxStrokeRange / 100 x percent.
+    void AddMaxStrokeRangePercent(float percent) override;
     // The running game's presenter while this hero is the human player's; none otherwise.
     MapPresenter* HumanPresenter() const;
 

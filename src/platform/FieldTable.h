@@ -317,12 +317,15 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
         target.clear();
         target.reserve(texts.size());
         for (const auto& text : texts) {
-            target.emplace_back();
             if constexpr (IsRef<Item>::value) {
+                target.emplace_back();
                 content_values::ParseRef(text, target.back(), element, context, name);
             } else {
-                std::string error = content_values::Parse(text, target.back());
+                // Parsed aside and then added, so that a list of bools (packed bits) loads too.
+                Item item{};
+                std::string error = content_values::Parse(text, item);
                 if (!error.empty()) context.Error(element, name, error);
+                target.push_back(std::move(item));
             }
         }
     } else if constexpr (IsRef<V>::value) {

@@ -1,7 +1,6 @@
 #include "screens/BaseUnitePanel.h"
 
 #include "items/BonusEffect.h"
-#include "items/Inventory.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -13,7 +12,6 @@
 #include "units/Attack.h"
 #include "units/AttackTypes.h"
 #include "units/UniteProperties.h"
-#include "units/UniteSquad.h"
 
 namespace {
 constexpr float DEFAULT_LINE_HEIGHT = 26.0f;  // pixels at the reference height
@@ -50,21 +48,6 @@ std::vector<SceneObject*> LiveLines(const Widget* column) {
     return lines;
 }
 
-// The hero's own lasting skills: the permanent effects it carries outside its items that act on
-// it alone, squad-size skills left out (the first line of the hero sheet counts them).
-std::vector<BonusEffect*> HeroBonusEffects(UniteProperties& hero) {
-    std::vector<BonusEffect*> effects;
-    UniteSquad* squad = hero.IsHero ? hero.CurrentUniteSquad() : nullptr;
-    Inventory* inventory = squad ? squad->Inventory() : nullptr;
-    if (!inventory) return effects;
-    for (BonusEffect* effect : inventory->GetSquadBonusEffects()) {
-        if (effect->BonusEffectType != BonusEffect::BonusEffectTypes::Commander &&
-            effect->BonusEffectTimeType == BonusEffect::BonusEffectTimeTypes::AllTime &&
-            effect->BonusEffectTargetType == BonusEffect::BonusEffectTargetTypes::OnlyForHero)
-            effects.push_back(effect);
-    }
-    return effects;
-}
 }  // namespace
 
 UnitePanelController* BaseUnitePanel::UnitePanel() {
@@ -201,7 +184,7 @@ void BaseUnitePanel::InitHeroUnitePropertiesPanel(Widget* unitePropertiesPanel, 
     if (!targetUnite) return;
     AddUnitePropertiesPanelText(unitePropertiesPanel,
                                 Line(MAX_COUNT_UNITES_KEY, std::to_string(targetUnite->GetMaxCountUnites())));
-    for (BonusEffect* effect : HeroBonusEffects(*targetUnite))
+    for (BonusEffect* effect : targetUnite->GetHeroBonusEffects())
         AddUnitePropertiesPanelText(unitePropertiesPanel, L(effect->Name));
 }
 

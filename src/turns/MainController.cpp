@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "turns/DailyBonusEffects.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -159,8 +160,12 @@ void MainController::NextDay() {
     for (PlayerController* player : players) player->RestoreAllHeroSteps();
     for (PlayerController* player : players) player->ReloadAllEffects(true);
     for (PlayerController* player : players) player->DeactivateAllHeroVisor();
-    // Castle garrisons renew their one-day bonus effects here, and the mission objectives are
-    // re-evaluated, once those exist.
+    for (const Ref<MapCastle>& entry : std::vector<Ref<MapCastle>>(AllMapCastles())) {
+        MapCastle* castle = entry.Get();
+        if (UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr)
+            DailyBonusEffects::Renew(*garrison, true, *this, castle->Name, true);
+    }
+    // The mission objectives are re-evaluated here once those exist.
     if (_presenter) {
         _presenter->DayStarted(TargetPlayerController.Get());
         _presenter->EnemyTurnShown(false);

@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 
+#include "items/AvailableEffectsLevelOfHero.h"
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
@@ -15,6 +16,7 @@
 #include "platform/NavAgent.h"
 #include "platform/Saturating.h"
 #include "platform/World.h"
+#include "turns/DailyBonusEffects.h"
 #include "turns/MainController.h"
 #include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
@@ -312,9 +314,15 @@ void PlayerController::RestoreAllHeroSteps() {
     }
 }
 
-void PlayerController::ReloadAllEffects(bool /*nextDay*/) {
-    // One-day bonus effects are dropped and the squads' bonuses recomputed here once heroes
-    // carry bonus effects.
+void PlayerController::ReloadAllEffects(bool nextDay) {
+    for (const Ref<DrawPath>& entry : std::vector<Ref<DrawPath>>(MapHeroes)) {
+        DrawPath* hero = entry.Get();
+        UniteSquad* squad = hero ? UniteSquad::GetCurrentUniteSquad(&hero->Object()) : nullptr;
+        if (!squad) continue;
+        UniteProperties* leader = squad->Hero.Get();
+        std::string who = leader && !leader->Name.empty() ? leader->Name : hero->Name;
+        DailyBonusEffects::Renew(*squad, nextDay, *this, who, false);
+    }
 }
 
 void PlayerController::DeactivateAllHeroVisor() {
@@ -338,7 +346,28 @@ void PlayerController::ExecuteHumanTurn(bool resetTargetHero) {
     NextTargetMapHero();
 }
 
+void PlayerController::LearnSkillsForAi() {
+    for (const Ref<DrawPath>& entry : std::vector<Ref<DrawPath>>(MapHeroes)) {
+        DrawPath* hero = entry.Get();
+        UniteSquad* squad = hero ? hero->CurrentUniteSquad() : nullptr;
+        UniteProperties* leader = squad ? squad->Hero.Get() : nullptr;
+        AvailableEffectsLevelOfHero* skills = squad ? AvailableEffectsLevelOfHero::Of(*squad) : nullptr;
+        if (!leader || !skills) continue;
+        int points = skills->GetAvailablePoints(leader->Level);
+        while (points > 0) {
+            std::optional<int> choice = skills->GetAvailableWithMaxPriority(leader->Level);
+            if (!choice) break;
+            skills->InstantiateBonusEffect(*choice, squad);
+            int left = skills->GetAvailablePoints(leader->Level);
+            if (left >= points) break;  // the skill could not be learned (its template is reported)
+            MainController::DebugLog(Name + ": " + leader->Name + " learns skill " + std::to_string(*choice));
+            points = left;
+        }
+    }
+}
+
 void PlayerController::ExecuteComputerTurn() {
+    LearnSkillsForAi();
     // Until computer players choose moves, a computer player has no hero to move and passes its
     // turn at once, in a delayed step so that a chain of players never nests calls.
     GetWorld().After(*this, EXECUTE_DELAY, [this] {

@@ -117,6 +117,10 @@ private:
     MapPresenter* UserPresenter() const;
     void ExecuteHumanTurn(bool resetTargetHero);
     void ExecuteComputerTurn();
+    // Every hero with skill points learns the computer's choice of skill
+    // (AvailableEffectsLevelOfHero::GetAvailableWithMaxPriority) until it has no points or no
+    // skill is left on offer.
+    void LearnSkillsForAi();
     // Shows PlusButton exactly when the hero's squad has unspent skill points.
     void ShowPlusButton(DrawPath* hero);
 

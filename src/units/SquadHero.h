@@ -25,6 +25,11 @@ public:
     // A unit of the squad rose a level (replacement none) or changed its profession, replaced by
     // `replacement`: the human player hears of it.
     virtual void UniteProgressed(UniteProperties& /*unit*/, UniteProperties* /*replacement*/) {}
+    // The full movement allowance goes back to the hero's base allowance (before bonus effects).
+    virtual void ResetMaxStrokeRange() {}
+    // Raises the full movement allowance by `percent` per cent of the base allowance (negative
+    // lowers it).
+    virtual void AddMaxStrokeRangePercent(float /*percent*/) {}
 
 protected:
     ~SquadHero() = default;

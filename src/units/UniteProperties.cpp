@@ -1,6 +1,9 @@
 #include "units/UniteProperties.h"
 
 #include "battle/BattlePosition.h"
+#include "items/BonusEffect.h"
+#include "items/Inventory.h"
+#include "items/ItemInventory.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Saturating.h"
@@ -326,7 +329,135 @@ void UniteProperties::ReportProgress(UniteProperties* replacement) {
         castle->UniteProgressed(*this, replacement);
 }
 
-void UniteProperties::InitBonusEffects(bool /*fromDay*/) {}
+namespace {
+using EffectTargets = BonusEffect::BonusEffectTargetTypes;
+
+// An effect that still takes part: its object is neither gone nor about to go at the frame's end.
+bool IsPresent(const BonusEffect* effect) { return effect && !effect->Object().IsDestroying(); }
+}  // namespace
+
+void UniteProperties::InitBonusEffects(bool nextDay) {
+    AttackBonusEffectValue = 0;
+    DefenceBonusEffectValue = 0;
+    AccuracyBonusEffectValue = 0;
+    EvasivenessBonusEffectValue = 0;
+    InitiativeBonusEffectValue = 0;
+    ExperienceBonusEffectValue = 0;
+    HealByDayBonusEffectValue = 0;
+    MaxCountUnites = 1;
+    UniteSquad* squad = CurrentUniteSquad();
+    SquadHero* mapHero = IsHero && squad ? squad->DrawPath() : nullptr;
+    if (mapHero) mapHero->ResetMaxStrokeRange();
+
+    std::vector<BonusEffect*> effects;
+    std::string problem;
+    bool complete = GatherBonusEffects(squad, effects, problem);
+    for (const BonusEffect* effect : effects) ApplyBonusEffect(*effect, mapHero, nextDay);
+    if (!complete)
+        Log::Warning("bonus effects of unit \"" + Object().Name + "\" stopped at " + problem +
+                     "; the bonuses before it stand");
+}
+
+bool UniteProperties::GatherBonusEffects(UniteSquad* squad, std::vector<BonusEffect*>& effects, std::string& problem) {
+    ::Inventory* inventory = squad ? squad->Inventory() : nullptr;
+    auto reaches = [this](const BonusEffect& effect) {
+        return IsHero || effect.BonusEffectTargetType == EffectTargets::ForAllUnites;
+    };
+    if (inventory) {
+        for (const Ref<ItemInventory>& item : inventory->EquipedItems) {
+            if (!item) {
+                problem = "a worn item that is gone";
+                return false;
+            }
+            for (const Ref<BonusEffect>& effect : item->BonusEffects) {
+                if (!effect) {
+                    problem = "an effect of item \"" + item->Name + "\" that is gone";
+                    return false;
+                }
+                if (IsPresent(effect.Get()) && reaches(*effect)) effects.push_back(effect.Get());
+            }
+        }
+        for (BonusEffect* effect : inventory->GetSquadBonusEffects()) {
+            if (IsPresent(effect) && effect->BonusEffectTargetType != EffectTargets::ForOneUnite && reaches(*effect))
+                effects.push_back(effect);
+        }
+    }
+    for (BonusEffect* effect : Object().GetComponentsInChildren<BonusEffect>(false)) {
+        if (!IsPresent(effect) || effect->BonusEffectTargetType != EffectTargets::ForOneUnite) continue;
+        effects.push_back(effect);
+        bool listed = std::any_of(BonusEffectsToDestroyNextDay.begin(), BonusEffectsToDestroyNextDay.end(),
+                                  [effect](const Ref<BonusEffect>& entry) { return entry == effect; });
+        if (!listed) BonusEffectsToDestroyNextDay.emplace_back(effect);
+    }
+    return true;
+}
+
+void UniteProperties::ApplyBonusEffect(const BonusEffect& effect, SquadHero* mapHero, bool nextDay) {
+    using Types = BonusEffect::BonusEffectTypes;
+    int value = effect.EffectValue;
+    switch (effect.BonusEffectType) {
+        case Types::Attack: AttackBonusEffectValue = saturating::Add(AttackBonusEffectValue, value); break;
+        case Types::Defence: DefenceBonusEffectValue = saturating::Add(DefenceBonusEffectValue, value); break;
+        case Types::Speed:
+            if (mapHero) mapHero->AddMaxStrokeRangePercent(static_cast<float>(value));
+            break;
+        case Types::Evasiveness:
+            EvasivenessBonusEffectValue = saturating::Add(EvasivenessBonusEffectValue, value);
+            break;
+        case Types::Accuracy: AccuracyBonusEffectValue = saturating::Add(AccuracyBonusEffectValue, value); break;
+        case Types::Initiative: InitiativeBonusEffectValue = saturating::Add(InitiativeBonusEffectValue, value); break;
+        case Types::Heal:
+            HealByDayBonusEffectValue = saturating::Add(HealByDayBonusEffectValue, value);
+            if (nextDay) HealByDay();
+            break;
+        case Types::Experience: ExperienceBonusEffectValue = saturating::Add(ExperienceBonusEffectValue, value); break;
+        case Types::Commander:
+            if (IsHero) MaxCountUnites = std::min(MaxCountUnites + 1, MAX_COUNT_UNITES);
+            break;
+        case Types::Resurrection: break;  // acts only when a potion is used
+    }
+}
+
+void UniteProperties::HealByDay() {
+    // A dead unit is not raised, and a unit at (or above) its maximum gains nothing: the at-least-1
+    // rule of GetHpByDay holds only while points are missing.
+    if (Hp <= 0 || Hp >= MaxHp) return;
+    Hp = saturating::Add(Hp, GetHpByDay());
+}
+
+void UniteProperties::WaitAndInitBonusEffects(bool nextDay) {
+    Ref<UniteProperties> self = this;
+    GetWorld().After(*this, INIT_BONUS_EFFECTS_DELAY, [self, nextDay] {
+        if (UniteProperties* unit = self.Get()) unit->InitBonusEffects(nextDay);
+    });
+}
+
+void UniteProperties::DestroyOneDayBonusEffects() {
+    for (const Ref<BonusEffect>& entry : BonusEffectsToDestroyNextDay) {
+        BonusEffect* effect = entry.Get();
+        if (!effect) continue;
+        // An effect written on the unit's own object goes alone: the unit stays.
+        if (&effect->Object() == &Object())
+            GetWorld().DestroyComponent(effect);
+        else
+            GetWorld().Destroy(&effect->Object());
+    }
+    BonusEffectsToDestroyNextDay.clear();
+}
+
+std::vector<BonusEffect*> UniteProperties::GetHeroBonusEffects() {
+    std::vector<BonusEffect*> personal;
+    UniteSquad* squad = IsHero ? CurrentUniteSquad() : nullptr;
+    ::Inventory* inventory = squad ? squad->Inventory() : nullptr;
+    if (!inventory) return personal;
+    for (BonusEffect* effect : inventory->GetSquadBonusEffects()) {
+        if (IsPresent(effect) && effect->BonusEffectType != BonusEffect::BonusEffectTypes::Commander &&
+            effect->BonusEffectTimeType == BonusEffect::BonusEffectTimeTypes::AllTime &&
+            effect->BonusEffectTargetType == EffectTargets::OnlyForHero)
+            personal.push_back(effect);
+    }
+    return personal;
+}
 
 UniteSquad* UniteProperties::CurrentUniteSquad() {
     if (!_currentUniteSquad) _currentUniteSquad = GetComponentInParent<UniteSquad>();

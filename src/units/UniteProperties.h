@@ -17,6 +17,8 @@
 
 class BattlePosition;
 class CareerUniteStage;
+class BonusEffect;
+class SquadHero;
 class UniteSquad;
 class UiUniteIndication;
 class VisualUniteController;
@@ -43,8 +45,9 @@ public:
     // MaxHp stops growing at HP_LIMIT.
     static constexpr int LEVEL_LIMIT = 1000;
     static constexpr int HP_LIMIT = 1000000;
-    static constexpr int EXPERIENCE_STEP_LIMIT = 1000000;  // NextExperience and ExperienceForKilling
-    static constexpr int BONUS_PERCENT_LIMIT = 1000;       // attack and experience bonuses, percent
+    static constexpr int EXPERIENCE_STEP_LIMIT = 1000000;    // NextExperience and ExperienceForKilling
+    static constexpr int BONUS_PERCENT_LIMIT = 1000;         // attack and experience bonuses, percent
+    static constexpr double INIT_BONUS_EFFECTS_DELAY = 0.1;  // seconds before WaitAndInitBonusEffects recomputes
 
     // Stored integers; LiveBattle marks a unit that has left the battle, StepBack one stepping out.
     enum class BattleUniteStates { Defense = 1, Attack = 2, Wait = 3, StepBack = 4, LiveBattle = 5 };
@@ -93,6 +96,8 @@ public:
     int MoneyCostToHireUnite = 100;   // for a hero: the price of the whole squad
     std::string MainUnitePrefabPath;  // the unit's own template; its type for careers and saves
     Teams LastBattleTeam = Teams::Team1;
+    // One-unit effects (potions) inside the unit, discarded at the next day change.
+    std::vector<Ref<BonusEffect>> BonusEffectsToDestroyNextDay;
     int AttackBonusEffectValue = 0;       // percent
     int DefenceBonusEffectValue = 0;      // percentage points
     int AccuracyBonusEffectValue = 0;     // percentage points
@@ -193,8 +198,24 @@ public:
     // destroyed; none otherwise.
     UniteProperties* ReplacedBy() const { return _replacedBy.Get(); }
 
-    // Bonus effects recompute the accumulators; until they exist the authored values stand.
-    void InitBonusEffects(bool fromDay);
+    // Recomputes the seven bonus accumulators from scratch from the effects that reach the unit:
+    // the worn items' (all for a hero, ForAllUnites ones for a soldier), those carried by the
+    // squad's owner outside items (likewise), and the unit's own one-unit effects, which are also
+    // listed in BonusEffectsToDestroyNextDay. For a hero also MaxCountUnites (1 + one per
+    // Commander effect, at most MAX_COUNT_UNITES) and its map hero's full movement allowance
+    // (Speed, per cent of the base allowance). nextDay: every Heal effect heals the unit at once
+    // by the running daily healing total (at most the missing points, at least 1 while any are
+    // missing). A missing effect or item is written to the diagnostic log and ends the
+    // recomputation; the values summed so far stay. The battle's buffs and debuffs are not
+    // effects: a recomputation during a battle drops them.
+    void InitBonusEffects(bool nextDay);
+    // InitBonusEffects(nextDay) INIT_BONUS_EFFECTS_DELAY seconds later, while the unit exists.
+    void WaitAndInitBonusEffects(bool nextDay);
+    // Destroys the effects listed in BonusEffectsToDestroyNextDay and empties the list.
+    void DestroyOneDayBonusEffects();
+    // A hero's permanent personal effects carried by its squad's owner outside items (learned
+    // skills but Commander ones: AllTime, OnlyForHero); none for a soldier.
+    std::vector<BonusEffect*> GetHeroBonusEffects();
 
     // The nearest squad above the unit, looked up on first use; none when the unit stands alone.
     UniteSquad* CurrentUniteSquad();
@@ -212,6 +233,14 @@ public:
 private:
     // The main attack's Damage grown by the levels gained; 0 without a main attack.
     int MainAttackGrownDamage() const;
+    // The effects that reach the unit, in summing order; false (with `problem`) when one is
+    // missing, the effects gathered before it kept.
+    bool GatherBonusEffects(UniteSquad* squad, std::vector<BonusEffect*>& effects, std::string& problem);
+    // Adds one effect to the accumulators; mapHero: the hero's map hero, none for a soldier.
+    void ApplyBonusEffect(const BonusEffect& effect, SquadHero* mapHero, bool nextDay);
+    // Heals by the running daily healing total: at most the missing points, at least 1 while any
+    // are missing; nothing for a dead or full unit.
+    void HealByDay();
 
     // Tells the squad's map hero, else its castle, of a level-up or profession change.
     void ReportProgress(UniteProperties* replacement);

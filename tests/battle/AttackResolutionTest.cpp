@@ -129,7 +129,8 @@ TEST(AttackResolution, HealingAndResurrectionOnlyActOnTheRightTargets) {
 TEST(AttackResolution, BuffsKeepASnapshotAndRepeatedDebuffsRestartWithoutDoubling) {
     Duel duel("Accuracy=\"95\"",
               {"Name=\"weak\" Damage=\"10\" EffectType=\"Debuf\" BufDebufType=\"Damage\" MaxActionTimeInSteps=\"2\""},
-              "AttackBonusEffectValue=\"5\"");
+              "");
+    duel.Def()->AttackBonusEffectValue = 5;  // as its bonus effects leave it
     duel.Hit({0});
     EXPECT_EQ(duel.Def()->AttackBonusEffectValue, -5);
     duel.Hit({0});

@@ -19,8 +19,9 @@ std::vector<std::string> Order(BattleController& battle) {
 
 TEST(BattleFlow, TurnOrderFollowsInitiativeWithTheAttackerFirstOnTies) {
     BattleWorld battle(Squad("a", {Unit("a1", "Initiative=\"50\""), Unit("a2", "Initiative=\"70\" Position=\"1\""),
-                                   Unit("a3", "Initiative=\"99\" InitiativeBonusEffectValue=\"-30\" Position=\"2\"")}),
+                                   Unit("a3", "Initiative=\"99\" Position=\"2\"")}),
                        Squad("b", {Unit("b1", "Initiative=\"70\""), Unit("b2", "Initiative=\"50\" Position=\"1\"")}));
+    battle.Unit("a3")->InitiativeBonusEffectValue = -30;  // as its bonus effects leave it
     battle.Start();
     EXPECT_EQ(Order(*battle.Battle), (std::vector<std::string>{"a2", "b1", "a3", "a1", "b2"}))
         << "95 capped minus 30 gives 65";

@@ -125,7 +125,7 @@ TEST_F(HeroOnField, PressesOverWidgetsAndTouchesThatDidNotBeginThisFrameAreIgnor
 }
 
 TEST_F(HeroOnField, HeroRunningOutOfAllowanceStopsAndShowsTheRestOfThePathAsUnreachable) {
-    Load(R"(MaxStrokeRange="8")");
+    Load(R"(DefaultMaxStrokeRange="8")");
     ASSERT_FLOAT_EQ(Hero()->CurrentStrokeRange, 8.0f);
     Hero("friend")->CurrentStrokeRange = 0.0f;
     world.ClickAt({30, 0, 10});
@@ -151,7 +151,7 @@ TEST_F(HeroOnField, HeroRunningOutOfAllowanceStopsAndShowsTheRestOfThePathAsUnre
 }
 
 TEST_F(HeroOnField, EndTurnButtonPulsesOnlyWhenEveryHeroOfThePlayerIsSpent) {
-    Load(R"(MaxStrokeRange="3")");
+    Load(R"(DefaultMaxStrokeRange="3")");
     world.Frames(1);
     Hero()->SetDestination({30, 0, 10}, true);
     ASSERT_TRUE(world.RunUntil([&] { return Hero()->IsRunnig(); }, 1.0));
@@ -160,7 +160,7 @@ TEST_F(HeroOnField, EndTurnButtonPulsesOnlyWhenEveryHeroOfThePlayerIsSpent) {
 }
 
 TEST_F(HeroOnField, PathBeyondTheAllowanceTurnsWhiteFromWhereTheAllowanceEnds) {
-    Load(R"(MaxStrokeRange="20")");
+    Load(R"(DefaultMaxStrokeRange="20")");
     ShowPathTo({40, 0, 10});  // 30 units
     ASSERT_EQ(Hero()->Points().size(), 2u);
     SceneObject* finish = Hero()->Points()[1].Get();
@@ -425,7 +425,7 @@ TEST_F(HeroOnField, ReselectedHeroShowsItsPathAgain) {
 }
 
 TEST_F(HeroOnField, ThreatenedStretchOfPathTurnsRedFromTheTouchedMarkerOn) {
-    Load(R"(MaxStrokeRange="20")");
+    Load(R"(DefaultMaxStrokeRange="20")");
     ShowPathTo({40, 0, 10});
     const auto& dashes = Hero()->Lines();
     ASSERT_EQ(dashes.size(), 14u);
@@ -443,7 +443,7 @@ TEST_F(HeroOnField, HeroWhoseHeroUnitIsDeadHasHalfTheAllowance) {
     std::string body =
         std::string(MAIN_CONTROLLER) + FIELD +
         R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>)" +
-        map_scenes::Hero("hero", "10 0 10", R"(MaxStrokeRange="40")", 0);
+        map_scenes::Hero("hero", "10 0 10", R"(DefaultMaxStrokeRange="40")", 0);
     ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
     world.Frames(1);
     EXPECT_FLOAT_EQ(Hero()->GetMaxStrokeRange(), 20.0f);

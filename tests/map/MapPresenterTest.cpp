@@ -95,7 +95,7 @@ TEST_F(MapPresenterCalls, ANewDayShowsTheDayPanelWithTheIncomeOnceTheGoldIsPaid)
 }
 
 TEST_F(MapPresenterCalls, ThePulseStartsOnlyWhenEveryHeroHasWalkedItsFill) {
-    Load(R"(MaxStrokeRange="5")");
+    Load(R"(DefaultMaxStrokeRange="5")");
     ASSERT_TRUE(Walk(HeroNamed("hero"), {40, 0, 10}));
     EXPECT_LE(HeroNamed("hero")->CurrentStrokeRange, 0.0f);
     EXPECT_EQ(recorder.Count("EndTurnPulse on"), 0) << "hero2 has not walked yet";

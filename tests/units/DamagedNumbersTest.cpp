@@ -1,4 +1,5 @@
 #include "support/TestWorld.h"
+#include "units/BonusEffectScenes.h"
 
 #include "items/ItemInventory.h"
 #include "platform/Camera.h"
@@ -116,14 +117,17 @@ TEST(DamagedContent, GoldTakesTheWholeRangeOfWholeNumbersAndNothingBeyond) {
 
 namespace {
 // A unit at the top of every range the content allows, on its own in a squad.
-const char* TOP_UNIT = R"(<Scene name="top"><Object name="squad"><UniteSquad/>
+// Its bonuses come from effects of its own.
+const std::string TOP_UNIT = R"(<Scene name="top"><Object name="squad"><UniteSquad/>
   <Object name="unit"><UniteProperties Level="1000" MinLevel="1" MaxHp="1000000" Hp="1000000"
-      NextExperience="1000000" ExperienceForKilling="1000000" Accuracy="100" AttackBonusEffectValue="1000"
-      ExperienceBonusEffectValue="1000" AccuracyBonusEffectValue="100"/>
-    <Object name="main"><Attack Damage="1000000"/></Object></Object>
-  <Object name="low"><UniteProperties Position="1" Level="1" MinLevel="1000" NextExperience="1000000"
-      AttackBonusEffectValue="-100"/>
-    <Object name="low-main"><Attack Damage="1000000"/></Object></Object>
+      NextExperience="1000000" ExperienceForKilling="1000000" Accuracy="100"/>
+    <Object name="main"><Attack Damage="1000000"/></Object>)" +
+                             bonus_effect_scenes::Effect("Attack", 1000) +
+                             bonus_effect_scenes::Effect("Experience", 1000) +
+                             bonus_effect_scenes::Effect("Accuracy", 100) + R"(</Object>
+  <Object name="low"><UniteProperties Position="1" Level="1" MinLevel="1000" NextExperience="1000000"/>
+    <Object name="low-main"><Attack Damage="1000000"/></Object>)" +
+                             bonus_effect_scenes::Effect("Attack", -100) + R"(</Object>
 </Object></Scene>)";
 }  // namespace
 
@@ -173,10 +177,11 @@ TEST(DamagedContent, ExperienceSaturatesAndLevelsStopAtTheLevelLimit) {
         const char* Unit;
         int Points;
         int Level;
-        int Experience;  // -1: anything that is not negative
+        int Experience;           // -1: anything that is not negative
+        int ExperienceBonus = 0;  // an Experience effect of the unit's own, per cent
     } cases[] = {
         {R"(Experience="2147483647" NextExperience="0")", 1, 1, INT_MAX},
-        {R"(Experience="2147483000" NextExperience="0" ExperienceBonusEffectValue="1000")", INT_MAX, 1, INT_MAX},
+        {R"(Experience="2147483000" NextExperience="0")", INT_MAX, 1, INT_MAX, 1000},
         {R"(Experience="100" NextExperience="0")", 50, 1, 150},
         {R"(Level="999" NextExperience="1")", INT_MAX, UniteProperties::LEVEL_LIMIT, -1},
         {R"(Level="1" NextExperience="1" MaxHp="1000000" Hp="1")", INT_MAX, UniteProperties::LEVEL_LIMIT, -1},
@@ -185,8 +190,9 @@ TEST(DamagedContent, ExperienceSaturatesAndLevelsStopAtTheLevelLimit) {
         SCOPED_TRACE(c.Unit);
         TestWorld world;
         UniteProperties::SetMaxLevelSource([]() -> std::optional<int> { return UniteProperties::LEVEL_LIMIT; });
+        std::string bonus = c.ExperienceBonus ? bonus_effect_scenes::Effect("Experience", c.ExperienceBonus) : "";
         ASSERT_TRUE(world->LoadSceneFromText(std::string("<Scene name=\"s\"><Object name=\"u\"><UniteProperties ") +
-                                             c.Unit + "/></Object></Scene>"));
+                                             c.Unit + "/>" + bonus + "</Object></Scene>"));
         auto* unit = world->Find("u")->GetComponent<UniteProperties>();
         unit->SetExperiance(c.Points);
         UniteProperties::SetMaxLevelSource(nullptr);

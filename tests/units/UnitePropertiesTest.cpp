@@ -1,4 +1,5 @@
 #include "support/TestWorld.h"
+#include "units/BonusEffectScenes.h"
 
 #include "units/Attack.h"
 #include "units/UniteProperties.h"
@@ -9,12 +10,13 @@
 #include <set>
 
 namespace {
-// A squad "squad" with one unit "unit" carrying the given attributes and main attack.
-std::string OneUnit(const std::string& unit, const std::string& attack = "Damage=\"20\"",
-                    const std::string& squad = "") {
+// A squad "squad" with one unit "unit" carrying the given attributes and main attack; `inside`
+// goes into the unit's object after the attack (effects of its own).
+std::string OneUnit(const std::string& unit, const std::string& attack = "Damage=\"20\"", const std::string& squad = "",
+                    const std::string& inside = "") {
     return "<Scene name=\"units\"><Object name=\"squad\"><UniteSquad " + squad +
            "/><Object name=\"unit\"><UniteProperties " + unit + "/><Object name=\"main\"><Attack " + attack +
-           "/></Object></Object></Object></Scene>";
+           "/></Object>" + inside + "</Object></Object></Scene>";
 }
 
 UniteProperties* LoadUnit(TestWorld& world, const std::string& scene) {
@@ -29,22 +31,24 @@ struct StatCase {
     const char* Squad;
     int Value;
     const char* Info;
+    int AttackBonus = 0;  // an Attack effect of the unit's own, per cent
 };
 }  // namespace
 
 TEST(UniteStatistics, AttackGrowsTenPercentPerLevelThenTakesTheBonus) {
     const StatCase cases[] = {
-        {"Level=\"3\" MinLevel=\"1\" AttackBonusEffectValue=\"10\"", "Damage=\"20\"", "", 26, "24 + 2 (26)"},
-        {"Level=\"3\" MinLevel=\"1\" AttackBonusEffectValue=\"10\"", "Damage=\"20\" EffectType=\"DoubleAttack\"", "",
-         26, "24 + 2 (26) / 24 + 2 (26)"},
+        {"Level=\"3\" MinLevel=\"1\"", "Damage=\"20\"", "", 26, "24 + 2 (26)", 10},
+        {"Level=\"3\" MinLevel=\"1\"", "Damage=\"20\" EffectType=\"DoubleAttack\"", "", 26, "24 + 2 (26) / 24 + 2 (26)",
+         10},
         {"Level=\"3\" MinLevel=\"1\"", "Damage=\"20\"", "", 24, "24"},
         {"Level=\"3\" MinLevel=\"1\"", "Damage=\"20\" EffectType=\"DoubleAttack\"", "", 24, "24"},
-        {"Level=\"2\" MinLevel=\"2\" AttackBonusEffectValue=\"-50\"", "Damage=\"15\"", "", 8, "15 + -7 (8)"},
+        {"Level=\"2\" MinLevel=\"2\"", "Damage=\"15\"", "", 8, "15 + -7 (8)", -50},
         {"Level=\"5\" MinLevel=\"1\"", "Damage=\"7\"", "", 9, "9"},  // 7 + trunc(2.8)
     };
     for (const auto& c : cases) {
         TestWorld world;
-        UniteProperties* unit = LoadUnit(world, OneUnit(c.Unit, c.Attack, c.Squad));
+        std::string bonus = c.AttackBonus ? bonus_effect_scenes::Effect("Attack", c.AttackBonus) : "";
+        UniteProperties* unit = LoadUnit(world, OneUnit(c.Unit, c.Attack, c.Squad, bonus));
         EXPECT_EQ(unit->GetAttack(), c.Value) << c.Unit << " / " << c.Attack;
         EXPECT_EQ(unit->GetAttackInfo(), c.Info) << c.Unit << " / " << c.Attack;
     }
@@ -52,7 +56,8 @@ TEST(UniteStatistics, AttackGrowsTenPercentPerLevelThenTakesTheBonus) {
 
 TEST(UniteStatistics, PercentagesAreCappedAt95AndShowTheirBonus) {
     TestWorld world;
-    UniteProperties* unit = LoadUnit(world, OneUnit("Evasiveness=\"90\" EvasivenessBonusEffectValue=\"10\""));
+    UniteProperties* unit = LoadUnit(
+        world, OneUnit("Evasiveness=\"90\"", "Damage=\"20\"", "", bonus_effect_scenes::Effect("Evasiveness", 10)));
     EXPECT_EQ(unit->GetEvasiveness(), 95);
     EXPECT_EQ(unit->GetEvasivenessInfo(), "90 + 10 (95)");
     unit->Evasiveness = 97;
@@ -196,7 +201,8 @@ TEST(UniteExperience, TheSquadSharesAmongItsLivingUnitsBelowTheHighestLevel) {
 
 TEST(UniteEffects, AnEqualEffectReplacesTheOldOneAndUndoesItsDebuff) {
     TestWorld world;
-    UniteProperties* unit = LoadUnit(world, OneUnit("AccuracyBonusEffectValue=\"4\""));
+    UniteProperties* unit =
+        LoadUnit(world, OneUnit("", "Damage=\"20\"", "", bonus_effect_scenes::Effect("Accuracy", 4)));
     Attack debuff;
     debuff.Name = "curse";
     debuff.Damage = 10;

@@ -66,4 +66,6 @@ public:
     virtual void OfferHeroSkills(UniteSquad& /*squad*/) {}
     // The main screen's plus button (the selected hero has skill points to spend).
     virtual void ShowPlusButton(bool /*shown*/) {}
+    // The career tree screen opens on the player's career trees.
+    virtual void OpenCarrer(PlayerController& /*player*/) {}
 };

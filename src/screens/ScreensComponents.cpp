@@ -1,6 +1,10 @@
 #include "screens/ScreensComponents.h"
 
+#include "screens/AllCarriersPanelController.h"
+#include "screens/AvailableEffectsLine.h"
+#include "screens/AvailableEffectsUiController.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/CarreerNodePanel.h"
 #include "screens/CarrierPanelController.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
@@ -12,6 +16,8 @@
 #include "screens/ItemPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/ResourcesPanelController.h"
+#include "screens/ScrollRect.h"
+#include "screens/Scrollbar.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TextConsole.h"
@@ -24,7 +30,11 @@
 #include "platform/ComponentRegistry.h"
 
 void RegisterScreensComponents() {
+    ComponentRegistry::Register<AllCarriersPanelController>();
+    ComponentRegistry::Register<AvailableEffectsLine>();
+    ComponentRegistry::Register<AvailableEffectsUiController>();
     ComponentRegistry::Register<ButtonMeasure>();
+    ComponentRegistry::Register<CarreerNodePanel>();
     ComponentRegistry::Register<CarrierPanelController>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
@@ -36,6 +46,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ItemPanelController>();
     ComponentRegistry::Register<MapHeroPanelController>();
     ComponentRegistry::Register<ResourcesPanelController>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<Scrollbar>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TextConsole>();

@@ -214,6 +214,11 @@ void MainController::UserLog(const std::string& text) {
     if (MapPresenter* presenter = CurrentPresenter()) presenter->UserLine(text);
 }
 
+void MainController::OpenCarrer() {
+    PlayerController* human = HumanPlayer();
+    if (_presenter && human) _presenter->OpenCarrer(*human);
+}
+
 void MainController::TryOpenAvailableEffectsUiController(UniteSquad& squad) {
     if (!_presenter) return;
     _presenter->OfferHeroSkills(squad);
@@ -275,5 +280,6 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("LastTargetMapHero", &MainController::LastTargetMapHero)
         .Action("NextTargetMapCastle", &MainController::NextTargetMapCastle)
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
-        .Action("Exit", &MainController::Exit);
+        .Action("Exit", &MainController::Exit)
+        .Action("OpenCarrer", &MainController::OpenCarrer);
 }

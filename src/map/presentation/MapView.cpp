@@ -7,6 +7,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/AllCarriersPanelController.h"
+#include "screens/AvailableEffectsUiController.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/MapHeroPanelController.h"
@@ -99,6 +101,16 @@ void MapView::EndTurnPulse(bool on) {
 void MapView::PlusButtonShown(bool shown) {
     MainController* main = _main.Get();
     if (SceneObject* plus = main ? main->PlusButton.Get() : nullptr) plus->SetActive(shown);
+}
+
+void MapView::ShowPlusButton(bool shown) { PlusButtonShown(shown); }
+
+void MapView::OfferHeroSkills(UniteSquad& squad) {
+    if (AvailableEffectsUiController* screen = AvailableEffectsUiController::Current()) screen->TryOpen(&squad);
+}
+
+void MapView::OpenCarrer(PlayerController& player) {
+    if (AllCarriersPanelController* screen = AllCarriersPanelController::Current()) screen->Init(&player);
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

@@ -42,6 +42,9 @@ public:
     void CatacombsTargeted(MapCatacombs* catacombs) override;
     void TargetLabelsShown() override;
     void SquadLabelHidden() override;
+    void OfferHeroSkills(UniteSquad& squad) override;
+    void ShowPlusButton(bool shown) override;
+    void OpenCarrer(PlayerController& player) override;
 
 private:
     void Bind(MainController& main);

@@ -17,7 +17,7 @@ bool AvailableEffectsLine::IsHighlighted() const {
     return image && image->Object().ActiveSelf();
 }
 
-void AvailableEffectsLine::Start() {
+void AvailableEffectsLine::Awake() {
     if (auto* button = GetComponent<Button>(); button && !button->OnClick) {
         Ref<AvailableEffectsLine> self = this;
         button->OnClick = [self] {

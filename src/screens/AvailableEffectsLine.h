@@ -24,6 +24,6 @@ public:
     void SetHighlighted(bool highlighted);
     bool IsHighlighted() const;
 
-    void Start() override;
+    void Awake() override;
     static void DescribeFields(FieldTable<AvailableEffectsLine>& table);
 };

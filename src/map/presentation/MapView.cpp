@@ -45,6 +45,14 @@ void MapView::Bind(MainController& main) {
     CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
+    // The plus button opens the skill screen, which hides itself while closed, so no button
+    // action finds it by name.
+    if (Button* plus = Part<Button>(&MainController::PlusButton)) {
+        plus->OnClick = [] {
+            if (AvailableEffectsUiController* screen = AvailableEffectsUiController::Current())
+                screen->OpenSelectedHero();
+        };
+    }
 }
 
 template <class T>

@@ -23,9 +23,9 @@ class CarreerNodePanel : public Component {
 public:
     static constexpr const char* TYPE_NAME = "CarreerNodePanel";
     static constexpr float NODE_WIDTH = 190.0f;  // reference pixels
-    static constexpr float NODE_HEIGHT = 230.0f;
+    static constexpr float NODE_HEIGHT = 208.0f;
     static constexpr float HORIZONTAL_GAP = 24.0f;  // between sibling subtrees
-    static constexpr float VERTICAL_GAP = 56.0f;    // between a node and its follow-ups
+    static constexpr float VERTICAL_GAP = 40.0f;    // between a node and its follow-ups
     static constexpr float LINE_WIDTH = 3.0f;
 
     Ref<Button> GetProfessionButton;       // the learn button; its picture is the "Icon" image inside it

@@ -6,7 +6,7 @@ void UnitePropertiesLine::Paint(UiDrawList& list) const {
         Text::Paint(list);
         return;
     }
-    Widget::Paint(list);
+    Widget::Paint(list);  // NOLINT(bugprone-parent-virtual-call): the background only; the text is split below
     UiDrawCommand command;
     command.Kind = UiDrawCommand::Kinds::Text;
     command.Color = TextColor;

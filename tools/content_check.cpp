@@ -8,6 +8,9 @@
 #include "platform/ContentNode.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "units/CareerUniteStage.h"
+#include "units/RaceOfUnites.h"
+#include "units/UniteProperties.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +23,33 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Every career stage of the scene's races names a unit template whose units carry that path as
+// their MainUnitePrefabPath (else they would never find their stage and level as if outside any
+// career); two stages of one race with one path are reported by the race itself.
+void CheckCareerStages(World& world, std::vector<std::string>& lines) {
+    for (RaceOfUnites* race : world.FindAll<RaceOfUnites>()) {
+        for (const auto& [path, ref] : race->AllCareerUniteStages()) {
+            const CareerUniteStage* stage = ref.Get();
+            if (!stage) continue;
+            const std::string where =
+                "race \"" + race->Object().Name + "\", career stage \"" + stage->Object().Name + "\": ";
+            auto built = world.Instantiate(path, nullptr);
+            if (!built) {
+                lines.push_back(where + "unit template \"" + path + "\": " + built.Error());
+                continue;
+            }
+            const UniteProperties* unit = (*built)->GetComponent<UniteProperties>();
+            if (!unit)
+                lines.push_back(where + "\"" + path + "\" is not a unit");
+            else if (unit->MainUnitePrefabPath != path)
+                lines.push_back(where + "the units of \"" + path + "\" have MainUnitePrefabPath \"" +
+                                unit->MainUnitePrefabPath + "\"");
+            (*built)->SetActive(false);
+            world.Destroy(*built);
+        }
+    }
+}
+
 int Check(const std::string& root, const std::vector<std::string>& roots) {
     int problems = 0;
     std::vector<fs::path> files;
@@ -55,6 +85,7 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
                 if (!loaded) lines.push_back(loaded.Error());
                 // A few frames run every component's start-up on the real scene.
                 for (int frame = 0; frame < 3; ++frame) world.Frame(1.0 / 30.0);
+                CheckCareerStages(world, lines);
             } else if (kind == "Template") {
                 auto built = world.Instantiate(relative, nullptr);
                 if (!built) lines.push_back(built.Error());

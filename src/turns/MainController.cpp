@@ -246,8 +246,9 @@ void MainController::LogUniteProgress(const UniteProperties& unit, const UnitePr
         UserLog(FormatKey("{0} has a new profession: {1}.", ShownName(unit), ShownName(*replacement)));
         return;
     }
-    DebugLog("level up: " + ShownName(unit) + " (" + unit.MainUnitePrefabPath + ") level " +
-             std::to_string(unit.Level) + ", experience " + std::to_string(unit.Experience));
+    std::string type = unit.MainUnitePrefabPath.empty() ? "" : " (" + unit.MainUnitePrefabPath + ")";
+    DebugLog("level up: " + ShownName(unit) + type + " level " + std::to_string(unit.Level) + ", experience " +
+             std::to_string(unit.Experience));
     UserLog(FormatKey("{0} has reached level {1}.", ShownName(unit), std::to_string(unit.Level)));
 }
 

@@ -181,8 +181,8 @@ public:
     // The adventure layer installs where the running game's highest level is read; none: no game.
     static void SetMaxLevelSource(MaxLevelSource source);
     // One level-up: Level + 1, MaxHp + 10 % (rounded down, at most HP_LIMIT), fully healed. The
-    // battle's presenter shows it on the unit's cell (the level-up column at LastBattlePosition,
-    // the rebuilt indication, mirrored per iconReverse) when the battle is shown.
+    // rules draw nothing: a shown battle's end has its presenter show the level-up column at
+    // LastBattlePosition and rebuild the unit's indication, mirrored as iconReverse says.
     void GetNextLevel(bool iconReverse = false);
     // The unit's career stage: its MainUnitePrefabPath in the race record of its squad's map
     // hero's player, else in that of the owner of the castle the squad stands in; none for a unit
@@ -191,8 +191,10 @@ public:
     // Profession change: a unit from next's template takes this unit's place in the squad (its
     // Line, Position, LastBattlePosition and cell display), receives the experience beyond
     // experianceForNextLevel, and this unit is switched off and destroyed; the squad re-indexes
-    // at once. Returns the new unit; none, with this unit kept as it is, when the template is
-    // missing or holds no unit (reported as a content error).
+    // at once. Its figure and portrait come from a shown battle's presenter
+    // (BattlePresenter::UnitReplaced, mirrored as iconReverse says). Returns the new unit; none,
+    // with this unit kept as it is, when the template is missing or holds no unit (reported as a
+    // content error).
     UniteProperties* ModifyUnite(CareerUniteStage& next, int experianceForNextLevel, bool iconReverse = false);
     // The unit that took this one's place in a profession change, while this one is being
     // destroyed; none otherwise.

@@ -150,10 +150,7 @@ bool Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) 
     for (BonusEffect* effect : itemInventory->ActiveBonusEffects()) {
         if (effect->BonusEffectTimeType == TimeTypes::OneDay) {
             effect->Object().SetParent(&unite->Object());
-            Ref<UniteProperties> target = unite;
-            unite->GetWorld().After(*unite, INIT_BONUS_EFFECTS_DELAY, [target] {
-                if (UniteProperties* alive = target.Get()) alive->InitBonusEffects(false);
-            });
+            unite->WaitAndInitBonusEffects(false);
         } else if (effect->BonusEffectTimeType == TimeTypes::None) {
             if (effect->BonusEffectType == Types::Heal) {
                 if (unite->Hp <= 0)

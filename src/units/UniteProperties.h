@@ -45,9 +45,10 @@ public:
     // MaxHp stops growing at HP_LIMIT.
     static constexpr int LEVEL_LIMIT = 1000;
     static constexpr int HP_LIMIT = 1000000;
-    static constexpr int EXPERIENCE_STEP_LIMIT = 1000000;    // NextExperience and ExperienceForKilling
-    static constexpr int BONUS_PERCENT_LIMIT = 1000;         // attack and experience bonuses, percent
-    static constexpr double INIT_BONUS_EFFECTS_DELAY = 0.1;  // seconds before WaitAndInitBonusEffects recomputes
+    static constexpr int EXPERIENCE_STEP_LIMIT = 1000000;  // NextExperience and ExperienceForKilling
+    static constexpr int BONUS_PERCENT_LIMIT = 1000;       // attack and experience bonuses, percent
+    // Seconds before WaitAndInitBonusEffects recomputes.
+    static constexpr double INIT_BONUS_EFFECTS_DELAY = 0.1;
 
     // Stored integers; LiveBattle marks a unit that has left the battle, StepBack one stepping out.
     enum class BattleUniteStates { Defense = 1, Attack = 2, Wait = 3, StepBack = 4, LiveBattle = 5 };

@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include "items/Inventory.h"
+#include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
 #include "map/MapGoldMine.h"
@@ -177,4 +178,24 @@ TEST(Mission1Loot, GuardedCatacombsAndStrongCampsHoldLoot) {
     for (MapUnite* camp : world->FindAll<MapUnite>())
         if (camp->Inventory() && !camp->Inventory()->Items.empty()) ++campsWithLoot;
     EXPECT_GE(campsWithLoot, 2);
+}
+
+TEST_F(Mission1Sites, EveryHeroOnTheMapOrForHireLeadsSixPositionsThroughItsCommand) {
+    auto heroes = W().FindAll<DrawPath>();
+    ASSERT_FALSE(heroes.empty());
+    for (DrawPath* hero : heroes) {
+        UniteSquad* squad = hero->CurrentUniteSquad();
+        ASSERT_NE(squad, nullptr) << hero->Name;
+        EXPECT_EQ(squad->GetMaxCountUnites(), UniteSquad::MAX_COUNT_UNITES) << hero->Name;
+        EXPECT_LE(squad->GetCountEmployedPositions(), squad->GetMaxCountUnites()) << hero->Name;
+    }
+    for (const char* path : {"Prefabs/Heroes/HumanKnightHero", "Prefabs/Heroes/HordeWarlordHero"}) {
+        auto hired = W().Instantiate(path, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_TRUE(hired) << hired.Error();
+        UniteSquad* squad = UniteSquad::GetCurrentUniteSquad(*hired);
+        ASSERT_NE(squad, nullptr) << path;
+        EXPECT_EQ(squad->GetMaxCountUnites(), UniteSquad::MAX_COUNT_UNITES) << path;
+        W().Destroy(*hired);
+    }
+    world->Frames(1);
 }

@@ -37,6 +37,8 @@ TEST(UniteExperience, PlainLevelUpsFollowTheStepTheBonusAndTheHighestLevel) {
             Race() + RecruitSquad("Level=\"" + std::to_string(c.Level) + "\" MaxHp=\"" + std::to_string(c.MaxHp) +
                                   "\" Hp=\"1\" ExperienceBonusEffectValue=\"" + std::to_string(c.Bonus) + "\""));
         UniteProperties* unit = careers.Unit();
+        // The bonus is derived from effects and recomputed when the unit starts; set it after that.
+        unit->ExperienceBonusEffectValue = c.Bonus;
         unit->SetExperiance(c.Points);
         EXPECT_EQ(unit->Level, c.ExpectLevel) << c.What;
         EXPECT_EQ(unit->Experience, c.ExpectExperience) << c.What;

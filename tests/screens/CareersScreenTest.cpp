@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "screens/AllCarriersPanelController.h"
@@ -166,5 +167,20 @@ TEST(CareersScreenOpening, NeedsAPlayerWithARace) {
     EXPECT_FALSE(screen->IsShown());
     screen->Init(world->Find("player", true)->GetComponent<PlayerController>());
     EXPECT_FALSE(screen->IsShown());
+}
+}  // namespace
+
+namespace {
+TEST_F(CareersScreen, AMissingInformationPanelIsReportedOnceAndTheScreenGoesOn) {
+    Load(1000);
+    screen->UnitePropertiesPanelPrefab = {"Prefabs/UI/NoSuchPanel"};
+    LogRecorder log;
+    NodeOf("Scouts")->ProfessionImageButton->Click();
+    NodeOf("Archers")->ProfessionImageButton->Click();
+    EXPECT_EQ(screen->UnitePanel(), nullptr);
+    EXPECT_EQ(log.Count("Prefabs/UI/NoSuchPanel"), 1);
+    EXPECT_TRUE(screen->IsShown());
+    Learn("Archers");
+    EXPECT_TRUE(StageOf("Archers")->Selected);
 }
 }  // namespace

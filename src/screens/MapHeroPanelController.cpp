@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -198,11 +199,18 @@ void MapHeroPanelController::SelectCell(int index) {
     ShowUnite(_targetUnite ? _targetUnite.Get() : _heroUnite.Get());
 }
 
+void MapHeroPanelController::GetUniteInfo() {
+    UniteProperties* shown = _targetUnite ? _targetUnite.Get() : _heroUnite.Get();
+    UnitePanelController* panel = shown ? UnitePanel() : nullptr;
+    if (panel) panel->Init(shown, nullptr);
+}
+
 void MapHeroPanelController::Show() { ScreenObject().SetActive(true); }
 
 bool MapHeroPanelController::IsShown() const { return ScreenObject().ActiveSelf(); }
 
 void MapHeroPanelController::Close() {
+    if (UnitePanelController* panel = UnitePanel()) panel->Close();
     if (_targetUnite) {
         ResetSelection();
         ShowUnite(_heroUnite.Get());
@@ -220,5 +228,6 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UniteDescriptionText", &MapHeroPanelController::UniteDescriptionText)
         .Field("UnitePropertiesPanel", &MapHeroPanelController::UnitePropertiesPanel)
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
-        .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo);
+        .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
+        .Action("GetUniteInfo", &MapHeroPanelController::GetUniteInfo);
 }

@@ -60,6 +60,8 @@ public:
     // A tap on the cell (index into UniteCells): shows that cell's unit; a second tap on it shows the
     // hero again. An empty cell changes nothing.
     void SelectCell(int index);
+    // The unit information panel shows the unit shown beside the grid; nothing while none is.
+    void GetUniteInfo();
 
     UniteSquad* Squad() const { return _heroUniteSquad.Get(); }
     UniteProperties* HeroUnite() const { return _heroUnite.Get(); }

@@ -152,6 +152,7 @@ void MapHeroPanelController::ShowUnite(UniteProperties* unite) {
         portrait->Object().SetActive(unite != nullptr);
     }
     if (SceneObject* none = NoUniteInfo.Get()) none->SetActive(unite == nullptr);
+    if (SceneObject* details = UniteInfoButton.Get()) details->SetActive(unite != nullptr);
     if (Text* name = UniteNameText.Get()) name->Value = unite ? MainController::LocalString(unite->Name) : "";
     if (Text* description = UniteDescriptionText.Get())
         description->Value =
@@ -229,5 +230,6 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UnitePropertiesPanel", &MapHeroPanelController::UnitePropertiesPanel)
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
         .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
+        .Field("UniteInfoButton", &MapHeroPanelController::UniteInfoButton)
         .Action("GetUniteInfo", &MapHeroPanelController::GetUniteInfo);
 }

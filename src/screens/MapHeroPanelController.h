@@ -40,9 +40,10 @@ public:
     Ref<Image> TargetUniteImage;          // portrait of the unit shown
     Ref<Text> UniteNameText;
     Ref<Text> UniteDescriptionText;
-    Ref<Text> UnitePropertiesPanel;   // property names, one a line
-    Ref<Text> UnitePropertiesValues;  // their values, line by line beside the names
-    Ref<SceneObject> NoUniteInfo;     // shown instead while no unit is shown (no hero, nothing tapped)
+    Ref<Text> UnitePropertiesPanel;    // property names, one a line
+    Ref<Text> UnitePropertiesValues;   // their values, line by line beside the names
+    Ref<SceneObject> NoUniteInfo;      // shown instead while no unit is shown (no hero, nothing tapped)
+    Ref<SceneObject> UniteInfoButton;  // opens the full sheet; shown while a unit is shown
 
     // The squad preview of the running scene, or none.
     static MapHeroPanelController* Current();

@@ -312,8 +312,9 @@ TEST_F(SquadPreview, TheFullSheetShowsTheUnitBesideTheGridAndClosesWithThePrevie
     EXPECT_EQ(sheet->UniteNameText->Value, L("Ogre"));
     Panel()->Close();
     EXPECT_FALSE(sheet->Object().ActiveInHierarchy());
-    // With nothing shown beside the grid there is nothing to open.
+    // With nothing shown beside the grid there is nothing to open, and no button for it.
     Panel()->Init(SquadOf("plain"));
+    EXPECT_FALSE(Panel()->UniteInfoButton->ActiveSelf());
     Panel()->GetUniteInfo();
     EXPECT_FALSE(sheet->Object().ActiveInHierarchy());
 }

@@ -74,4 +74,6 @@ public:
     // Two heroes of the human player met: the castle screen in its two-heroes form trades units
     // and items between their squads and bags.
     virtual void OpenTwoHeroes(DrawPath& /*hero1*/, DrawPath& /*hero2*/) {}
+    // The career tree screen opens on the player's career trees.
+    virtual void OpenCarrer(PlayerController& /*player*/) {}
 };

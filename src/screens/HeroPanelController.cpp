@@ -56,62 +56,9 @@ void HeroPanelController::Reload() {
     if (::TeamUnitesPanelController* grid = TeamUnitePanelController.Get()) grid->Init(squad);
     if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite = hero ? hero->UniteSpritePath : "";
     if (Text* name = UniteNameText.Get()) name->Value = hero ? MainController::LocalString(hero->Name) : "";
-    InitUnitePropertiesPanel(hero);
+    InitHeroUnitePropertiesPanel(UnitePropertiesPanel.Get(), hero);
     ShowMessage("");
     if (::InventoryPanelController* bag = InventoryPanelController.Get()) bag->Init(_heroInventory.Get());
-}
-
-void HeroPanelController::ClearUnitePropertiesPanel() {
-    SceneObject* column = UnitePropertiesPanel.Get();
-    if (!column) return;
-    for (const auto& child : column->Children()) GetWorld().Destroy(child.get());
-}
-
-void HeroPanelController::AddUnitePropertiesPanelText(const std::string& text) {
-    SceneObject* column = UnitePropertiesPanel.Get();
-    if (!column) return;
-    int shown = 0;
-    for (const auto& child : column->Children())
-        if (!child->IsDestroying()) ++shown;
-    SceneObject* line = column->CreateChild("Line");
-    Text* label = line->AddComponent<Text>();
-    label->AnchorMin = {0.0f, 0.0f};
-    label->AnchorMax = {1.0f, 0.0f};
-    label->OffsetMin = {0.0f, PROPERTY_LINE_HEIGHT * static_cast<float>(shown)};
-    label->OffsetMax = {0.0f, PROPERTY_LINE_HEIGHT * static_cast<float>(shown + 1)};
-    label->FontSize = PROPERTY_FONT_SIZE;
-    label->TextColor = {0.96f, 0.91f, 0.78f, 1.0f};
-    label->Value = text;
-}
-
-// The hero's level, hit points, squad size and bonus effects, one line each. The full stat sheet
-// of the unit panel base (BaseUnitePanel::InitHeroUnitePropertiesPanel) takes over this column when
-// the screen derives from it.
-void HeroPanelController::InitUnitePropertiesPanel(UniteProperties* hero) {
-    ClearUnitePropertiesPanel();
-    UniteSquad* squad = _heroUniteSquad.Get();
-    if (!hero || !squad) return;
-    auto local = [](const char* key) { return MainController::LocalString(key); };
-    AddUnitePropertiesPanelText(local("Level") + ": " + std::to_string(hero->Level));
-    AddUnitePropertiesPanelText(local("Hp") + ": " + std::to_string(hero->Hp) + " / " + std::to_string(hero->MaxHp));
-    AddUnitePropertiesPanelText(local("Max count unites") + ": " + std::to_string(squad->GetCountEmployedPositions()) +
-                                " / " + std::to_string(squad->GetMaxCountUnites()));
-    // Skills and other effects of the hero's squad, those of worn items, and those the hero carries.
-    std::vector<BonusEffect*> effects;
-    if (Inventory* inventory = _heroInventory.Get()) {
-        effects = inventory->GetSquadBonusEffects();
-        for (const Ref<ItemInventory>& item : inventory->EquipedItems)
-            if (item)
-                for (BonusEffect* effect : item->ActiveBonusEffects()) effects.push_back(effect);
-    }
-    for (BonusEffect* effect : hero->Object().GetComponentsInChildren<BonusEffect>(false))
-        if (std::find(effects.begin(), effects.end(), effect) == effects.end()) effects.push_back(effect);
-    std::string names;
-    for (BonusEffect* effect : effects) {
-        if (effect->Name.empty()) continue;
-        names += (names.empty() ? "" : ", ") + MainController::LocalString(effect->Name);
-    }
-    if (!names.empty()) AddUnitePropertiesPanelText(local("Hero effects") + ": " + names);
 }
 
 void HeroPanelController::ShowMessage(const std::string& key) {
@@ -185,6 +132,7 @@ void HeroPanelController::Tick(float) {
 }
 
 void HeroPanelController::DescribeFields(FieldTable<HeroPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("Screen", &HeroPanelController::Screen)
         .Field("TargetUniteImage", &HeroPanelController::TargetUniteImage)
         .Field("UniteNameText", &HeroPanelController::UniteNameText)

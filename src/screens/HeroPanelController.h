@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 #include "screens/SquadGridScreen.h"
 
 #include <string>
@@ -15,26 +15,25 @@ class TeamUnitesPanelController;
 class Text;
 class UniteProperties;
 class UniteSquad;
+class Widget;
 
 // The hero screen: the hero's portrait, name and properties, its squad grid (where units are
 // rearranged and potions from the bag are used on them), its bag and its four equipment cells,
 // where items are put on and taken off by buttons or by dragging. The controller's object stays
 // active, so that map-screen buttons find it; it shows and hides Screen, which closes with its
 // close button or Escape.
-class HeroPanelController : public Component, public SquadGridScreen {
+class HeroPanelController : public BaseUnitePanel, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
     static constexpr const char* ACTION_SOUND_2 = "Sounds/GetThing";  // a potion worked
     static constexpr const char* POTION_REFUSED_KEY = "This potion does nothing for that unit";
-    static constexpr float PROPERTY_LINE_HEIGHT = 24.0f;  // pixels of a properties line
-    static constexpr float PROPERTY_FONT_SIZE = 18.0f;
 
     Ref<SceneObject> Screen;      // the shown part; this component's object when left empty
     Ref<Image> TargetUniteImage;  // portrait of the hero unit
     Ref<Text> UniteNameText;
     Ref<::InventoryPanelController> InventoryPanelController;
     Ref<::TeamUnitesPanelController> TeamUnitePanelController;  // the squad grid
-    Ref<SceneObject> UnitePropertiesPanel;                      // the hero's properties, one text line each
+    Ref<Widget> UnitePropertiesPanel;                           // the hero sheet
     Ref<Text> MessageText;                                      // why the last move was refused; empty after a move
 
     // The hero screen of the running scene, or none.
@@ -46,7 +45,7 @@ public:
     // Opens the screen for the human player's selected hero; nothing without one or without an
     // inventory on it. A hero stationed in its castle opens the castle screen instead.
     void OpenSelectedHero();
-    void Close();
+    void Close() override;
     bool IsOpen() const;
 
     // The single-grid move flow: a first tap selects a unit, a tap on another cell moves it there
@@ -60,10 +59,6 @@ public:
 
 private:
     SceneObject& ScreenObject() const;
-    void ShowMessage(const std::string& key);
-    void InitUnitePropertiesPanel(UniteProperties* hero);
-    void ClearUnitePropertiesPanel();
-    void AddUnitePropertiesPanelText(const std::string& text);
 
     Ref<UniteSquad> _heroUniteSquad;
     Ref<Inventory> _heroInventory;

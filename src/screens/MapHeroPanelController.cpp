@@ -5,6 +5,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -151,6 +152,7 @@ void MapHeroPanelController::ShowUnite(UniteProperties* unite) {
         portrait->Object().SetActive(unite != nullptr);
     }
     if (SceneObject* none = NoUniteInfo.Get()) none->SetActive(unite == nullptr);
+    if (SceneObject* details = UniteInfoButton.Get()) details->SetActive(unite != nullptr);
     if (Text* name = UniteNameText.Get()) name->Value = unite ? MainController::LocalString(unite->Name) : "";
     if (Text* description = UniteDescriptionText.Get())
         description->Value =
@@ -198,11 +200,18 @@ void MapHeroPanelController::SelectCell(int index) {
     ShowUnite(_targetUnite ? _targetUnite.Get() : _heroUnite.Get());
 }
 
+void MapHeroPanelController::GetUniteInfo() {
+    UniteProperties* shown = _targetUnite ? _targetUnite.Get() : _heroUnite.Get();
+    UnitePanelController* panel = shown ? UnitePanel() : nullptr;
+    if (panel) panel->Init(shown, nullptr);
+}
+
 void MapHeroPanelController::Show() { ScreenObject().SetActive(true); }
 
 bool MapHeroPanelController::IsShown() const { return ScreenObject().ActiveSelf(); }
 
 void MapHeroPanelController::Close() {
+    if (UnitePanelController* panel = UnitePanel()) panel->Close();
     if (_targetUnite) {
         ResetSelection();
         ShowUnite(_heroUnite.Get());
@@ -212,6 +221,7 @@ void MapHeroPanelController::Close() {
 }
 
 void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("Screen", &MapHeroPanelController::Screen)
         .Field("UniteCells", &MapHeroPanelController::UniteCells)
         .Field("TargetUniteImage", &MapHeroPanelController::TargetUniteImage)
@@ -220,5 +230,6 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UnitePropertiesPanel", &MapHeroPanelController::UnitePropertiesPanel)
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
         .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
-        .Action("Close", &MapHeroPanelController::Close);
+        .Field("UniteInfoButton", &MapHeroPanelController::UniteInfoButton)
+        .Action("GetUniteInfo", &MapHeroPanelController::GetUniteInfo);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 
 #include <glm/glm.hpp>
 
@@ -26,14 +26,13 @@ class UniteSquad;
 // Cell contract: each cell is a Button with the children "Portrait" (Image, hidden in an empty
 // cell), "Name" and "Hp" (Text) and "Selected" (the highlight, shown while its unit is selected);
 // all six cells share one anchor, so that a giant's cell can be stretched over the cell behind it.
-class MapHeroPanelController : public Component {
+class MapHeroPanelController : public BaseUnitePanel {
 public:
     static constexpr const char* TYPE_NAME = "MapHeroPanelController";
     static constexpr const char* CELL_PORTRAIT = "Portrait";
     static constexpr const char* CELL_NAME = "Name";
     static constexpr const char* CELL_HP = "Hp";
     static constexpr const char* CELL_SELECTED = "Selected";
-    static constexpr const char* MAX_COUNT_UNITES_KEY = "Max count unites";
     static constexpr int CELL_COUNT = 6;  // 2 lines x 3 positions
 
     Ref<SceneObject> Screen;              // the shown part; this component's object when left empty
@@ -41,9 +40,10 @@ public:
     Ref<Image> TargetUniteImage;          // portrait of the unit shown
     Ref<Text> UniteNameText;
     Ref<Text> UniteDescriptionText;
-    Ref<Text> UnitePropertiesPanel;   // property names, one a line
-    Ref<Text> UnitePropertiesValues;  // their values, line by line beside the names
-    Ref<SceneObject> NoUniteInfo;     // shown instead while no unit is shown (no hero, nothing tapped)
+    Ref<Text> UnitePropertiesPanel;    // property names, one a line
+    Ref<Text> UnitePropertiesValues;   // their values, line by line beside the names
+    Ref<SceneObject> NoUniteInfo;      // shown instead while no unit is shown (no hero, nothing tapped)
+    Ref<SceneObject> UniteInfoButton;  // opens the full sheet; shown while a unit is shown
 
     // The squad preview of the running scene, or none.
     static MapHeroPanelController* Current();
@@ -55,12 +55,14 @@ public:
     void Reload();
     void Show();
     // Hides the panel and shows the squad label over the map again.
-    void Close();
+    void Close() override;
     bool IsShown() const;
 
     // A tap on the cell (index into UniteCells): shows that cell's unit; a second tap on it shows the
     // hero again. An empty cell changes nothing.
     void SelectCell(int index);
+    // The unit information panel shows the unit shown beside the grid; nothing while none is.
+    void GetUniteInfo();
 
     UniteSquad* Squad() const { return _heroUniteSquad.Get(); }
     UniteProperties* HeroUnite() const { return _heroUnite.Get(); }

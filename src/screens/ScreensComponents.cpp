@@ -1,6 +1,11 @@
 #include "screens/ScreensComponents.h"
 
+#include "screens/AllCarriersPanelController.h"
+#include "screens/AvailableEffectsLine.h"
+#include "screens/AvailableEffectsUiController.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/CarreerNodePanel.h"
+#include "screens/CarrierPanelController.h"
 #include "screens/CastlePanelController.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
@@ -15,18 +20,28 @@
 #include "screens/ItemPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/ResourcesPanelController.h"
+#include "screens/ScrollRect.h"
+#include "screens/Scrollbar.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/TextConsole.h"
 #include "screens/UiItemInventory.h"
+#include "screens/UnitePanelController.h"
+#include "screens/UnitePropertiesLine.h"
+#include "screens/UniteTemplateRecords.h"
 #include "screens/UserConsole.h"
 
 #include "platform/ComponentRegistry.h"
 
 void RegisterScreensComponents() {
+    ComponentRegistry::Register<AllCarriersPanelController>();
+    ComponentRegistry::Register<AvailableEffectsLine>();
+    ComponentRegistry::Register<AvailableEffectsUiController>();
     ComponentRegistry::Register<ButtonMeasure>();
     ComponentRegistry::Register<CastlePanelController>();
+    ComponentRegistry::Register<CarreerNodePanel>();
+    ComponentRegistry::Register<CarrierPanelController>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
     ComponentRegistry::Register<EquipHeroCell>();
@@ -40,10 +55,15 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ItemPanelController>();
     ComponentRegistry::Register<MapHeroPanelController>();
     ComponentRegistry::Register<ResourcesPanelController>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<Scrollbar>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();
     ComponentRegistry::Register<TextConsole>();
     ComponentRegistry::Register<UiItemInventory>();
+    ComponentRegistry::Register<UnitePanelController>();
+    ComponentRegistry::Register<UnitePropertiesLine>();
+    ComponentRegistry::Register<UniteTemplateRecords>();
     ComponentRegistry::Register<UserConsole>();
 }

@@ -86,6 +86,7 @@ void ShopPanelController::Close() {
 }
 
 void ShopPanelController::DescribeFields(FieldTable<ShopPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("HeroInventoryPanelController", &ShopPanelController::HeroInventoryPanelController)
         .Field("ShopInventoryPanelController", &ShopPanelController::ShopInventoryPanelController)
         .Field("HeroInventory", &ShopPanelController::HeroInventory)
@@ -95,6 +96,5 @@ void ShopPanelController::DescribeFields(FieldTable<ShopPanelController>& table)
         .Field("Activated", &ShopPanelController::Activated)
         .Action("SellFromHero", &ShopPanelController::SellFromHero)
         .Action("BuyToHero", &ShopPanelController::BuyToHero)
-        .Action("GetSelectedItemInfo", &ShopPanelController::GetSelectedItemInfo)
-        .Action("Close", &ShopPanelController::Close);
+        .Action("GetSelectedItemInfo", &ShopPanelController::GetSelectedItemInfo);
 }

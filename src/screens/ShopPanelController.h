@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 
 class Inventory;
 class InventoryPanelController;
@@ -11,7 +11,7 @@ class ResourcesPanelController;
 
 // The shop screen: the hero's bag beside the shop's goods, with buy and sell. The screen is this
 // component's object; it opens once at a time.
-class ShopPanelController : public Component {
+class ShopPanelController : public BaseUnitePanel {
 public:
     static constexpr const char* TYPE_NAME = "ShopPanelController";
 
@@ -35,7 +35,7 @@ public:
     void BuyToHero();
     // The information panel shows the selected item of the shop's goods, else of the hero's bag.
     void GetSelectedItemInfo();
-    void Close();
+    void Close() override;
 
     static void DescribeFields(FieldTable<ShopPanelController>& table);
 };

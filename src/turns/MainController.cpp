@@ -239,6 +239,11 @@ void MainController::UserLog(const std::string& text) {
     if (MapPresenter* presenter = CurrentPresenter()) presenter->UserLine(text);
 }
 
+void MainController::OpenCarrer() {
+    PlayerController* human = HumanPlayer();
+    if (_presenter && human) _presenter->OpenCarrer(*human);
+}
+
 void MainController::TryOpenAvailableEffectsUiController(UniteSquad& squad) {
     if (!_presenter) return;
     _presenter->OfferHeroSkills(squad);
@@ -302,5 +307,6 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Action("NextTargetMapCastle", &MainController::NextTargetMapCastle)
         .Action("LastTargetMapCastle", &MainController::LastTargetMapCastle)
         .Action("OpenCastle", &MainController::OpenCastle)
-        .Action("Exit", &MainController::Exit);
+        .Action("Exit", &MainController::Exit)
+        .Action("OpenCarrer", &MainController::OpenCarrer);
 }

@@ -93,6 +93,8 @@ public:
     // (it opens when it lists a skill to learn) and shows the plus button. Nothing without a
     // presenter.
     void TryOpenAvailableEffectsUiController(UniteSquad& squad);
+    // Opens the career tree screen for the human player; nothing without a presenter.
+    void OpenCarrer();
     // A unit of the human player rose a level (replacement none) or changed its profession to
     // `replacement`: a line in the debug log and a message to the player.
     static void LogUniteProgress(const UniteProperties& unit, const UniteProperties* replacement);

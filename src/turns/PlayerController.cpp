@@ -19,6 +19,7 @@
 #include "turns/DailyBonusEffects.h"
 #include "turns/MainController.h"
 #include "units/RaceOfUnites.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <algorithm>
@@ -208,9 +209,13 @@ bool PlayerController::IsAIException(const SceneObject* object) const {
     return object && Contains(_aiExceptions, object);
 }
 
-void PlayerController::ShowPlusButton(DrawPath* /*hero*/) {
-    // Skill points come with hero skills; until then no squad has any to spend.
-    if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->PlusButtonShown(false);
+void PlayerController::ShowPlusButton(DrawPath* hero) {
+    MapPresenter* presenter = MainController::CurrentPresenter();
+    if (!presenter) return;
+    UniteSquad* squad = hero ? hero->CurrentUniteSquad() : nullptr;
+    UniteProperties* unit = squad ? squad->Hero.Get() : nullptr;
+    AvailableEffectsLevelOfHero* skills = squad ? AvailableEffectsLevelOfHero::Of(*squad) : nullptr;
+    presenter->PlusButtonShown(unit && unit->IsHero && skills && skills->HasPoints(unit->Level));
 }
 
 void PlayerController::SetTargetMapHero(DrawPath* hero) {

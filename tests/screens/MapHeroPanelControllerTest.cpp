@@ -9,6 +9,7 @@
 #include "platform/Widget.h"
 #include "platform/WidgetSystem.h"
 #include "screens/MapHeroPanelController.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -297,3 +298,24 @@ TEST_F(SquadPreview, UnitsWithoutACellAreLeftOutWithAWarning) {
     EXPECT_TRUE(log.Contains("no cell for line 0 position 1; Scout"));
     EXPECT_TRUE(log.Contains("Goblin at line 1 position 0 stands behind the giant Troll"));
 }
+
+namespace {
+TEST_F(SquadPreview, TheFullSheetShowsTheUnitBesideTheGridAndClosesWithThePreview) {
+    Panel()->Init(SquadOf("led"));
+    Panel()->Show();
+    Cell(0)->Click();
+    Panel()->GetUniteInfo();
+    UnitePanelController* sheet = Panel()->UnitePanel();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->Object().ActiveInHierarchy());
+    EXPECT_EQ(sheet->TargetUnite(), Panel()->UniteInCell(0));
+    EXPECT_EQ(sheet->UniteNameText->Value, L("Ogre"));
+    Panel()->Close();
+    EXPECT_FALSE(sheet->Object().ActiveInHierarchy());
+    // With nothing shown beside the grid there is nothing to open, and no button for it.
+    Panel()->Init(SquadOf("plain"));
+    EXPECT_FALSE(Panel()->UniteInfoButton->ActiveSelf());
+    Panel()->GetUniteInfo();
+    EXPECT_FALSE(sheet->Object().ActiveInHierarchy());
+}
+}  // namespace

@@ -10,40 +10,10 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/SimpleInventoryPanelController.h"
+#include "screens/UnitePanelController.h"
 #include "units/Attack.h"
 #include "units/AttackTypes.h"
 #include "units/UniteProperties.h"
-
-namespace {
-const char* AREA_NAMES[] = {"NearTarget", "All"};
-
-constexpr float SHEET_LINE_HEIGHT = 16.0f;  // pixels per stat line at the reference height
-
-// A stat sheet column: the labels in one text, the values in the one beside it.
-struct Sheet {
-    std::string Labels;
-    std::string Values;
-    int Lines = 0;
-    void Add(const std::string& label, const std::string& value) {
-        Labels += battle_texts::Get(label) + "\n";
-        Values += value + "\n";
-        ++Lines;
-    }
-    void Show(Text* labels, Text* values) const {
-        for (Text* text : {labels, values}) {
-            if (!text) continue;
-            text->Value = text == labels ? Labels : Values;
-            text->OffsetMax.y = text->OffsetMin.y + SHEET_LINE_HEIGHT * static_cast<float>(Lines);
-        }
-    }
-};
-
-std::string TypeList(const std::vector<AttackTypes>& types) {
-    std::string out;
-    for (AttackTypes type : types) out += (out.empty() ? "" : " / ") + battle_texts::Get(attack_types::Name(type));
-    return out;
-}
-}  // namespace
 
 BattleController* BattleCanvasController::Battle() {
     if (!_battleController) _battleController = GetWorld().FindFirst<BattleController>(true);
@@ -101,55 +71,11 @@ std::vector<UiUniteIndication*> BattleCanvasController::Indications() const {
 }
 
 void BattleCanvasController::ShowUnitePanel(UniteProperties& unite) {
-    SceneObject* panel = UnitePanel.Get();
-    if (!panel) return;
-    panel->SetActive(true);
-    if (auto* image = UnitePanelImage.Get()) image->Sprite = unite.UniteSpritePath;
-    if (auto* name = UnitePanelName.Get()) name->Value = battle_texts::Get(unite.Name);
-    if (auto* description = UnitePanelDescription.Get()) description->Value = battle_texts::Get(unite.Description);
-    Sheet first;
-    first.Add("Level", std::to_string(unite.Level));
-    first.Add("Hp", std::to_string(unite.Hp) + " / " + std::to_string(unite.MaxHp));
-    std::string weapons, attack, kinds;
-    for (std::size_t i = 0; i < unite.Attacks.size(); ++i) {
-        ::Attack* own = unite.Attacks[i].Get();
-        if (!own) continue;
-        own->SetOwner(&unite);
-        bool twice = own->EffectType == ::Attack::EffectTypes::DoubleAttack;
-        weapons += (i ? " / " : "") + battle_texts::Get(own->Name) + (i == 0 && twice ? " x2" : "");
-        kinds += (i ? " / " : "") + battle_texts::Get(attack_types::Name(own->AttackTypesList));
-        if (i == 0) {
-            attack = own->GetInstantAttackDamageInfo();
-            if (twice) attack += " / " + attack;
-        } else if (own->GetInstantAttackDamage() > 0) {
-            attack += " / " + own->GetInstantAttackDamageInfo();
-        } else if (own->EffectType == ::Attack::EffectTypes::PeriodicDamage) {
-            attack += " / " + std::to_string(own->GetPeriodicAttackDamage());
-        }
-    }
-    first.Add("WeaponType", weapons);
-    first.Add("Attack", attack);
-    first.Add("AttackType", kinds);
-    first.Add("Area", battle_texts::Get(AREA_NAMES[static_cast<int>(unite.DamageAreaType)]));
-    first.Add("TargetCount",
-              battle_texts::Get(unite.TargetCount == UniteProperties::TargetCountTypes::All ? "All" : "One"));
-    first.Add("TargetType",
-              battle_texts::Get(unite.TargetType == UniteProperties::TargetTypes::MyOwn ? "MyOwn" : "Foreign"));
-    first.Add("Accuracy", unite.GetAccuracyInfo() + "%");
-    first.Add("Initiative", unite.GetInitiativeInfo() + "%");
-    Sheet second;
-    second.Add("Exp", std::to_string(unite.Experience) + " / " + std::to_string(unite.GetExperianceForNextLevel()));
-    second.Add("Defense", unite.GetDefenceInfo() + "%");
-    second.Add("Evasiveness", unite.GetEvasivenessInfo() + "%");
-    second.Add("Block", std::to_string(unite.Block) + "%");
-    if (!unite.Immunity.empty()) second.Add("Immunity", TypeList(unite.Immunity));
-    if (!unite.Shield.empty()) second.Add("Shield", TypeList(unite.Shield));
-    first.Show(UnitePanelColumn1.Get(), UnitePanelValues1.Get());
-    second.Show(UnitePanelColumn2.Get(), UnitePanelValues2.Get());
+    if (UnitePanelController* panel = UnitePanel.Get()) panel->Init(&unite, nullptr);
 }
 
 void BattleCanvasController::CloseUnitePanel() {
-    if (auto* panel = UnitePanel.Get()) panel->SetActive(false);
+    if (UnitePanelController* panel = UnitePanel.Get()) panel->Close();
 }
 
 void BattleCanvasController::ShowResult(const std::string& text, bool isWin,
@@ -231,13 +157,6 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Field("SelectedImagePrefab", &BattleCanvasController::SelectedImagePrefab)
         .Field("TargetImagePrefab", &BattleCanvasController::TargetImagePrefab)
         .Field("UnitePanel", &BattleCanvasController::UnitePanel)
-        .Field("UnitePanelImage", &BattleCanvasController::UnitePanelImage)
-        .Field("UnitePanelName", &BattleCanvasController::UnitePanelName)
-        .Field("UnitePanelDescription", &BattleCanvasController::UnitePanelDescription)
-        .Field("UnitePanelColumn1", &BattleCanvasController::UnitePanelColumn1)
-        .Field("UnitePanelColumn2", &BattleCanvasController::UnitePanelColumn2)
-        .Field("UnitePanelValues1", &BattleCanvasController::UnitePanelValues1)
-        .Field("UnitePanelValues2", &BattleCanvasController::UnitePanelValues2)
         .Action("Defence", &BattleCanvasController::Defence)
         .Action("Retreat", &BattleCanvasController::Retreat)
         .Action("Pass", &BattleCanvasController::Pass)

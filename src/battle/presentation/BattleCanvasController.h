@@ -16,6 +16,7 @@ class SceneObject;
 class SimpleInventoryPanelController;
 class Text;
 class UiUniteIndication;
+class UnitePanelController;
 class UniteProperties;
 
 // The battle screen: twelve unit indications, the frames of the acting unit and its targets, the
@@ -41,17 +42,10 @@ public:
     Ref<Image> GridButtonImage;
     Ref<SceneObject> ButtonsPanel;  // Defence, Retreat, Pass
     Ref<SceneObject> AutoBattleButton;
-    Ref<Text> TurnText;               // whose turn it is
-    TemplateRef SelectedImagePrefab;  // frame of the acting unit
-    TemplateRef TargetImagePrefab;    // frame of a possible target
-    Ref<SceneObject> UnitePanel;      // the unit information panel (hidden until used)
-    Ref<Image> UnitePanelImage;
-    Ref<Text> UnitePanelName;
-    Ref<Text> UnitePanelDescription;
-    Ref<Text> UnitePanelColumn1;  // stat labels, first column
-    Ref<Text> UnitePanelValues1;  // their values
-    Ref<Text> UnitePanelColumn2;
-    Ref<Text> UnitePanelValues2;
+    Ref<Text> TurnText;                    // whose turn it is
+    TemplateRef SelectedImagePrefab;       // frame of the acting unit
+    TemplateRef TargetImagePrefab;         // frame of a possible target
+    Ref<UnitePanelController> UnitePanel;  // the unit information panel (hidden until used)
 
     void SetAvailableTargetImageBorder(UiUniteIndication& indication, bool isTarget);
     void SetAvailableTargetsImagesBorders(const std::vector<UiUniteIndication*>& indications);

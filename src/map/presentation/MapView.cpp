@@ -7,6 +7,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/AllCarriersPanelController.h"
+#include "screens/AvailableEffectsUiController.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/CastlePanelController.h"
 #include "screens/DayInfoPanelController.h"
@@ -44,6 +46,14 @@ void MapView::Bind(MainController& main) {
     CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
+    // The plus button opens the skill screen, which hides itself while closed, so no button
+    // action finds it by name.
+    if (Button* plus = Part<Button>(&MainController::PlusButton)) {
+        plus->OnClick = [] {
+            if (AvailableEffectsUiController* screen = AvailableEffectsUiController::Current())
+                screen->OpenSelectedHero();
+        };
+    }
 }
 
 template <class T>
@@ -100,6 +110,16 @@ void MapView::EndTurnPulse(bool on) {
 void MapView::PlusButtonShown(bool shown) {
     MainController* main = _main.Get();
     if (SceneObject* plus = main ? main->PlusButton.Get() : nullptr) plus->SetActive(shown);
+}
+
+void MapView::ShowPlusButton(bool shown) { PlusButtonShown(shown); }
+
+void MapView::OfferHeroSkills(UniteSquad& squad) {
+    if (AvailableEffectsUiController* screen = AvailableEffectsUiController::Current()) screen->TryOpen(&squad);
+}
+
+void MapView::OpenCarrer(PlayerController& player) {
+    if (AllCarriersPanelController* screen = AllCarriersPanelController::Current()) screen->Init(&player);
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

@@ -45,6 +45,9 @@ public:
     void SquadLabelHidden() override;
     void OpenCastle(MapCastle& castle) override;
     void OpenTwoHeroes(DrawPath& hero1, DrawPath& hero2) override;
+    void OfferHeroSkills(UniteSquad& squad) override;
+    void ShowPlusButton(bool shown) override;
+    void OpenCarrer(PlayerController& player) override;
 
 private:
     void Bind(MainController& main);

@@ -11,6 +11,7 @@
 #include "platform/Widget.h"
 #include "screens/CellInventory.h"
 #include "screens/UiItemInventory.h"
+#include "screens/UnitePanelController.h"
 
 #include <algorithm>
 
@@ -193,12 +194,16 @@ TEST_F(BattleScreenFixture, InInformationModeATapOpensTheUnitPanelInstead) {
     EXPECT_EQ(canvas->InfoImage->Sprite, BattleCanvasController::_infoOffSprite);
     IndicationOf(target)->GetComponent<Button>()->Click();
     EXPECT_TRUE(battle->IsWaitingForPlayer());
-    EXPECT_TRUE(Shown(canvas->UnitePanel));
-    EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
-    EXPECT_NE(canvas->UnitePanelValues1->Value.find(std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp)),
-              std::string::npos);
+    ASSERT_NE(canvas->UnitePanel.Get(), nullptr);
+    EXPECT_TRUE(canvas->UnitePanel->Object().ActiveInHierarchy());
+    EXPECT_EQ(canvas->UnitePanel->TargetUnite(), target);
+    EXPECT_EQ(canvas->UnitePanel->UniteNameText->Value, target->Name);
+    std::vector<std::string> sheet =
+        BaseUnitePanel::UnitePropertiesPanelLines(canvas->UnitePanel->UnitePropertiesPanel1.Get());
+    ASSERT_GE(sheet.size(), 2u);
+    EXPECT_NE(sheet[1].find(std::to_string(target->Hp) + " / " + std::to_string(target->MaxHp)), std::string::npos);
     canvas->SetInfoOnOff(false);
-    EXPECT_FALSE(Shown(canvas->UnitePanel));
+    EXPECT_FALSE(canvas->UnitePanel->Object().ActiveInHierarchy());
     EXPECT_EQ(canvas->InfoImage->Sprite, BattleCanvasController::_infoOnSprite);
 }
 
@@ -428,8 +433,9 @@ TEST_F(BattleScreenFixture, InInformationModeATapOnAFigureOpensItsSheet) {
     world.Frames(1);
     world->Input().MousePressed = false;
     EXPECT_TRUE(battle->IsWaitingForPlayer());
-    EXPECT_TRUE(Shown(canvas->UnitePanel));
-    EXPECT_EQ(canvas->UnitePanelName->Value, target->Name);
+    ASSERT_NE(canvas->UnitePanel.Get(), nullptr);
+    EXPECT_TRUE(canvas->UnitePanel->Object().ActiveInHierarchy());
+    EXPECT_EQ(canvas->UnitePanel->UniteNameText->Value, target->Name);
 }
 
 TEST_F(BattleScreenFixture, HitTextsAndTheStepForwardNoticeLeaveTheHitPointsInSight) {

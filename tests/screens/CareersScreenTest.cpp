@@ -1,0 +1,186 @@
+#include "support/TestWorld.h"
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "screens/AllCarriersPanelController.h"
+#include "screens/CarreerNodePanel.h"
+#include "screens/UnitePanelController.h"
+#include "turns/PlayerController.h"
+#include "units/CareerUniteStage.h"
+#include "units/UniteProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+std::string Stage(const std::string& name, int level, const std::string& unite, const std::string& extra,
+                  const std::string& inside = "") {
+    return "<Object name=\"" + name + "\"><CareerUniteStage Level=\"" + std::to_string(level) +
+           "\" UnitePrefabPath=\"Prefabs/Unites/Horde/" + unite + "\" " + extra + "/>" + inside + "</Object>";
+}
+
+// Two trees: learned goblins lead to archers (300) or scouts (400), and archers on to bombers;
+// orcs, not learned, lead to monks.
+std::string Scene(int gold) {
+    return R"(<Scene>
+  <Object name="careers" template="Prefabs/UI/Careers/CareersScreen"/>
+  <Object name="player"><PlayerController IsMine="true" Gold=")" +
+           std::to_string(gold) + R"("/>
+    <Object name="race"><RaceOfUnites Race="Horde"/>)" +
+           Stage("Goblins", 1, "Goblin", R"(Selected="true")",
+                 Stage("Archers", 2, "GoblinArcher", R"(MoneyCostToLearnUniteProfession="300")",
+                       Stage("Bombers", 3, "GoblinBomber", "")) +
+                     Stage("Scouts", 2, "GoblinScout", R"(MoneyCostToLearnUniteProfession="400")")) +
+           Stage("Orcs", 1, "WildOrc", "", Stage("Monks", 2, "OrcMonk", "")) + R"(
+    </Object>
+  </Object>
+</Scene>)";
+}
+
+class CareersScreen : public ::testing::Test {
+protected:
+    void Load(int gold) {
+        ASSERT_TRUE(world->LoadSceneFromText(Scene(gold)));
+        world.Frames(2);
+        screen = AllCarriersPanelController::Current();
+        player = world->Find("player", true)->GetComponent<PlayerController>();
+        ASSERT_NE(screen, nullptr);
+        screen->Init(player);
+        world.Frames(1);
+    }
+    CareerUniteStage* StageOf(const std::string& name) {
+        return world->Find(name, true)->GetComponent<CareerUniteStage>();
+    }
+    // The node now shown for the stage, or none.
+    CarreerNodePanel* NodeOf(const std::string& name) {
+        CareerUniteStage* stage = StageOf(name);
+        for (CarreerNodePanel* node : screen->Object().GetComponentsInChildren<CarreerNodePanel>(true))
+            if (node->CareerUniteStage == stage && !node->Object().IsDestroying()) return node;
+        return nullptr;
+    }
+    std::string LearnPicture(const std::string& name) {
+        return NodeOf(name)->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>()->Sprite;
+    }
+    bool PriceShown(const std::string& name) { return NodeOf(name)->MoneyCostText->Object().ActiveSelf(); }
+    void Learn(const std::string& name) {
+        NodeOf(name)->GetProfessionButton->Click();
+        world.Frames(1);
+    }
+
+    TestWorld world;
+    AllCarriersPanelController* screen = nullptr;
+    PlayerController* player = nullptr;
+};
+
+TEST_F(CareersScreen, ShowsOneTreePerRootWithFollowUpsBelowAndNoLearnButtonOnRoots) {
+    Load(1000);
+    EXPECT_TRUE(screen->IsShown());
+    ASSERT_EQ(screen->CarreerNodePanels.size(), 2u);
+    EXPECT_EQ(screen->CarreerNodePanels[0]->CareerUniteStage.Get(), StageOf("Goblins"));
+    EXPECT_EQ(screen->CarreerNodePanels[1]->CareerUniteStage.Get(), StageOf("Orcs"));
+    for (const char* root : {"Goblins", "Orcs"}) EXPECT_FALSE(NodeOf(root)->LearnButtonShown()) << root;
+    for (const char* next : {"Archers", "Scouts", "Bombers", "Monks"})
+        EXPECT_TRUE(NodeOf(next)->LearnButtonShown()) << next;
+    CarreerNodePanel* goblins = NodeOf("Goblins");
+    ASSERT_EQ(goblins->NextCarreerNodePanels.size(), 2u);
+    EXPECT_EQ(goblins->NextCarreerNodePanels[0].Get(), NodeOf("Archers"));
+    EXPECT_EQ(NodeOf("Archers")->NextCarreerNodePanels[0].Get(), NodeOf("Bombers"));
+    EXPECT_EQ(NodeOf("Archers")->MoneyCostText->Value, "300");
+    EXPECT_EQ(NodeOf("Archers")->Unite()->Name, "Goblin Archer");
+    EXPECT_EQ(NodeOf("Archers")->ProfessionImageButton->Object().FindChild("Icon")->GetComponent<Image>()->Sprite,
+              NodeOf("Archers")->Unite()->UniteSpritePath);
+    // The trees do not overlap: each follow-up lies below its profession, the second tree to the
+    // right of the whole first one.
+    UiRect first = NodeOf("Scouts")->GetComponent<Widget>()->ScreenRect();
+    UiRect second = NodeOf("Orcs")->GetComponent<Widget>()->ScreenRect();
+    UiRect archers = NodeOf("Archers")->GetComponent<Widget>()->ScreenRect();
+    UiRect root = goblins->GetComponent<Widget>()->ScreenRect();
+    EXPECT_GT(second.X, first.X + first.Width);
+    EXPECT_GT(archers.Y, root.Y + root.Height);
+    EXPECT_GE(first.X, archers.X + archers.Width);
+}
+
+TEST_F(CareersScreen, LearningMarksTheProfessionClosesItsSiblingsAndCostsGold) {
+    Load(1000);
+    Learn("Archers");
+    EXPECT_TRUE(StageOf("Archers")->Selected);
+    EXPECT_EQ(player->Gold(), 700);
+    EXPECT_EQ(LearnPicture("Archers"), NodeOf("Archers")->SelectedProfessionSprite);
+    EXPECT_FALSE(PriceShown("Archers"));
+    EXPECT_FALSE(StageOf("Scouts")->Enabled);
+    EXPECT_EQ(LearnPicture("Scouts"), NodeOf("Scouts")->DisebledProfessionSprite);
+    EXPECT_FALSE(NodeOf("Scouts")->GetProfessionButton->Interactable);
+    // A closed profession cannot be learned any more; the gold stays.
+    Learn("Scouts");
+    EXPECT_FALSE(StageOf("Scouts")->Selected);
+    EXPECT_EQ(player->Gold(), 700);
+    // Learned archers open the way to bombers.
+    Learn("Bombers");
+    EXPECT_TRUE(StageOf("Bombers")->Selected);
+    EXPECT_EQ(player->Gold(), 400);
+}
+
+TEST_F(CareersScreen, WithoutTheGoldOrTheParentProfessionNothingChanges) {
+    Load(250);
+    const std::string authored = LearnPicture("Archers");
+    Learn("Archers");
+    EXPECT_FALSE(StageOf("Archers")->Selected);
+    EXPECT_TRUE(StageOf("Scouts")->Enabled);
+    EXPECT_EQ(player->Gold(), 250);
+    EXPECT_EQ(LearnPicture("Archers"), authored);
+    EXPECT_TRUE(PriceShown("Archers"));
+    // Orcs were never learned: monks wait, whatever the gold.
+    player->SetGold(5000);
+    Learn("Monks");
+    EXPECT_FALSE(StageOf("Monks")->Selected);
+    EXPECT_EQ(player->Gold(), 5000);
+}
+
+TEST_F(CareersScreen, PortraitOpensTheUnitAndEscapeClosesThePanelThenTheScreen) {
+    Load(1000);
+    NodeOf("Scouts")->ProfessionImageButton->Click();
+    UnitePanelController* panel = screen->UnitePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Object().ActiveInHierarchy());
+    EXPECT_EQ(panel->TargetUnite()->Name, "Goblin Scout");
+    world->Input().KeysPressed.insert("Escape");
+    world.Frames(1);
+    EXPECT_FALSE(panel->Object().ActiveInHierarchy());
+    EXPECT_TRUE(screen->IsShown());
+    world->Input().KeysPressed.insert("Escape");
+    world.Frames(1);
+    EXPECT_FALSE(screen->IsShown());
+}
+
+TEST(CareersScreenOpening, NeedsAPlayerWithARace) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene>
+      <Object name="careers" template="Prefabs/UI/Careers/CareersScreen"/>
+      <Object name="player"><PlayerController IsMine="true"/></Object>
+    </Scene>)"));
+    world.Frames(2);
+    AllCarriersPanelController* screen = AllCarriersPanelController::Current();
+    ASSERT_NE(screen, nullptr);
+    screen->Init(nullptr);
+    EXPECT_FALSE(screen->IsShown());
+    screen->Init(world->Find("player", true)->GetComponent<PlayerController>());
+    EXPECT_FALSE(screen->IsShown());
+}
+}  // namespace
+
+namespace {
+TEST_F(CareersScreen, AMissingInformationPanelIsReportedOnceAndTheScreenGoesOn) {
+    Load(1000);
+    screen->UnitePropertiesPanelPrefab = {"Prefabs/UI/NoSuchPanel"};
+    LogRecorder log;
+    NodeOf("Scouts")->ProfessionImageButton->Click();
+    NodeOf("Archers")->ProfessionImageButton->Click();
+    EXPECT_EQ(screen->UnitePanel(), nullptr);
+    EXPECT_EQ(log.Count("Prefabs/UI/NoSuchPanel"), 1);
+    EXPECT_TRUE(screen->IsShown());
+    Learn("Archers");
+    EXPECT_TRUE(StageOf("Archers")->Selected);
+}
+}  // namespace

@@ -200,8 +200,7 @@ void BattleView::UpdateTurnText(UniteProperties* unit) {
     if (unit) {
         text = battle_texts::Format(battle_texts::Get("Turn of {0}"), battle_texts::Get(unit->Name));
         if (battle)
-            text += "   " +
-                    battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
+            text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(battle->Rounds() + 1));
     }
     canvas->TurnText->Value = text;
     if (SceneObject* line = canvas->TurnText->Object().Parent()) line->SetActive(!text.empty());

@@ -185,8 +185,10 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     if (_shown) _presenter->BattleStarted(*this, NeedsGrid);
 
     SortSequenceOrder();
-    _roundHp.assign(SequenceOrder.size(), 0);
-    for (std::size_t i = 0; i < SequenceOrder.size(); ++i) _roundHp[i] = SequenceOrder[i]->Hp;
+    std::vector<int> startHp;
+    startHp.reserve(SequenceOrder.size());
+    for (const auto& unit : SequenceOrder) startHp.push_back(unit->Hp);
+    _progress.Start(startHp);
     BattleState = BattleStates::Battle;
     ExecuteBattleState(AdvanceFrontLine());
 }

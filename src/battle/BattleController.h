@@ -31,10 +31,10 @@ class UniteSquad;
 // machine at the Attack step until a command arrives. A battle that is not shown runs the same
 // steps back to back, without waits, inside one delayed step, and every unit chooses by itself.
 //
-// No battle lasts for ever: after STALEMATE_ROUNDS full rounds in a row in which no unit's hit
-// points changed (compared at each round's start), or after MAX_ROUNDS rounds in all, the
-// attacker withdraws as by retreat: every Team1 unit still in the battle leaves it, Team2 wins,
-// nobody is destroyed.
+// No battle lasts for ever: after STALEMATE_ROUNDS full rounds in a row without progress (no
+// unit died, none was resurrected, and no unit's hit points fell below the lowest they had been
+// in this battle: BattleProgress), or after MAX_ROUNDS rounds in all, the attacker withdraws as
+// by retreat: every Team1 unit still in the battle leaves it, Team2 wins, nobody is destroyed.
 //
 // When both sides are out at once (the last unit of one side left by retreat and the last of the
 // other then died of a lasting effect), the side whose units still have hit points wins; when
@@ -52,11 +52,12 @@ class BattleController : public Component, private BattleRun {
 public:
     static constexpr const char* TYPE_NAME = "BattleController";
     static constexpr const char* DefaultBattleScenePrefabPath = "Prefabs/BattleScenes/RoadBattleScene1";
-    // Full rounds in a row without any change of hit points after which the attacker withdraws.
-    // Ten rounds leave every lasting effect and shield of the game time to run out.
+    // Full rounds in a row without progress after which the attacker withdraws. Ten rounds leave
+    // every lasting effect and shield of the game time to run out.
     static constexpr int STALEMATE_ROUNDS = 10;
-    // Rounds after which any battle ends the same way (damage and healing in a loop).
-    static constexpr int MAX_ROUNDS = 1000;
+    // Rounds after which any battle ends the same way, progress or not (a slow grind, or deaths
+    // and resurrections in a loop).
+    static constexpr int MAX_ROUNDS = 100;
     static constexpr double ADVANCE_WAIT = 1.0;  // seconds per front-line advance pass, when shown
 
     enum class BattleSpeedTypes { Instantly = 0, Quickly = 1, Normally = 2 };
@@ -121,8 +122,8 @@ public:
     void SetCurrentUnite(UniteProperties* unit);
     UniteProperties* CurrentTarget() const;
     UniteStepStates CurrentUniteStepState() const { return _currentUniteStepState; }
-    int UnitTurns() const { return _unitTurns; }  // turns taken in this battle
-    int Rounds() const { return _rounds; }        // full rounds ended in this battle
+    int UnitTurns() const { return _unitTurns; }       // turns taken in this battle
+    int Rounds() const { return _progress.Rounds(); }  // full rounds ended in this battle
     bool WasStalemate() const { return _stalemate; }
     // The squad whose side the unit's cell is on; the squad of a team.
     UniteSquad* GetUniteTeam(UniteProperties* unit) const;
@@ -192,6 +193,8 @@ private:
     void ClearTargetEffects();
     double AdvanceFrontLine();
     bool CheckStalemate();
+    // Notes the hit points of every unit in the battle (BattleProgress) after something acted.
+    void NoteProgress();
     void Withdraw(UniteSquad* squad);
     void CollectCells();
     void SortSequenceOrder();

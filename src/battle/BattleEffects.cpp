@@ -67,7 +67,9 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
         // fields and be dropped at once); a lasting one stays on the target as a copy.
         Attack& effect = Attack::IsInstant(attack->EffectType) ? *attack : target->ReceiveEffect(*attack);
         Attack::Outcome outcome = effect.Execute();
+        NoteProgress();
         if (outcome.Resurrected) {
+            _progress.NoteResurrection();
             if (BattlePosition* cell = target->LastBattlePosition.Get())
                 cell->SetNewUnit(target, target->LastBattleTeam);
         }
@@ -93,7 +95,9 @@ bool BattleController::RemoveGettedAttacks(UniteProperties* unite) {
         Attack* effect = unite->GettedAttacks[i].get();
         if (!effect) continue;
         Attack::Outcome outcome;
-        if (!effect->PeriodicExecute(outcome)) {
+        const bool acted = effect->PeriodicExecute(outcome);
+        NoteProgress();
+        if (!acted) {
             _expired.push_back(effect);
             continue;
         }
@@ -130,6 +134,7 @@ void BattleController::SetUniteDeath(UniteProperties* unit) {
         cell->SetShown(false);
         if (_shown) _presenter->CellShown(*cell, false);
     }
+    _progress.NoteDeath();
     UniteSquad* side = GetUniteTeam(unit);
     if (!side || !side->IsAlive(false)) EndBattle = true;
     // Effects of the dead go without undoing their stat changes.

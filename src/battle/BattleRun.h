@@ -2,6 +2,7 @@
 
 #include "battle/BattleMapSide.h"
 #include "battle/BattlePresenter.h"
+#include "battle/BattleProgress.h"
 #include "platform/Ref.h"
 
 #include <memory>
@@ -35,7 +36,6 @@ protected:
     UniteStepStates _currentUniteStepState = UniteStepStates::GetUnite;
     Ref<UniteProperties> _curretTarget;
     std::vector<UniteProperties*> _lastPoints;  // units that advanced into the other side's cells
-    std::vector<int> _roundHp;                  // hit points of SequenceOrder at the last round's start
     bool _autoBattle = false;
     bool _needsAutoBattle = false;
     bool _needsAutoBattleOff = false;
@@ -48,7 +48,6 @@ protected:
     bool _stalemate = false;
     bool _roundStarted = false;  // the first round has begun
     int _unitTurns = 0;
-    int _rounds = 0;
-    int _quietRounds = 0;
+    BattleProgress _progress;  // rounds and their progress; units by their index in SequenceOrder
     BattlePresenter::BattleResult _result;
 };

@@ -40,17 +40,11 @@ void BattleController::Continue(double delay) {
     _nextDelay = 0.0;
 }
 
-bool BattleController::CheckStalemate() {
-    ++_rounds;
-    bool changed = false;
-    for (std::size_t i = 0; i < SequenceOrder.size(); ++i) {
-        UniteProperties* unit = SequenceOrder[i].Get();
-        int hp = unit ? unit->Hp : 0;
-        if (hp != _roundHp[i]) changed = true;
-        _roundHp[i] = hp;
-    }
-    _quietRounds = changed ? 0 : _quietRounds + 1;
-    return _quietRounds >= STALEMATE_ROUNDS || _rounds >= MAX_ROUNDS;
+bool BattleController::CheckStalemate() { return _progress.EndRound(STALEMATE_ROUNDS, MAX_ROUNDS); }
+
+void BattleController::NoteProgress() {
+    for (std::size_t i = 0; i < SequenceOrder.size(); ++i)
+        if (const UniteProperties* unit = SequenceOrder[i].Get()) _progress.NoteHp(i, unit->Hp);
 }
 
 void BattleController::Withdraw(UniteSquad* squad) {

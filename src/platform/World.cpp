@@ -343,14 +343,16 @@ Camera* World::MainCamera() const {
 }
 
 double World::TimeToNextStep(double limit) const {
-    double next = _scheduler.NextDueTime() - _time;
+    double next = (_scheduler.NextDueTime() - _time) / _timeScale;
     if (!std::isfinite(next)) return limit;
     return std::clamp(next, 0.0, limit);
 }
 
+void World::SetTimeScale(double scale) { _timeScale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0; }
+
 void World::Frame(double deltaSeconds) {
     ++_frame;
-    _deltaTime = static_cast<float>(std::max(0.0, deltaSeconds));
+    _deltaTime = static_cast<float>(std::max(0.0, deltaSeconds) * _timeScale);
     _time += _deltaTime;
     FinishAsyncLoads();
 

@@ -68,6 +68,11 @@ public:
 
     // Clock: seconds since the world started, as advanced by Frame.
     double Time() const { return _time; }
+    // The world runs `scale` times as fast as the seconds handed to Frame: ticks, delayed steps
+    // and navigation all see the scaled frame time (a fast-forwarded battle). [Limit: > 0; any
+    // other value means 1]
+    void SetTimeScale(double scale);
+    double TimeScale() const { return _timeScale; }
     float DeltaTime() const { return _deltaTime; }
     std::uint64_t FrameCount() const { return _frame; }
     // Grows whenever objects or components are created, destroyed or moved to another parent,
@@ -117,7 +122,8 @@ public:
     // One frame: Start of new components, ticks, due delayed steps, trigger contacts,
     // navigation agents, late ticks, then destruction of what was marked.
     void Frame(double deltaSeconds);
-    // Headless fast-forward: the time until the next delayed step falls due, or `limit`.
+    // Headless fast-forward: the seconds to hand to Frame until the next delayed step falls due
+    // (the time scale taken into account), or `limit`.
     double TimeToNextStep(double limit) const;
 
     void Quit() { _quitRequested = true; }
@@ -170,6 +176,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> _asyncLoads;
     std::string _sceneName;
     double _time = 0.0;
+    double _timeScale = 1.0;
     float _deltaTime = 0.0f;
     std::uint64_t _frame = 1;
     std::uint64_t _treeVersion = 0;

@@ -94,7 +94,7 @@ void HeroPanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndicati
     }
     ShowMessage("");
     AudioDevice::PlayOnce(ACTION_SOUND_2, 0.7f);
-    InitUnitePropertiesPanel(_HeroUnite.Get());
+    InitHeroUnitePropertiesPanel(UnitePropertiesPanel.Get(), _HeroUnite.Get());
 }
 
 void HeroPanelController::OpenSelectedHero() {
@@ -121,7 +121,7 @@ void HeroPanelController::Close() {
             equipment->ClearAllCells();
     }
     if (::TeamUnitesPanelController* grid = TeamUnitePanelController.Get()) grid->Clear();
-    ClearUnitePropertiesPanel();
+    ClearUnitePropertiesPanel(UnitePropertiesPanel.Get());
     ShowMessage("");
     if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite.clear();
     ScreenObject().SetActive(false);

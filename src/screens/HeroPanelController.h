@@ -59,6 +59,7 @@ public:
 
 private:
     SceneObject& ScreenObject() const;
+    void ShowMessage(const std::string& key);
 
     Ref<UniteSquad> _heroUniteSquad;
     Ref<Inventory> _heroInventory;

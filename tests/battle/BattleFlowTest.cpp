@@ -354,14 +354,15 @@ TEST(BattleFlow, ADoubleAttackerLeftWithoutASecondTargetEndsItsTurn) {
         << "the turn ended (the archer is never within the twin's side reach) and the battle went on to its end";
 }
 
-TEST(BattleFlow, HitPointsSwingingFromRoundToRoundStillEndAtTheRoundLimit) {
+TEST(BattleFlow, HitPointsHealedBackAndLostAgainAreNoProgress) {
     BattleWorld battle(
         Squad("a", {Unit("knight", "Initiative=\"50\" Accuracy=\"95\"", {"Damage=\"10\""})}),
         Squad("b", {Unit("troll", "Initiative=\"90\" Hp=\"500\" MaxHp=\"500\" TargetType=\"MyOwn\" Accuracy=\"95\"",
                          {"Damage=\"10\" EffectType=\"Healing\""})}));
     battle.Start();
     // Each round the troll heals itself first; the knight hits in odd rounds and misses in even
-    // ones, so every round starts with other hit points than the one before.
+    // ones, so every round starts with other hit points than the one before, but after the first
+    // hit the troll never goes below 490 again.
     for (int round = 1; round <= BattleController::MAX_ROUNDS + 1; ++round) {
         if (round % 2 == 1)
             Random::Force({0, 0, 99});
@@ -372,6 +373,58 @@ TEST(BattleFlow, HitPointsSwingingFromRoundToRoundStillEndAtTheRoundLimit) {
     Random::ClearForced();
     EXPECT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
     EXPECT_TRUE(battle.Battle->WasStalemate());
-    EXPECT_EQ(battle.Battle->Rounds(), BattleController::MAX_ROUNDS);
+    EXPECT_EQ(battle.Battle->Rounds(), 1 + BattleController::STALEMATE_ROUNDS);
     EXPECT_EQ(battle.Unit("knight")->BattleUniteState, States::LiveBattle);
+}
+
+TEST(BattleFlow, ADeathOrAResurrectionStartsTheQuietCountAfresh) {
+    {
+        // The knight misses the rat (1 hit point) for eight rounds and kills it in the ninth;
+        // then only the immune troll is left. The rat and the troll only defend.
+        BattleWorld battle(Squad("a", {Unit("knight", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"10\""})}),
+                           Squad("b", {Unit("rat", "Hp=\"1\" Initiative=\"10\" TargetType=\"MyOwn\"", {}),
+                                       Unit("troll", "Immunity=\"Weapon\" Position=\"1\" TargetType=\"MyOwn\"", {})}));
+        battle.Start();
+        for (int round = 1; round <= 8; ++round) Random::Force({99});
+        Random::Force({0, 99});
+        battle.Battle->RunPendingSteps();
+        Random::ClearForced();
+        EXPECT_EQ(battle.Unit("rat")->Hp, 0);
+        EXPECT_TRUE(battle.Battle->WasStalemate());
+        EXPECT_EQ(battle.Battle->Rounds(), 9 + BattleController::STALEMATE_ROUNDS);
+    }
+    {
+        // The necromancer fails for five rounds and raises the fallen guard in the sixth: 0 to 1
+        // hit point, no new low, yet progress. Nobody can harm anybody.
+        BattleWorld battle(
+            Squad("a", {Unit("ghost", "Immunity=\"Weapon\" Initiative=\"90\"", {"Damage=\"0\""})}),
+            Squad("b", {Unit("guard", "Hp=\"0\" Immunity=\"Weapon\" Initiative=\"10\"", {"Damage=\"0\""}),
+                        Unit("necromancer",
+                             "Immunity=\"Weapon\" Line=\"1\" TargetType=\"MyOwn\" Initiative=\"50\" Accuracy=\"95\"",
+                             {"Damage=\"0\" EffectType=\"Resurrection\" AttackTypesList=\"Life\""})}));
+        battle.Start();
+        // Each round: the ghost's accuracy roll, then the necromancer's.
+        for (int round = 1; round <= 5; ++round) Random::Force({0, 99});
+        Random::Force({0, 0});
+        battle.Battle->RunPendingSteps();
+        Random::ClearForced();
+        EXPECT_EQ(battle.Unit("guard")->Hp, 1);
+        EXPECT_TRUE(battle.Battle->WasStalemate());
+        EXPECT_EQ(battle.Battle->Rounds(), 6 + BattleController::STALEMATE_ROUNDS);
+    }
+}
+
+TEST(BattleFlow, SteadyDamageGoesOnUntilTheRoundLimit) {
+    BattleWorld battle(
+        Squad("a", {Unit("knight", "Initiative=\"90\" Accuracy=\"95\"", {"Damage=\"1\""})}),
+        Squad("b", {Unit("troll", "Initiative=\"10\" Hp=\"100000\" MaxHp=\"100000\"", {"Damage=\"0\""})}));
+    battle.Start();
+    // The knight hits (not evaded) every round; the troll's harmless blow needs its accuracy roll
+    // and the knight's evasion roll.
+    for (int round = 1; round <= BattleController::MAX_ROUNDS + 1; ++round) Random::Force({0, 99, 0, 99});
+    battle.Battle->RunPendingSteps();
+    Random::ClearForced();
+    EXPECT_TRUE(battle.Battle->WasStalemate());
+    EXPECT_EQ(battle.Battle->Rounds(), BattleController::MAX_ROUNDS) << "every round was a new low";
+    EXPECT_EQ(battle.Unit("troll")->Hp, 100000 - BattleController::MAX_ROUNDS);
 }

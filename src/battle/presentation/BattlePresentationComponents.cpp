@@ -2,6 +2,7 @@
 
 #include "battle/presentation/Arrow.h"
 #include "battle/presentation/BattleCanvasController.h"
+#include "battle/presentation/BattleSpeedButton.h"
 #include "battle/presentation/BattleView.h"
 #include "battle/presentation/SpellEffectMotion.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
@@ -13,6 +14,7 @@
 void RegisterBattlePresentationComponents() {
     ComponentRegistry::Register<Arrow>();
     ComponentRegistry::Register<BattleCanvasController>();
+    ComponentRegistry::Register<BattleSpeedButton>();
     ComponentRegistry::Register<BattleView>();
     ComponentRegistry::Register<SpellEffectMotion>();
     ComponentRegistry::Register<UiUniteBattlePanel>();

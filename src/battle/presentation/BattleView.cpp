@@ -3,6 +3,8 @@
 #include "battle/BattleController.h"
 #include "battle/BattlePosition.h"
 #include "battle/presentation/BattleCanvasController.h"
+#include "battle/presentation/BattleSpeed.h"
+#include "battle/presentation/BattleSpeedButton.h"
 #include "battle/presentation/BattleTexts.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/UiUniteIndication.h"
@@ -51,6 +53,8 @@ void BattleView::Attach(BattleController* battle) {
 BattleView::~BattleView() { OnDestroy(); }
 
 void BattleView::OnDestroy() {
+    if (_speedApplied) GetWorld().SetTimeScale(1.0);
+    _speedApplied = false;
     if (auto* battle = _battle.Get())
         if (battle->Presenter() == this) battle->SetPresenter(nullptr);
     _battle.Reset();
@@ -74,10 +78,19 @@ SceneObject* BattleView::CellObject(UniteProperties& unit) const {
     return cell ? &cell->Object() : nullptr;
 }
 
+void BattleView::ApplySpeed(int speed) {
+    if (_speedApplied) GetWorld().SetTimeScale(speed);
+}
+
 void BattleView::BattleStarted(BattleController& battle, bool gridOn) {
     _battle = &battle;
+    const int speed = BattleSpeed::Stored();
+    _speedApplied = true;
+    ApplySpeed(speed);
     BattleCanvasController* canvas = Canvas.Get();
     if (canvas) {
+        for (BattleSpeedButton* button : canvas->Object().GetComponentsInChildren<BattleSpeedButton>(true))
+            button->ShowSpeed(speed);
         canvas->Object().SetActive(true);
         canvas->SetInfoOnOff(false);
         canvas->SetGridImage(gridOn);
@@ -187,8 +200,7 @@ void BattleView::UpdateTurnText(UniteProperties* unit) {
     if (unit) {
         text = battle_texts::Format(battle_texts::Get("Turn of {0}"), battle_texts::Get(unit->Name));
         if (battle)
-            text += "   " +
-                    battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(std::max(1, battle->Rounds())));
+            text += "   " + battle_texts::Format(battle_texts::Get("Round {0}"), std::to_string(battle->Rounds() + 1));
     }
     canvas->TurnText->Value = text;
     if (SceneObject* line = canvas->TurnText->Object().Parent()) line->SetActive(!text.empty());
@@ -412,6 +424,8 @@ void BattleView::ResultShown(BattleController& /*battle*/, const BattleResult& r
 }
 
 void BattleView::BattleCleared(BattleController& battle) {
+    if (_speedApplied) GetWorld().SetTimeScale(1.0);
+    _speedApplied = false;
     for (auto* squad : {battle.Team1.Get(), battle.Team2.Get()}) {
         if (!squad) continue;
         for (const auto& member : squad->Unites) {
@@ -444,7 +458,8 @@ void BattleView::Tick(float /*dt*/) {
     KeyCommands();
 }
 
-// Keys for the desktop: D Defence, R Retreat, P Pass, A automatic combat, G grid, I information.
+// Keys for the desktop: D Defence, R Retreat, P Pass, A automatic combat, G grid, I information,
+// S battle speed.
 void BattleView::KeyCommands() {
     BattleCanvasController* canvas = Canvas.Get();
     BattleController* battle = _battle.Get();
@@ -463,6 +478,8 @@ void BattleView::KeyCommands() {
         canvas->ActivateGrid();
     else if (input.KeyPressed("I"))
         canvas->InfoOnOff();
+    else if (input.KeyPressed("S"))
+        if (auto* button = canvas->Object().GetComponentInChildren<BattleSpeedButton>(true)) button->Cycle();
 }
 
 // A tap on a figure (or its cell): in information mode it opens the unit's sheet; otherwise,

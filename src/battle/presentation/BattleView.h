@@ -18,7 +18,10 @@ class VisualUniteController;
 // commands and the result). It sits on the battle screen and attaches itself to the scene's
 // battle when the world has a screen; a world without one never shows a battle.
 // Taps on a figure (or its cell) in the battle scene choose that unit as the target; keys D, R,
-// P, A, G and I stand for the Defence, Retreat, Pass, automatic-combat, grid and information buttons.
+// P, A, G, I and S stand for the Defence, Retreat, Pass, automatic-combat, grid, information and
+// speed buttons. While it shows a battle the world's clock runs at the stored battle speed
+// (BattleSpeed), so every wait, animation and hit text of the battle plays that much faster;
+// once the battle is cleared the clock runs as before.
 class BattleView : public Component, public BattlePresenter {
 public:
     static constexpr const char* TYPE_NAME = "BattleView";
@@ -37,6 +40,8 @@ public:
     // tests use it to watch a headless battle.
     void Attach(BattleController* battle);
     BattleController* Battle() const { return _battle.Get(); }
+    // The battle speed was changed: a shown battle plays at it from now on.
+    void ApplySpeed(int speed);
 
     ~BattleView() override;
     void Start() override;
@@ -83,4 +88,5 @@ private:
     Ref<BattleController> _battle;
     std::vector<Ref<SceneObject>> _squares;
     Ref<SceneObject> _actingRing;
+    bool _speedApplied = false;  // the world's clock runs at the battle speed for a shown battle
 };

@@ -64,6 +64,8 @@ def figure(name, source, what):
     tail = knight[light - 1:light + 1]  # its comment and the light
     command = find(knight, "Leadership", 4)
     tail += knight[command - 1:block(knight, command)]  # the hero's command (Commander effects), with its comment
+    rest = find(knight, "Rest", 4)
+    tail += knight[rest - 1:block(knight, rest)]  # the night's rest of its squad (a Heal effect), with its comment
 
     parts = read(source)
     first = find(parts, "LegL", 4)

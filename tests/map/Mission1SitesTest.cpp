@@ -11,6 +11,7 @@
 #include "platform/NavMesh.h"
 #include "platform/Navigation.h"
 #include "platform/SceneObject.h"
+#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/RaceOfUnites.h"
 #include "units/UniteSquad.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 // The first mission, loaded once: baking its navigation mesh is the slow part.
@@ -198,4 +200,38 @@ TEST_F(Mission1Sites, EveryHeroOnTheMapOrForHireLeadsSixPositionsThroughItsComma
         W().Destroy(*hired);
     }
     world->Frames(1);
+}
+
+// A night's rest: every hero's squad recovers a tenth of its units' hit points at the day change,
+// every garrison a fifth (the castle's infirmary); a fallen unit stays fallen.
+TEST(Mission1Rest, EverySquadAndGarrisonRecoversAtTheDayChange) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadScene("Mission1"));
+    world.Frames(2);
+    struct Wounded {
+        UniteProperties* Unit;
+        int Hp, Percent;
+    };
+    std::vector<Wounded> wounded;
+    auto wound = [&](UniteSquad* squad, int percent) {
+        ASSERT_NE(squad, nullptr);
+        for (UniteProperties* unit : squad->GetAllAliveUnites()) {
+            unit->Hp = unit->MaxHp / 2;
+            wounded.push_back({unit, unit->Hp, percent});
+        }
+    };
+    for (DrawPath* hero : world->FindAll<DrawPath>()) wound(hero->CurrentUniteSquad(), 10);
+    for (MapCastle* castle : world->FindAll<MapCastle>())
+        if (UniteSquad* garrison = castle->CastleGarrisonUniteSquad.Get(); garrison && !garrison->Unites.empty())
+            wound(garrison, 20);
+    ASSERT_GT(wounded.size(), 8u);
+    UniteProperties* fallen = wounded.front().Unit;
+    fallen->Hp = 0;
+    MainController::CurrentMainController->NextDay();
+    world.Advance(0.5);
+    for (const Wounded& w : wounded) {
+        if (w.Unit == fallen) continue;
+        EXPECT_EQ(w.Unit->Hp, w.Hp + w.Unit->MaxHp * w.Percent / 100) << w.Unit->Object().Name;
+    }
+    EXPECT_EQ(fallen->Hp, 0) << "the night does not raise the fallen";
 }

@@ -85,9 +85,18 @@ void ScrollRect::Apply() {
         if (widget) widget->SetEnabled(true);
     _hidden.clear();
     UiRect window = ScreenRect();
+    // A widget shows only while it and every widget it lies on (up to the content) are wholly in
+    // view, so that a node half out of view does not leave its portrait without its frame.
+    auto inView = [&](const Widget& widget) {
+        for (const SceneObject* at = &widget.Object(); at && at != &content->Object(); at = at->Parent()) {
+            const Widget* holder = at->GetComponent<Widget>();
+            if (holder && !Inside(holder->ScreenRect(), window)) return false;
+        }
+        return true;
+    };
     for (Widget* widget : content->Object().GetComponentsInChildren<Widget>(false)) {
         if (widget == content || !widget->Enabled()) continue;
-        if (Inside(widget->ScreenRect(), window)) continue;
+        if (inView(*widget)) continue;
         widget->SetEnabled(false);
         _hidden.emplace_back(widget);
     }

@@ -15,6 +15,10 @@ const char* SCENE = R"(<Scene>
     <Object name="content" id="content"><Widget/>
       <Object name="nearTile"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="10 10" OffsetMax="110 110" Color="1 1 1 1"/></Object>
       <Object name="farTile"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="850 750" OffsetMax="950 850" Color="1 1 1 1"/></Object>
+      <!-- Half out of view at the start; its badge lies inside the window on its own. -->
+      <Object name="edgeTile"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="350 10" OffsetMax="450 110" Color="1 1 1 1"/>
+        <Object name="edgeBadge"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="5 5" OffsetMax="25 25" Color="1 0 0 1"/></Object>
+      </Object>
     </Object>
   </Object>
   <Object name="bar"><Scrollbar AnchorMin="0 0" AnchorMax="0 0" OffsetMin="0 310" OffsetMax="400 374" ScrollRect="#window"/></Object>
@@ -41,6 +45,8 @@ TEST_F(ScrollWindow, ShowsOnlyWhatLiesInsideAndScrollsToTheFarCorner) {
     // At the top left: the near tile shows, the far one is not drawn.
     EXPECT_TRUE(Tile("nearTile")->Enabled());
     EXPECT_FALSE(Tile("farTile")->Enabled());
+    EXPECT_FALSE(Tile("edgeTile")->Enabled());
+    EXPECT_FALSE(Tile("edgeBadge")->Enabled()) << "what lies on a half-hidden tile hides with it";
     window->SetHorizontalNormalizedPosition(1.0f);
     window->SetVerticalNormalizedPosition(0.0f);  // the bottom
     EXPECT_FALSE(Tile("nearTile")->Enabled());

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "turns/DailyBonusEffects.h"
+#include "turns/GameInvariants.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -158,6 +159,8 @@ void MainController::NextPlayersExecute() {
 }
 
 void MainController::NextDay() {
+    // The day that ends is checked as the turns left it, before income and effects change it.
+    GameInvariants::CheckAtDayChange(*this);
     ++Day;
     const std::vector<PlayerController*> players = LivePlayers(PlayerControllers);
     for (PlayerController* player : players) player->GetDayGold();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
@@ -38,6 +39,13 @@ std::string PlayerName(const PlayerController* player) {
     if (!player) return "nobody";
     std::string name = player->Name.empty() ? player->Object().Name : player->Name;
     return "player " + std::to_string(player->MainControllerIndex) + " \"" + name + "\"";
+}
+
+// World units with one decimal.
+std::string Units(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    return text;
 }
 
 std::string Cell(int line, int position) { return "(" + std::to_string(line) + "," + std::to_string(position) + ")"; }
@@ -119,6 +127,13 @@ private:
         }
     }
 
+    static bool InIndex(const UniteSquad& squad, const UniteProperties* unit) {
+        for (const auto& line : squad.Lines)
+            for (const auto& cell : line)
+                if (cell.Get() == unit) return true;
+        return false;
+    }
+
     void SquadGrid(UniteSquad& squad) {
         std::string name = SquadName(squad);
         for (int line = 0; line < UniteSquad::COUNT_LINES; ++line) {
@@ -141,6 +156,8 @@ private:
             if (!unit || !unit->Object().ActiveInHierarchy()) continue;
             std::string who = "\"" + unit->Object().Name + "\"";
             if (!squad.StandsInGrid(*unit)) {
+                // A unit the index holds at another cell is named by that cell above.
+                if (InIndex(squad, unit)) continue;
                 Break(GameInvariants::SQUAD_GRID, name,
                       who + " stands at " + Cell(unit->Line, unit->Position) + " but the grid holds it nowhere");
                 continue;
@@ -199,8 +216,8 @@ private:
             float off = nearest ? std::hypot(nearest->x - at.x, nearest->z - at.z) : INFINITY;
             if (off > GameInvariants::ON_MESH_DISTANCE)
                 Break(GameInvariants::HERO_ON_MESH, name,
-                      "stands at (" + std::to_string(at.x) + ", " + std::to_string(at.z) + "), " +
-                          (nearest ? std::to_string(off) + " units from the mesh" : "with no mesh near"));
+                      "stands at (" + Units(at.x) + ", " + Units(at.z) + "), " +
+                          (nearest ? Units(off) + " units from the mesh" : "with no mesh near"));
         }
     }
 

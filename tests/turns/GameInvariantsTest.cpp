@@ -1,5 +1,6 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
+#include "support/DayChangeCheckRecorder.h"
 
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
@@ -18,21 +19,6 @@
 using namespace map_scenes;
 
 namespace {
-// The day-change check switched on for one test, recording what it finds; off again after it.
-class DayChangeCheckRecorder {
-public:
-    DayChangeCheckRecorder() {
-        GameInvariants::SetDayChangeCheck([this](const std::vector<GameInvariants::Broken>& broken) {
-            Found.insert(Found.end(), broken.begin(), broken.end());
-        });
-    }
-    ~DayChangeCheckRecorder() { GameInvariants::SetDayChangeCheck(nullptr); }
-    DayChangeCheckRecorder(const DayChangeCheckRecorder&) = delete;
-    DayChangeCheckRecorder& operator=(const DayChangeCheckRecorder&) = delete;
-
-    std::vector<GameInvariants::Broken> Found;
-};
-
 // A knight who may lead six (five Commander skills), with a giant in the middle of the front line and an archer at the
 // right end of it.
 const char* KNIGHT = R"(

@@ -114,11 +114,8 @@ int HeadlessRunner::Run(const CommandLine& options) {
     // The check stops the run at the day change that finds something broken.
     const bool checks = ChecksInvariants(options);
     GameInvariants::ClearStop();
-    GameInvariants::SetDayChangeCheck(checks ? GameInvariants::StopTheRun(world) : nullptr);
-    auto stopped = [&errors] {
-        GameInvariants::SetDayChangeCheck(nullptr);
-        return errors.Finish(std::cerr, GameInvariants::EXIT_CODE);
-    };
+    GameInvariants::ScopedDayChangeCheck check(checks ? GameInvariants::StopTheRun(world) : nullptr);
+    auto stopped = [&errors] { return errors.Finish(std::cerr, GameInvariants::EXIT_CODE); };
     for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
     for (int day = 0; day < options.Days.value_or(0); ++day) {
         std::string error;
@@ -126,7 +123,6 @@ int HeadlessRunner::Run(const CommandLine& options) {
         if (GameInvariants::StopRequested()) return stopped();
         if (!played) {
             std::cerr << "banneret: " << error << "\n";
-            GameInvariants::SetDayChangeCheck(nullptr);
             return errors.Finish(std::cerr, 1);
         }
     }
@@ -138,7 +134,6 @@ int HeadlessRunner::Run(const CommandLine& options) {
             return stopped();
         }
     }
-    GameInvariants::SetDayChangeCheck(nullptr);
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
     return errors.Finish(std::cerr, code);
 }

@@ -73,8 +73,8 @@ int RunInWindow(const CommandLine& options) {
     // Debug builds check the game at every day change; a broken invariant closes the window with
     // its message on standard error.
     GameInvariants::ClearStop();
-    GameInvariants::SetDayChangeCheck(HeadlessRunner::ChecksInvariants(options) ? GameInvariants::StopTheRun(world)
-                                                                                : nullptr);
+    GameInvariants::ScopedDayChangeCheck check(
+        HeadlessRunner::ChecksInvariants(options) ? GameInvariants::StopTheRun(world) : nullptr);
 
     int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
     auto last = std::chrono::steady_clock::now();
@@ -106,7 +106,6 @@ int RunInWindow(const CommandLine& options) {
         }
     }
     AudioDevice::SetCurrent(nullptr);
-    GameInvariants::SetDayChangeCheck(nullptr);
     if (GameInvariants::StopRequested()) {
         std::cerr << "banneret: the game stopped on a broken invariant (above)\n";
         return errors.Finish(std::cerr, GameInvariants::EXIT_CODE);

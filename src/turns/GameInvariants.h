@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MainController;
@@ -49,6 +50,15 @@ public:
     static bool DayChangeCheckOn();
     // Runs the check when it is on and hands what broke to the handler. Returns what broke.
     static std::vector<Broken> CheckAtDayChange(MainController& game);
+
+    // Sets the day-change check for as long as it lives, and switches it off again after.
+    class ScopedDayChangeCheck {
+    public:
+        explicit ScopedDayChangeCheck(BrokenHandler handler) { SetDayChangeCheck(std::move(handler)); }
+        ~ScopedDayChangeCheck() { SetDayChangeCheck(nullptr); }
+        ScopedDayChangeCheck(const ScopedDayChangeCheck&) = delete;
+        ScopedDayChangeCheck& operator=(const ScopedDayChangeCheck&) = delete;
+    };
 
     // The handler of a run that stops on a broken invariant: every message goes to the error log
     // and standard error, the world is asked to quit and StopRequested() turns true.

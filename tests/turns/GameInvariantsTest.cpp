@@ -80,11 +80,16 @@ TEST_F(Invariants, ASoundGameBreaksNoneThroughItsDaysOfIncomeAndSpending) {
     ASSERT_TRUE(Human()->TryGetGold(120));
     Human()->AddIncome(45);
     Human()->ChangeGoldTo(Human()->Gold() - 3);
+    // Item trade pays through the hero: a purchase of 40, a sale for 20.
+    DrawPath* knight = Get<DrawPath>("knight");
+    knight->SetPlayerGold(*knight->PlayerGold() - 40);
+    knight->SetPlayerGold(*knight->PlayerGold() + 20);
     EXPECT_TRUE(Orcs()->GetNewMine(Get<MapGoldMine>("mine"))) << "a mine taken keeps both sides together";
     for (int day = 0; day < 3; ++day) ASSERT_TRUE(PlayOneDay());
     for (const auto& broken : check.Found) ADD_FAILURE() << broken.Message();
     EXPECT_EQ(Human()->Gold(), Human()->StartGold() + Human()->GoldIncome() - Human()->GoldSpending());
-    EXPECT_EQ(Human()->GoldSpending(), 123);
+    EXPECT_EQ(Human()->GoldSpending(), 120 + 3 + 40);
+    EXPECT_EQ(Human()->GoldIncome(), 45 + 20 + 3 * Human()->GoldPerDay());
 }
 
 TEST_F(Invariants, EachBrokenInvariantIsFoundAndNamedWithTheDayAndTheObject) {

@@ -29,6 +29,8 @@ std::string CommandLine::Usage() {
            "  --size WxH            window size in pixels (default 1280x720)\n"
            "  --headless            run without a window\n"
            "  --days N              with --headless: end N turns of yours at once, then stop\n"
+           "  --check-invariants    with --headless: check the game at every day change; a broken\n"
+           "                        invariant stops the run with exit code 3\n"
            "  --report FILE         write a JSON summary of the game when the run ends\n"
            "  --screenshot FILE     render in the window, write a PNG picture and exit\n"
            "  --frames N            with --screenshot: frames to render first (default 60)\n"
@@ -72,6 +74,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             auto days = WholeNumber(text, 0, 100000);
             if (!days) return R::Fail("--days: \"" + text + "\" is not a number of days from 0 to 100000");
             options.Days = static_cast<int>(*days);
+        } else if (flag == "--check-invariants") {
+            options.CheckInvariants = true;
         } else if (flag == "--report") {
             if (!value(options.ReportPath)) return R::Fail("--report needs a file name");
         } else if (flag == "--seed") {
@@ -124,6 +128,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         }
     }
     if (options.Days && !options.Headless) return R::Fail("--days works with --headless");
+    if (options.CheckInvariants && !options.Headless) return R::Fail("--check-invariants works with --headless");
     if (options.Headless && !options.ScreenshotPath.empty())
         return R::Fail("--screenshot needs the window; leave out --headless");
     if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");

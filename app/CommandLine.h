@@ -30,6 +30,9 @@ struct CommandLine {
     std::string SimulateSquadB;
     std::optional<int> Count;  // --count N with --simulate-battle: number of battles (default 100)
     std::optional<int> Jobs;   // --jobs N with --simulate-battle: threads that fight (default: one per core)
+    // --check-invariants (headless): check the game at every day change; a broken invariant stops
+    // the run with GameInvariants::EXIT_CODE. Debug builds check without it; --autoplay turns it on.
+    bool CheckInvariants = false;
     int Width = 1280;
     int Height = 720;
 

@@ -2,7 +2,9 @@
 
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "battle/BattleController.h"
 #include "items/BonusEffect.h"
@@ -22,6 +24,11 @@ namespace {
 template <class T>
 const std::string& NameOf(const T& thing) {
     return thing.Name.empty() ? thing.Object().Name : thing.Name;
+}
+
+template <class T>
+int CountLive(const std::vector<Ref<T>>& list) {
+    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<T>& entry) { return bool(entry); }));
 }
 
 template <class List>
@@ -74,6 +81,9 @@ std::string GameReport::Build(World& world) {
     json.Field("scene", world.ActiveSceneName());
     MainController* game = MainController::CurrentMainController.Get();
     json.Field("day", game ? game->Day : 0);
+    BattleController* battle = world.FindFirst<BattleController>(true);
+    static const std::vector<BattleController::BattleRecord> NO_RECORDS;
+    const std::vector<BattleController::BattleRecord>& records = battle ? battle->BattleRecords : NO_RECORDS;
     json.Key("players");
     json.BeginArray();
     if (game) {
@@ -94,6 +104,20 @@ std::string GameReport::Build(World& world) {
             Names(json, player->MapCastles);
             json.Key("mines");
             Names(json, player->PlayerGoldMines);
+            json.Field("castlesHeld", CountLive(player->MapCastles));
+            json.Field("minesHeld", CountLive(player->PlayerGoldMines));
+            int won = 0;
+            int lost = 0;
+            for (const BattleController::BattleRecord& record : records) {
+                bool fought = record.AttackerPlayer == player->MainControllerIndex ||
+                              record.DefenderPlayer == player->MainControllerIndex;
+                if (!fought || record.Winner.empty()) continue;  // a battle without a winner counts for neither
+                (record.WinnerPlayer == player->MainControllerIndex ? won : lost) += 1;
+            }
+            json.Field("battlesWon", won);
+            json.Field("battlesLost", lost);
+            // Out of the game: no hero and no castle left.
+            json.Field("eliminated", CountLive(player->MapHeroes) == 0 && CountLive(player->MapCastles) == 0);
             json.EndObject();
         }
     }
@@ -131,18 +155,20 @@ std::string GameReport::Build(World& world) {
         json.EndObject();
     }
     json.EndArray();
-    // Every battle fought so far: the day, both sides and the winner, by name.
+    // Every battle fought so far, the computer players' too: the day, both sides and the winner, by
+    // name and by player index (-1 for none).
     json.Key("battles");
     json.BeginArray();
-    if (BattleController* battle = world.FindFirst<BattleController>(true)) {
-        for (const auto& record : battle->BattleRecords) {
-            json.BeginObject();
-            json.Field("day", record.Day);
-            json.Field("attacker", record.Attacker);
-            json.Field("defender", record.Defender);
-            json.Field("winner", record.Winner);
-            json.EndObject();
-        }
+    for (const auto& record : records) {
+        json.BeginObject();
+        json.Field("day", record.Day);
+        json.Field("attacker", record.Attacker);
+        json.Field("defender", record.Defender);
+        json.Field("winner", record.Winner);
+        json.Field("attackerPlayer", record.AttackerPlayer);
+        json.Field("defenderPlayer", record.DefenderPlayer);
+        json.Field("winnerPlayer", record.WinnerPlayer);
+        json.EndObject();
     }
     json.EndArray();
     json.EndObject();

@@ -8,9 +8,10 @@ class World;
 
 // The JSON summary of a running mission game: scene, day and every player in turn order
 // with its gold, income, heroes (a record each: name, level, experience, learned skills, squad),
-// castles and mines; every castle and mine with its owner's index
-// (-1 for none); where the heroes stand; every battle fought with its day, sides and winner. Later additions add keys,
-// never rename them.
+// castles and mines (names, and how many it holds), battles won and lost, and whether it is
+// eliminated (no hero and no castle left); every castle and mine with its owner's index (-1 for
+// none); where the heroes stand; every battle fought (computer players' too) with its day, sides
+// and winner, by name and by player index. Later additions add keys, never rename them.
 class GameReport {
 public:
     static std::string Build(World& world);

@@ -9,12 +9,18 @@
 #include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Ref.h"
+#include "turns/GameInvariants.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 
 #include <iostream>
 
 namespace {
+#ifdef NDEBUG
+constexpr bool DEBUG_BUILD = false;
+#else
+constexpr bool DEBUG_BUILD = true;
+#endif
 constexpr double STEP = 1.0 / 30.0;            // simulated seconds per frame
 constexpr int START_FRAMES = 10;               // frames for every component to start
 constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a turn counts as stuck
@@ -56,6 +62,8 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
     }
     return true;
 }
+
+bool HeadlessRunner::ChecksInvariants(const CommandLine& options) { return options.CheckInvariants || DEBUG_BUILD; }
 
 int HeadlessRunner::SimulateBattles(const CommandLine& options) {
     auto folders = GameSession::UseFolders(options);
@@ -103,12 +111,27 @@ int HeadlessRunner::Run(const CommandLine& options) {
         return 1;
     }
     World& world = (*started)->GetWorld();
+    // The check stops the run at the day change that finds something broken.
+    const bool checks = ChecksInvariants(options);
+    GameInvariants::ClearStop();
+    GameInvariants::ScopedDayChangeCheck check(checks ? GameInvariants::StopTheRun(world) : nullptr);
+    auto stopped = [&errors] { return errors.Finish(std::cerr, GameInvariants::EXIT_CODE); };
     for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
     for (int day = 0; day < options.Days.value_or(0); ++day) {
         std::string error;
-        if (!PlayOneDay(world, error)) {
+        bool played = PlayOneDay(world, error);
+        if (GameInvariants::StopRequested()) return stopped();
+        if (!played) {
             std::cerr << "banneret: " << error << "\n";
             return errors.Finish(std::cerr, 1);
+        }
+    }
+    // The last day is checked as it stands at the end, too.
+    if (MainController* game = MainController::CurrentMainController.Get(); checks && game) {
+        std::vector<GameInvariants::Broken> broken = GameInvariants::Check(*game);
+        if (!broken.empty()) {
+            GameInvariants::StopTheRun(world)(broken);
+            return stopped();
         }
     }
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;

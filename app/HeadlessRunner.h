@@ -12,12 +12,17 @@ class World;
 class HeadlessRunner {
 public:
     static constexpr int DEFAULT_BATTLE_COUNT = 100;
-    // Returns the process exit code: 2 when a file to write has no folder (nothing is played), 1
-    // when the run failed or met content errors (each shown once on standard error), else 0.
+    // Returns the process exit code: 2 when a file to write has no folder (nothing is played), 3
+    // (GameInvariants::EXIT_CODE) when a day-change check found a broken invariant (the run stops
+    // there, each broken one named on standard error with the day and the object), 1 when the run
+    // failed or met content errors (each shown once on standard error), else 0.
     static int Run(const CommandLine& options);
     // Ends the human player's turn and runs frames until that player acts again on the next day.
     // False (with the reason) when the turn does not come back within a generous limit.
     static bool PlayOneDay(World& world, std::string& error);
+    // Whether a run with these options checks the game at every day change: with
+    // --check-invariants (which --autoplay sets), and always in debug builds.
+    static bool ChecksInvariants(const CommandLine& options);
     // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
     static int SimulateBattles(const CommandLine& options);
 };

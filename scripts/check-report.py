@@ -7,6 +7,9 @@ usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT] [won=NA
   movedfrom=START_REPORT   a hero of the human player stands at least 5 units away from where
                            it stood in START_REPORT
   won=NAME                 a battle of the report was won by NAME
+Always: every key is there; each player's castlesHeld and minesHeld count its lists, it is
+eliminated exactly when it has no hero and no castle, and its battlesWon and battlesLost agree
+with the battle list; every castle and mine is listed by its owner only.
 """
 import json
 import sys
@@ -33,6 +36,18 @@ def main():
                         sys.exit("%s: a unit of hero %r has no key %r" % (path, hero["name"], key))
                 if unit["hp"] > unit["maxHp"]:
                     sys.exit("%s: a unit of hero %r has %d of %d hit points" % (path, hero["name"], unit["hp"], unit["maxHp"]))
+    indices = [p["index"] for p in report["players"]]
+    for player in report["players"]:
+        for key in ("castlesHeld", "minesHeld", "battlesWon", "battlesLost", "eliminated"):
+            if key not in player:
+                sys.exit("%s: player %s has no key %r" % (path, player["index"], key))
+        for kind in ("castles", "mines"):
+            if player[kind + "Held"] != len(player[kind]):
+                sys.exit("%s: player %s holds %s %s but lists %d" % (path, player["index"], player[kind + "Held"], kind, len(player[kind])))
+        out = not player["heroes"] and not player["castles"]
+        if player["eliminated"] != out:
+            sys.exit("%s: player %s is %seliminated with %d heroes and %d castles" % (
+                path, player["index"], "" if player["eliminated"] else "not ", len(player["heroes"]), len(player["castles"])))
     for kind in ("castles", "mines"):
         if kind not in report:
             sys.exit("%s: no key %r" % (path, kind))
@@ -50,6 +65,20 @@ def main():
             sys.exit("%s: the winner %r of a battle is neither side" % (path, battle["winner"]))
         if not 1 <= battle["day"] <= report["day"]:
             sys.exit("%s: a battle on day %s of a report of day %s" % (path, battle["day"], report["day"]))
+        for key in ("attackerPlayer", "defenderPlayer", "winnerPlayer"):
+            if key not in battle:
+                sys.exit("%s: a battle has no key %r" % (path, key))
+            if battle[key] != -1 and battle[key] not in indices:
+                sys.exit("%s: a battle's %s %s is no player" % (path, key, battle[key]))
+        if battle["winnerPlayer"] != -1 and battle["winnerPlayer"] not in (battle["attackerPlayer"], battle["defenderPlayer"]):
+            sys.exit("%s: the winner's player %s of a battle fought on neither side" % (path, battle["winnerPlayer"]))
+    # Each player's battles won and lost are those of the battle list it fought in with a winner.
+    for player in report["players"]:
+        fought = [b for b in report["battles"] if b["winner"] and player["index"] in (b["attackerPlayer"], b["defenderPlayer"])]
+        won = sum(1 for b in fought if b["winnerPlayer"] == player["index"])
+        if (player["battlesWon"], player["battlesLost"]) != (won, len(fought) - won):
+            sys.exit("%s: player %s won %s and lost %s battles, but the battle list says %d and %d" % (
+                path, player["index"], player["battlesWon"], player["battlesLost"], won, len(fought) - won))
     checks = dict(arg.split("=", 1) for arg in sys.argv[2:])
     if "day" in checks and report["day"] != int(checks["day"]):
         sys.exit("%s: day is %s, expected %s" % (path, report["day"], checks["day"]))

@@ -3,6 +3,7 @@
 #include "ContentErrors.h"
 #include "GameReport.h"
 #include "GameSession.h"
+#include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "OutputFolder.h"
 
@@ -10,6 +11,7 @@
 #include "platform/RenderCollector.h"
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
+#include "turns/GameInvariants.h"
 
 #include <chrono>
 #include <iostream>
@@ -68,6 +70,11 @@ int RunInWindow(const CommandLine& options) {
     }
     GameSession& session = **started;
     World& world = session.GetWorld();
+    // Debug builds check the game at every day change; a broken invariant closes the window with
+    // its message on standard error.
+    GameInvariants::ClearStop();
+    GameInvariants::ScopedDayChangeCheck check(
+        HeadlessRunner::ChecksInvariants(options) ? GameInvariants::StopTheRun(world) : nullptr);
 
     int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
     auto last = std::chrono::steady_clock::now();
@@ -99,6 +106,10 @@ int RunInWindow(const CommandLine& options) {
         }
     }
     AudioDevice::SetCurrent(nullptr);
+    if (GameInvariants::StopRequested()) {
+        std::cerr << "banneret: the game stopped on a broken invariant (above)\n";
+        return errors.Finish(std::cerr, GameInvariants::EXIT_CODE);
+    }
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
     return errors.Finish(std::cerr, code);
 }

@@ -89,6 +89,10 @@ public:
         std::string Attacker;
         std::string Defender;
         std::string Winner;
+        // The players the sides fought for (BattleMapSide::SidePlayerIndex), -1 for none or no winner.
+        int AttackerPlayer = -1;
+        int DefenderPlayer = -1;
+        int WinnerPlayer = -1;
     };
     std::vector<BattleRecord> BattleRecords;
     std::vector<Ref<SceneObject>> BattleVisualObjects;  // everything made for this battle

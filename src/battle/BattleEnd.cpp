@@ -41,7 +41,9 @@ void BattleController::RecordBattle(UniteSquad* winner) {
         if (!squad) return "";
         return _mapSide ? _mapSide->SideName(*squad) : squad->Object().Name;
     };
-    BattleRecords.push_back({_mapSide ? _mapSide->Day() : 0, name(Team1.Get()), name(Team2.Get()), name(winner)});
+    auto player = [this](UniteSquad* squad) { return squad && _mapSide ? _mapSide->SidePlayerIndex(*squad) : -1; };
+    BattleRecords.push_back({_mapSide ? _mapSide->Day() : 0, name(Team1.Get()), name(Team2.Get()), name(winner),
+                             player(Team1.Get()), player(Team2.Get()), player(winner)});
 }
 
 bool BattleController::IsHumansHero(UniteSquad* squad) const {

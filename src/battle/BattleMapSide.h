@@ -25,6 +25,9 @@ public:
     // The name a side goes by: its hero's, else its map object's (neutral squad, castle, catacombs),
     // else the squad object's.
     virtual std::string SideName(const UniteSquad& squad) const = 0;
+    // The index of the player a side fights for: its map hero's player, else the owner of the castle
+    // it garrisons; -1 for none (a neutral squad, catacombs, a castle without owner).
+    virtual int SidePlayerIndex(const UniteSquad& /*squad*/) const { return -1; }
 
     // The squad's map hero belongs to the running game's human player.
     virtual bool IsHumansHero(const UniteSquad& squad) const = 0;

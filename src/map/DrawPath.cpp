@@ -86,7 +86,7 @@ std::optional<int> DrawPath::PlayerGold() const {
 }
 
 void DrawPath::SetPlayerGold(int gold) {
-    if (::PlayerController* owner = PlayerController.Get()) owner->SetGold(gold);
+    if (::PlayerController* owner = PlayerController.Get()) owner->ChangeGoldTo(gold);
 }
 
 RaceOfUnites* DrawPath::Race() const {

@@ -2,6 +2,7 @@
 
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapCastle.h"
 #include "map/MapEventLog.h"
 #include "map/MapItem.h"
 #include "platform/SceneObject.h"
@@ -38,6 +39,13 @@ std::string MapBattleSide::SideName(const UniteSquad& squad) const {
     MapItem* item = squad.GetComponentInParent<MapItem>();
     if (item && !item->Name.empty()) return item->Name;
     return item ? item->Object().Name : squad.Object().Name;
+}
+
+int MapBattleSide::SidePlayerIndex(const UniteSquad& squad) const {
+    PlayerController* player = HeroPlayer(squad);
+    if (!player)
+        if (MapCastle* castle = squad.GetComponentInParent<MapCastle>()) player = castle->Owner.Get();
+    return player ? player->MainControllerIndex : -1;
 }
 
 bool MapBattleSide::IsHumansHero(const UniteSquad& squad) const {

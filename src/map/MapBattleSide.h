@@ -19,6 +19,7 @@ public:
     void SetNeedsGrid(bool needsGrid) override;
     int Day() const override;
     std::string SideName(const UniteSquad& squad) const override;
+    int SidePlayerIndex(const UniteSquad& squad) const override;
     bool IsHumansHero(const UniteSquad& squad) const override;
     bool IsComputersTurn() const override;
     bool IsActingPlayers(const UniteSquad& squad) const override;

@@ -226,7 +226,7 @@ bool MapCastle::HireInto(UniteSquad& squad, const std::string& unitPrefab, int l
     PlayerController* owner = Owner.Get();
     if (!owner || free.empty()) return false;
     UniteProperties* unit = nullptr;
-    owner->SetGold(squad.HireUniteForMoney(owner->Gold(), unitPrefab, unit));
+    owner->ChangeGoldTo(squad.HireUniteForMoney(owner->Gold(), unitPrefab, unit));
     if (!unit) return false;
     unit->Line = line;
     unit->Position = DrawFrom(free);

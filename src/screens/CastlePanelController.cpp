@@ -253,7 +253,7 @@ bool CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
     int gold = owner->Gold();
     UniteProperties* hired = nullptr;
     int left = garrison->HireUniteForMoney(gold, unitePrefab, hired);
-    owner->SetGold(left);
+    owner->ChangeGoldTo(left);
     // A unit that costs nothing is hired too, though the gold stays as it was.
     if (hired) {
         MainController::DebugLog("castle \"" + castle->Name + "\": hired \"" + unitePrefab + "\" for " +
@@ -288,12 +288,12 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     int gold = owner->Gold();
     UniteSquad* squad = nullptr;
     int left = castle->HireUniteForMoney(gold, uniteSquadPrefab, squad);
-    owner->SetGold(left);
+    owner->ChangeGoldTo(left);
     DrawPath* mapHero = squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
     if (squad && !mapHero) {
         // A squad without a map hero cannot stand in the castle: it leaves again and the gold comes back.
         Log::Warning("castle \"" + castle->Name + "\": \"" + uniteSquadPrefab + "\" has no map hero; nothing hired");
-        owner->SetGold(gold);
+        owner->ChangeGoldTo(gold);
         left = gold;
         SceneObject* root = &squad->Object();
         while (root->Parent()) root = root->Parent();
@@ -362,7 +362,7 @@ void CastlePanelController::Service(bool resurrect) {
     }
     int gold = player->Gold();
     int left = resurrect ? unite->ResurrectForMoney(gold) : unite->HealForMoney(gold);
-    player->SetGold(left);
+    player->ChangeGoldTo(left);
     Reload();
     if (left < gold) {
         ActionSoundPlay2();

@@ -12,6 +12,7 @@
 #include "platform/Settings.h"
 #include "platform/World.h"
 #include "turns/DailyBonusEffects.h"
+#include "turns/GameInvariants.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -173,6 +174,8 @@ void MainController::NextPlayersExecute() {
 }
 
 void MainController::NextDay() {
+    // The day that ends is checked as the turns left it, before income and effects change it.
+    GameInvariants::CheckAtDayChange(*this);
     ++Day;
     const std::vector<PlayerController*> players = LivePlayers(PlayerControllers);
     for (PlayerController* player : players) player->GetDayGold();

@@ -75,6 +75,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::Start() {
+    ResetGoldLedger();
     _aiExceptions.clear();
     for (const auto* list : {&AIExceptions, &AICatacombsExceptions, &AICastlesExceptions, &AIHeroesExceptions})
         for (const auto& object : *list)
@@ -160,15 +161,41 @@ MapCastle* PlayerController::CapitalCityCastle() const {
     return _raceOfUnites.Get();
 }
 
+void PlayerController::AddIncome(int amount) {
+    int before = Gold();
+    SetGold(saturating::Add(before, std::max(amount, 0)));
+    _goldIncome += static_cast<long long>(Gold()) - before;
+}
+
+void PlayerController::Spend(int amount) {
+    int before = Gold();
+    SetGold(saturating::Sub(before, std::max(amount, 0)));
+    _goldSpending += static_cast<long long>(before) - Gold();
+}
+
+void PlayerController::ChangeGoldTo(int gold) {
+    long long change = static_cast<long long>(gold) - Gold();
+    if (change >= 0)
+        AddIncome(saturating::Clamp(change));
+    else
+        Spend(saturating::Clamp(-change));
+}
+
+void PlayerController::ResetGoldLedger() {
+    _startGold = _gold;
+    _goldIncome = 0;
+    _goldSpending = 0;
+}
+
 bool PlayerController::TryGetGold(int cost) {
     if (Gold() < cost) return false;
-    SetGold(saturating::Sub(Gold(), cost));
+    ChangeGoldTo(saturating::Sub(Gold(), cost));
     return true;
 }
 
 int PlayerController::GetDayGold() {
     int income = GoldPerDay();
-    SetGold(saturating::Add(Gold(), income));
+    AddIncome(income);
     return income;
 }
 

@@ -51,7 +51,24 @@ public:
 
     int Gold() const { return _gold; }
     // Also refreshes the resources panel when this is the human player of the running game.
+    // Writes past the gold ledger: play changes gold through AddIncome and Spend.
     void SetGold(int gold);
+    // Gold earned (daily income, sales) and paid (mines, hiring, healing, purchases), written in
+    // the gold ledger. Amounts below 0 are taken as 0; the ledger records what actually changed
+    // when the sum stops at the end of the int range.
+    void AddIncome(int amount);
+    void Spend(int amount);
+    // Moves gold to the given amount through the ledger: income when it grows, spending when it
+    // shrinks.
+    void ChangeGoldTo(int gold);
+    // The gold ledger: the gold when it was opened (the player's start, or ResetGoldLedger) and
+    // every income and spending since. Gold() equals StartGold() + GoldIncome() - GoldSpending()
+    // while all gold moves through the ledger.
+    int StartGold() const { return _startGold; }
+    long long GoldIncome() const { return _goldIncome; }
+    long long GoldSpending() const { return _goldSpending; }
+    // Opens the ledger again at the current gold (a restored game, a test's set-up).
+    void ResetGoldLedger();
     // 50 per castle + 100 per gold mine + 50.
     int GoldPerDay() const;
     // Active castles of the scene, in scene order, not owned by this player and not capital cities.
@@ -126,6 +143,10 @@ private:
 
     Ref<DrawPath> _lastTargetMapHero;  // the last hero selected while its squad was alive
     int _gold = 500;
+    // The gold ledger; opened at the player's start.
+    int _startGold = 500;
+    long long _goldIncome = 0;
+    long long _goldSpending = 0;
     std::vector<Ref<SceneObject>> _aiExceptions;  // union of the four exception lists
     Ref<::RaceOfUnites> _raceOfUnites;
 };

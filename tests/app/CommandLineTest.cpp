@@ -24,6 +24,10 @@ TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
     EXPECT_EQ(parsed->Seed, 42u);
     EXPECT_EQ(parsed->DataDir, "/tmp/d");
     EXPECT_EQ(parsed->ContentDirs, (std::vector<std::string>{"extra", "more"}));
+    EXPECT_FALSE(parsed->CheckInvariants);
+    auto checked = CommandLine::Parse({"--headless", "--days", "2", "--check-invariants"});
+    ASSERT_TRUE(checked) << checked.Error();
+    EXPECT_TRUE(checked->CheckInvariants);
     auto shot =
         CommandLine::Parse({"--screenshot", "a.png", "--frames", "10", "--input", "s.txt", "--size", "800x600"});
     ASSERT_TRUE(shot) << shot.Error();
@@ -48,6 +52,7 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--headless", "--days", "-1"}, "is not a number of days"},
         {{"--headless", "--days", "3x"}, "is not a number of days"},
         {{"--days", "3"}, "--days works with --headless"},
+        {{"--check-invariants"}, "--check-invariants works with --headless"},
         {{"--seed", "abc"}, "is not a whole number"},
         {{"--seed", "99999999999999999999999"}, "is not a whole number"},
         {{"--scene", "--headless"}, "--scene needs a scene name"},

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 
@@ -460,5 +462,12 @@ TEST(Encounter, TwoComputerPlayersFightUnshownAndTheViewStaysOnTheMap) {
     EXPECT_EQ(e.battle->BattleState, BattleController::BattleStates::End) << "no waits";
     EXPECT_TRUE(presenter.Calls.empty());
     EXPECT_FALSE(e.world->Find("wolves", true)->ActiveSelf());
+    // The report lists the computer player's battle with the players of both sides.
+    ASSERT_EQ(e.battle->BattleRecords.size(), 1u);
+    const BattleController::BattleRecord& record = e.battle->BattleRecords[0];
+    EXPECT_EQ(record.Winner, "h2");
+    EXPECT_EQ(record.WinnerPlayer, 1);
+    EXPECT_EQ(std::minmax(record.AttackerPlayer, record.DefenderPlayer), std::minmax(-1, 1))
+        << "the wolves fight for nobody";
     e.battle->SetPresenter(nullptr);
 }

@@ -173,7 +173,7 @@ void CarreerNodePanel::GetNewProfession() {
     CarreerNodePanel* parent = _parentNode.Get();
     int gold = player->Gold();
     if (!::CareerUniteStage::LearnProfession(*stage, parent ? parent->CareerUniteStage.Get() : nullptr, gold)) return;
-    player->SetGold(gold);
+    player->ChangeGoldTo(gold);
     owner->ActionSoundPlay2();
     owner->Reload(false);
 }

@@ -52,6 +52,7 @@ constexpr const char* NO_PAYER_KEY = "Nobody can pay for {0}";
 constexpr const char* DISMISSED_KEY = "{0} leaves the squad";
 constexpr const char* HERO_STAYS_KEY = "The hero cannot be dismissed";
 constexpr const char* SELECT_ITEM_KEY = "Select an item first";
+constexpr const char* NO_SQUAD_THERE_KEY = "No hero stands in the castle to lead that unit";
 constexpr const char* ITEM_MOVED_KEY = "{0} is moved";
 constexpr const char* ITEM_NOT_MOVED_KEY = "{0} cannot be moved there";
 constexpr const char* TWO_HEROES_KEY = "Two heroes meet";
@@ -447,6 +448,13 @@ void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
         return;
     }
     UniteProperties* moved = source->Unite.Get();
+    // The empty side of a castle without a stationed hero holds no squad to move into.
+    if (!own->UniteSquad) {
+        Say(Local(NO_SQUAD_THERE_KEY));
+        for (TeamUnitesPanelController* grid : {left, right})
+            if (grid) grid->ResetSelectedUnite(true);
+        return;
+    }
     if (sourceGrid->SwapUnitePositions(&cell, own->UniteSquad.Get(), source)) {
         ActionSoundPlay();
         MainController::DebugLog("\"" + (moved ? moved->Object().Name : std::string()) + "\" moved to line " +

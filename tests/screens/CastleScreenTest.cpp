@@ -652,3 +652,21 @@ TEST_F(CastleScreen, TheHireCellsShowTheirUnitWithTheHumanPlayerAndTheHeroWithou
     EXPECT_EQ(info->Player(), nullptr);
     EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr) << "looking hires no hero";
 }
+
+TEST_F(CastleScreen, AUnitTappedOntoTheEmptySideOfACastleWithoutAHeroStaysAndTheScreenSaysWhy) {
+    Load({Soldier(0, 1)}, 6);
+    Open();
+    ASSERT_EQ(Screen()->GetHeroUniteSquad(), nullptr);
+    TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
+    UniteProperties* soldier = Garrison()->Unites.front().Get();
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    ASSERT_EQ(right->SelectedUnite.Get(), soldier);
+    Screen()->OnUnitCellTapped(*left->CellAt(1, 1));
+    EXPECT_EQ(soldier->CurrentUniteSquad(), Garrison());
+    EXPECT_EQ(soldier->Line, 0);
+    EXPECT_EQ(soldier->Position, 1);
+    EXPECT_EQ(Status(), "No hero stands in the castle to lead that unit");
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+}

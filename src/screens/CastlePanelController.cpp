@@ -457,6 +457,8 @@ void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
     }
     if (sourceGrid->SwapUnitePositions(&cell, own->UniteSquad.Get(), source)) {
         ActionSoundPlay();
+        // The move answers on the grids; an earlier refusal no longer stands.
+        if (Text* status = StatusText.Get()) status->Value.clear();
         MainController::DebugLog("\"" + (moved ? moved->Object().Name : std::string()) + "\" moved to line " +
                                  std::to_string(cell.Line) + ", position " + std::to_string(cell.Position));
         Reload();

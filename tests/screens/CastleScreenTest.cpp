@@ -669,4 +669,10 @@ TEST_F(CastleScreen, AUnitTappedOntoTheEmptySideOfACastleWithoutAHeroStaysAndThe
     EXPECT_EQ(Status(), "No hero stands in the castle to lead that unit");
     EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
     EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+
+    // A move made within the garrison clears the refusal from the status line.
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 0));
+    EXPECT_EQ(soldier->Position, 0);
+    EXPECT_EQ(Status(), "");
 }

@@ -2,6 +2,7 @@
 
 #include "map/MapCastle.h"
 #include "map/presentation/MapView.h"
+#include "platform/Ref.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "screens/AllCarriersPanelController.h"
@@ -117,9 +118,10 @@ TEST(Mission1CareerFlow, AHiredUnitTakesTheProfessionLearnedOnTheCareerScreenAtI
     // The hired unit's next level brings the profession.
     const int line = hired->Line, position = hired->Position;
     hired->SetExperiance(hired->GetExperianceForNextLevel());
+    // The old record goes at the end of the frame; its successor stays.
+    Ref<UniteProperties> promoted = hired->ReplacedBy();
     world.Frames(1);
-    UniteProperties* promoted = hired->ReplacedBy();
-    ASSERT_NE(promoted, nullptr) << "the garrison unit changed its profession";
+    ASSERT_NE(promoted.Get(), nullptr) << "the garrison unit changed its profession";
     EXPECT_EQ(promoted->MainUnitePrefabPath, professionPath);
     EXPECT_EQ(promoted->CurrentUniteSquad(), garrison);
     EXPECT_EQ(promoted->Line, line);

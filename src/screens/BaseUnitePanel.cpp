@@ -68,6 +68,11 @@ UnitePanelController* BaseUnitePanel::UnitePanel() {
     return panel;
 }
 
+bool BaseUnitePanel::UnitePanelShown() const {
+    UnitePanelController* panel = _unitePanelController.Get();
+    return panel && panel->Object().ActiveSelf();
+}
+
 ItemPanelController* BaseUnitePanel::ItemPanel() {
     if (_itemPanelController || _itemPanelFailed || !ItemPropertiesPanelPrefab.IsSet())
         return _itemPanelController.Get();

@@ -32,6 +32,8 @@ public:
     // (reported once).
     UnitePanelController* UnitePanel();
     ItemPanelController* ItemPanel();
+    // The unit information panel exists and shows (it is not created for asking).
+    bool UnitePanelShown() const;
 
     // Removes every line of the column at once (nothing without a column).
     void ClearUnitePropertiesPanel(Widget* unitePropertiesPanel);

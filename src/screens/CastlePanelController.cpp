@@ -21,6 +21,7 @@
 #include "screens/ResourcesPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/TemplateCopy.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/SquadArrangement.h"
@@ -51,6 +52,7 @@ constexpr const char* NO_PAYER_KEY = "Nobody can pay for {0}";
 constexpr const char* DISMISSED_KEY = "{0} leaves the squad";
 constexpr const char* HERO_STAYS_KEY = "The hero cannot be dismissed";
 constexpr const char* SELECT_ITEM_KEY = "Select an item first";
+constexpr const char* NO_SQUAD_THERE_KEY = "No hero stands in the castle to lead that unit";
 constexpr const char* ITEM_MOVED_KEY = "{0} is moved";
 constexpr const char* ITEM_NOT_MOVED_KEY = "{0} cannot be moved there";
 constexpr const char* TWO_HEROES_KEY = "Two heroes meet";
@@ -182,6 +184,7 @@ void CastlePanelController::Close() {
         bag->ResetSelectedItemInventory();
     }
     if (HireUnitePanelController* panel = _hireUnitePanelController.Get()) panel->Close();
+    if (UnitePanelShown()) UnitePanel()->Close();
     ScreenObject().SetActive(false);
 }
 
@@ -405,25 +408,26 @@ void CastlePanelController::RemoveUnite() {
 }
 
 void CastlePanelController::InitSelectedUniteInfo() {
-    TeamUnitesPanelController* grids[] = {CastleTeamUnitesPanelController.Get(), HeroTeamUnitesPanelController.Get()};
-    for (TeamUnitesPanelController* grid : grids) {
-        UniteProperties* unite = grid ? grid->SelectedUnite.Get() : nullptr;
-        if (!unite) continue;
-        MapHeroPanelController* preview = MapHeroPanelController::Current();
-        UniteSquad* squad = grid->UniteSquad.Get();
-        grid->ResetSelectedUnite(true);
-        if (!preview || !squad) return;
-        preview->Init(squad);
-        for (int i = 0; i < MapHeroPanelController::CELL_COUNT; ++i) {
-            if (preview->UniteInCell(i) != unite) continue;
-            preview->SelectCell(i);
-            break;
-        }
-        ActionSoundPlay();
-        preview->Show();
+    TeamUnitesPanelController* right = CastleTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* left = HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* grid = right && right->SelectedUnite ? right : nullptr;
+    PlayerController* player = nullptr;
+    if (!grid && left && left->SelectedUnite) {
+        grid = left;
+        // The left squad's units read their careers in the castle owner's trees (or, for two
+        // heroes, in those of the second hero's player).
+        ::MapCastle* castle = _mapCastle.Get();
+        player = castle ? castle->Owner.Get() : nullptr;
+        UniteSquad* rightSquad = _castleUniteSquad.Get();
+        DrawPath* rightHero = rightSquad ? rightSquad->GetComponentInParent<DrawPath>() : nullptr;
+        if (!player && rightHero) player = rightHero->PlayerController.Get();
+    }
+    if (!grid) {
+        Say(Local(SELECT_UNITE_KEY));
         return;
     }
-    Say(Local(SELECT_UNITE_KEY));
+    if (UnitePanelController* panel = UnitePanel()) panel->Init(grid->SelectedUnite.Get(), player);
+    grid->ResetSelectedUnite(true);
 }
 
 void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
@@ -444,8 +448,17 @@ void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
         return;
     }
     UniteProperties* moved = source->Unite.Get();
+    // The empty side of a castle without a stationed hero holds no squad to move into.
+    if (!own->UniteSquad) {
+        Say(Local(NO_SQUAD_THERE_KEY));
+        for (TeamUnitesPanelController* grid : {left, right})
+            if (grid) grid->ResetSelectedUnite(true);
+        return;
+    }
     if (sourceGrid->SwapUnitePositions(&cell, own->UniteSquad.Get(), source)) {
         ActionSoundPlay();
+        // The move answers on the grids; an earlier refusal no longer stands.
+        if (Text* status = StatusText.Get()) status->Value.clear();
         MainController::DebugLog("\"" + (moved ? moved->Object().Name : std::string()) + "\" moved to line " +
                                  std::to_string(cell.Line) + ", position " + std::to_string(cell.Position));
         Reload();
@@ -493,7 +506,11 @@ void CastlePanelController::ActionSoundPlay2() {
 }
 
 void CastlePanelController::Tick(float /*dt*/) {
-    if (!IsShown() || !GetWorld().Input().KeyPressed("Escape")) return;
+    // The unit information panel closes itself on Escape, before or after this screen's turn.
+    bool panelShown = UnitePanelShown();
+    bool panelTakesEscape = panelShown || _unitePanelWasShown;
+    _unitePanelWasShown = panelShown;
+    if (panelTakesEscape || !IsShown() || !GetWorld().Input().KeyPressed("Escape")) return;
     // The squad preview opened by the information button stands above the screen.
     if (MapHeroPanelController* preview = MapHeroPanelController::Current(); preview && preview->IsShown())
         preview->Close();
@@ -504,7 +521,11 @@ void CastlePanelController::Tick(float /*dt*/) {
 }
 
 void CastlePanelController::DescribeFields(FieldTable<CastlePanelController>& table) {
-    table.Field("Screen", &CastlePanelController::Screen)
+    // The screen plays its own sound sources; of the shared panel fields it takes the templates.
+    table.Field("TextPrefab", &CastlePanelController::TextPrefab)
+        .Field("UnitePropertiesPanelPrefab", &CastlePanelController::UnitePropertiesPanelPrefab)
+        .Field("ItemPropertiesPanelPrefab", &CastlePanelController::ItemPropertiesPanelPrefab)
+        .Field("Screen", &CastlePanelController::Screen)
         .Field("HeroInventoryPanelController", &CastlePanelController::HeroInventoryPanelController)
         .Field("HeroTeamUnitesPanelController", &CastlePanelController::HeroTeamUnitesPanelController)
         .Field("CastleInventoryPanelController", &CastlePanelController::CastleInventoryPanelController)

@@ -4,6 +4,7 @@
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 #include "screens/SquadGridScreen.h"
 
 #include <string>
@@ -30,7 +31,7 @@ class UniteSquad;
 // castle's hiring buttons hide. The controller's object stays active, so that the map finds it;
 // it shows and hides Screen. Every answer to the player goes to the message line (and the screen's
 // own status line); refusals to hire also go to the diagnostic log in the game's developer words.
-class CastlePanelController : public Component, public SquadGridScreen {
+class CastlePanelController : public BaseUnitePanel, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "CastlePanelController";
     static constexpr const char* ACTIONS_BLOCKED_KEY = "Actions are blocked while enemies move";
@@ -66,8 +67,9 @@ public:
     void Reload();
     // Reload after the given seconds (0: next frame, once removed units are gone).
     void WaitAndReload(double seconds);
-    // Clears both grids and bags, closes the hire panel and hides the screen.
-    void Close();
+    // Clears both grids and bags, closes the hire panel and the unit information panel and hides the
+    // screen.
+    void Close() override;
     bool IsShown() const;
 
     ::MapCastle* MapCastle() const { return _mapCastle.Get(); }
@@ -101,7 +103,10 @@ public:
     void ResurrectUnite();
     // Dismisses the selected unit (never a hero); the screen shows the squad without it a frame later.
     void RemoveUnite();
-    // The squad preview shows the selected unit (the right grid's first) in its squad.
+    // The unit information panel shows the selected unit: the right grid's without a player, else the
+    // left grid's with the player whose career trees apply (the castle's owner, else the player of
+    // the right squad's map hero); that grid's selection is then cleared. With none selected the
+    // player is asked to select one.
     void InitSelectedUniteInfo();
     // The selected item of the left bag goes to the right inventory; the screen reloads.
     void DragItemFromHeroToCastle();
@@ -121,8 +126,8 @@ public:
     // A potion works on the cell's unit; the second action sound plays.
     void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
 
-    // Escape closes the squad preview or the hire panel when one shows above the screen, else the
-    // screen.
+    // Escape closes the unit information panel, the squad preview or the hire panel when one shows
+    // above the screen, else the screen.
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<CastlePanelController>& table);
 
@@ -140,4 +145,5 @@ private:
     Ref<UniteSquad> _castleUniteSquad;
     Ref<Inventory> _castleInventory;
     Ref<HireUnitePanelController> _hireUnitePanelController;
+    bool _unitePanelWasShown = false;  // at the last frame, so one Escape closes one panel
 };

@@ -14,6 +14,7 @@
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/SquadArrangement.h"
@@ -97,6 +98,18 @@ void HeroPanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndicati
     InitHeroUnitePropertiesPanel(UnitePropertiesPanel.Get(), _HeroUnite.Get());
 }
 
+void HeroPanelController::InitSelectedUniteInfo() {
+    ::TeamUnitesPanelController* grid = TeamUnitePanelController.Get();
+    UniteProperties* unite = grid ? grid->SelectedUnite.Get() : nullptr;
+    if (!unite) {
+        ShowMessage(SELECT_UNITE_KEY);
+        return;
+    }
+    ShowMessage("");
+    if (UnitePanelController* panel = UnitePanel()) panel->Init(unite, nullptr);
+    grid->ResetSelectedUnite(true);
+}
+
 void HeroPanelController::OpenSelectedHero() {
     PlayerController* user = MainController::CurrentUserPlayer();
     DrawPath* hero = user ? user->TargetMapHero.Get() : nullptr;
@@ -124,11 +137,16 @@ void HeroPanelController::Close() {
     ClearUnitePropertiesPanel(UnitePropertiesPanel.Get());
     ShowMessage("");
     if (Image* portrait = TargetUniteImage.Get()) portrait->Sprite.clear();
+    if (UnitePanelShown()) UnitePanel()->Close();
     ScreenObject().SetActive(false);
 }
 
 void HeroPanelController::Tick(float) {
-    if (IsOpen() && GetWorld().Input().KeyPressed("Escape")) Close();
+    // The unit information panel closes itself on Escape, before or after this screen's turn.
+    bool panelShown = UnitePanelShown();
+    bool panelTakesEscape = panelShown || _unitePanelWasShown;
+    _unitePanelWasShown = panelShown;
+    if (!panelTakesEscape && IsOpen() && GetWorld().Input().KeyPressed("Escape")) Close();
 }
 
 void HeroPanelController::DescribeFields(FieldTable<HeroPanelController>& table) {
@@ -141,5 +159,6 @@ void HeroPanelController::DescribeFields(FieldTable<HeroPanelController>& table)
         .Field("UnitePropertiesPanel", &HeroPanelController::UnitePropertiesPanel)
         .Field("MessageText", &HeroPanelController::MessageText)
         .Action("OpenSelectedHero", &HeroPanelController::OpenSelectedHero)
+        .Action("InitSelectedUniteInfo", &HeroPanelController::InitSelectedUniteInfo)
         .Action("Close", &HeroPanelController::Close);
 }

@@ -27,6 +27,7 @@ public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
     static constexpr const char* ACTION_SOUND_2 = "Sounds/GetThing";  // a potion worked
     static constexpr const char* POTION_REFUSED_KEY = "This potion does nothing for that unit";
+    static constexpr const char* SELECT_UNITE_KEY = "Select a unit in the squad to see its sheet";
 
     Ref<SceneObject> Screen;      // the shown part; this component's object when left empty
     Ref<Image> TargetUniteImage;  // portrait of the hero unit
@@ -53,7 +54,11 @@ public:
     // and a refusal shows its rule on the message line.
     void OnUnitCellTapped(UiUniteIndication& cell) override;
     void OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) override;
+    // The information button: the unit information panel shows the grid's selected unit (without a
+    // player) and the selection is cleared; with none selected the message line asks for one.
+    void InitSelectedUniteInfo();
 
+    // Escape closes the unit information panel when it shows above the screen, else the screen.
     void Tick(float dt) override;
     static void DescribeFields(FieldTable<HeroPanelController>& table);
 
@@ -63,5 +68,6 @@ private:
 
     Ref<UniteSquad> _heroUniteSquad;
     Ref<Inventory> _heroInventory;
-    Ref<UniteProperties> _HeroUnite;  // NOLINT(bugprone-reserved-identifier): the game's own name
+    Ref<UniteProperties> _HeroUnite;   // NOLINT(bugprone-reserved-identifier): the game's own name
+    bool _unitePanelWasShown = false;  // at the last frame, so one Escape closes one panel
 };

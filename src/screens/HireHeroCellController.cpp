@@ -1,12 +1,15 @@
 #include "screens/HireHeroCellController.h"
 
 #include "map/DrawPath.h"
+#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/CastlePanelController.h"
 #include "screens/HireUnitePanelController.h"
 #include "screens/TemplateCopy.h"
+#include "screens/UnitePanelController.h"
+#include "screens/UniteTemplateRecords.h"
 #include "turns/MainController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -27,6 +30,7 @@ void HireHeroCellController::Init(const std::string& heroSquadPrefabPath, HireUn
     DrawPath* mapHero = copy.Root()->GetComponentInChildren<DrawPath>(true);
     _uniteName = mapHero && !mapHero->Name.empty() ? mapHero->Name : hero->Name;
     _price = hero->MoneyCostToHireUnite;
+    _heroUnitePrefab = hero->MainUnitePrefabPath;
     if (Image* image = UniteImage.Get()) image->Sprite = hero->UniteSpritePath;
     if (Text* name = UniteNameText.Get())
         name->Value = MainController::LocalString(_uniteName.empty() ? UNNAMED_HERO_KEY : _uniteName);
@@ -47,10 +51,23 @@ void HireHeroCellController::HireHero() {
     panel->Close();
 }
 
+void HireHeroCellController::GetUniteInfo() {
+    HireUnitePanelController* panel = _hireUnitePanelController.Get();
+    CastlePanelController* screen = panel ? panel->CastlePanelController.Get() : nullptr;
+    UnitePanelController* info = screen ? screen->UnitePanel() : nullptr;
+    if (!info) return;
+    if (_heroUnitePrefab.empty()) {
+        Log::Warning("hero squad \"" + _heroSquadPrefab + "\": its hero names no template of its own to show");
+        return;
+    }
+    if (UniteProperties* hero = UniteTemplateRecords::Record(GetWorld(), _heroUnitePrefab)) info->Init(hero, nullptr);
+}
+
 void HireHeroCellController::DescribeFields(FieldTable<HireHeroCellController>& table) {
     table.Field("MoneyText", &HireHeroCellController::MoneyText)
         .Field("UniteNameText", &HireHeroCellController::UniteNameText)
         .Field("UniteImage", &HireHeroCellController::UniteImage)
         .Field("HireButton", &HireHeroCellController::HireButton)
-        .Action("HireHero", &HireHeroCellController::HireHero);
+        .Action("HireHero", &HireHeroCellController::HireHero)
+        .Action("GetUniteInfo", &HireHeroCellController::GetUniteInfo);
 }

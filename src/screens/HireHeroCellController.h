@@ -31,6 +31,8 @@ public:
     // Hires the squad as a new hero stationed in the castle; on success the second action sound
     // plays and the hire panel closes.
     void HireHero();
+    // The info button: the castle screen's unit information panel shows the hero, without a player.
+    void GetUniteInfo();
     // What the cell shows: the hero's name key and the squad's price.
     const std::string& UniteName() const { return _uniteName; }
     int Price() const { return _price; }
@@ -43,4 +45,5 @@ private:
     std::string _heroSquadPrefab;
     std::string _uniteName;
     int _price = 0;
+    std::string _heroUnitePrefab;  // the hero unit's own template
 };

@@ -7,6 +7,8 @@
 #include "screens/CastlePanelController.h"
 #include "screens/HireUnitePanelController.h"
 #include "screens/TemplateCopy.h"
+#include "screens/UnitePanelController.h"
+#include "screens/UniteTemplateRecords.h"
 #include "turns/MainController.h"
 #include "units/UniteProperties.h"
 
@@ -40,10 +42,19 @@ void HireUniteCellController::HireUnite() {
     panel->Close();
 }
 
+void HireUniteCellController::GetUniteInfo() {
+    HireUnitePanelController* panel = _hireUnitePanelController.Get();
+    CastlePanelController* screen = panel ? panel->CastlePanelController.Get() : nullptr;
+    UnitePanelController* info = screen ? screen->UnitePanel() : nullptr;
+    UniteProperties* unite = info ? UniteTemplateRecords::Record(GetWorld(), _unitePrefabPath) : nullptr;
+    if (unite) info->Init(unite, MainController::CurrentUserPlayer());
+}
+
 void HireUniteCellController::DescribeFields(FieldTable<HireUniteCellController>& table) {
     table.Field("MoneyText", &HireUniteCellController::MoneyText)
         .Field("UniteNameText", &HireUniteCellController::UniteNameText)
         .Field("UniteImage", &HireUniteCellController::UniteImage)
         .Field("HireButton", &HireUniteCellController::HireButton)
-        .Action("HireUnite", &HireUniteCellController::HireUnite);
+        .Action("HireUnite", &HireUniteCellController::HireUnite)
+        .Action("GetUniteInfo", &HireUniteCellController::GetUniteInfo);
 }

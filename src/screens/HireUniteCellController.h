@@ -27,6 +27,9 @@ public:
     // Hires the unit into the castle's garrison; on success the second action sound plays and the
     // hire panel closes.
     void HireUnite();
+    // The info button: the castle screen's unit information panel shows the unit template, read with
+    // the human player so that the promotion preview shows the profession it leads to.
+    void GetUniteInfo();
     // What the cell shows: the unit's name key and its price.
     const std::string& UniteName() const { return _uniteName; }
     int Price() const { return _price; }

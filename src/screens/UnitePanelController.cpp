@@ -60,6 +60,7 @@ CareerUniteStage* UnitePanelController::FindCareerStage(UniteProperties& unite, 
 
 void UnitePanelController::Init(UniteProperties* targetUnite, PlayerController* playerController) {
     _targetUnite = targetUnite;
+    _playerController = playerController;
     if (!targetUnite) return;
     Object().SetActive(true);
     ActionSoundPlay();

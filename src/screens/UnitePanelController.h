@@ -39,6 +39,8 @@ public:
     // Clears the promotion preview, then hides the panel.
     void Close() override;
     UniteProperties* TargetUnite() const { return _targetUnite.Get(); }
+    // The player the last Init was given, or none.
+    PlayerController* Player() const { return _playerController.Get(); }
 
     // The description key the panel shows for the unit: its own, else the table's for its name.
     static std::string DescriptionKey(const UniteProperties& unite);
@@ -52,4 +54,5 @@ private:
     void InitCarrier(UniteProperties& unite, PlayerController* playerController);
 
     Ref<UniteProperties> _targetUnite;
+    Ref<PlayerController> _playerController;
 };

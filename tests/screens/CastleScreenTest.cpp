@@ -11,11 +11,13 @@
 #include "platform/Widget.h"
 #include "screens/CastlePanelController.h"
 #include "screens/HeroPanelController.h"
+#include "screens/HireHeroCellController.h"
 #include "screens/HireUniteCellController.h"
 #include "screens/HireUnitePanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -42,7 +44,12 @@ std::map<std::string, std::string> CastleScreenTemplates() {
     templates["units/Recruit"] = Unit("Recruit", 0);
     templates["map/Garrison"] =
         R"(<Template><Object name="GarrisonMarker"><MeshRenderer Shape="Box"/></Object></Template>)";
-    templates["heroes/Captain"] = "<Template>" + Hero("captain", "0 0 0") + "</Template>";
+    // The captain's leader names its own template, which the hire cell's information reads.
+    std::string captain = Hero("captain", "0 0 0");
+    captain.replace(captain.find("IsHero=\"true\""), 13, "IsHero=\"true\" MainUnitePrefabPath=\"units/Captain\"");
+    templates["heroes/Captain"] = "<Template>" + captain + "</Template>";
+    templates["units/Captain"] =
+        R"(<Template><Object name="Captain"><UniteProperties IsHero="true" Name="Captain"/></Object></Template>)";
     templates["heroes/NoMapHero"] = R"(<Template><Object name="NoMapHero"><Object name="squad"><UniteSquad/>
         <Object name="leader"><UniteProperties IsHero="true" MoneyCostToHireUnite="50"/></Object></Object></Object></Template>)";
     return templates;
@@ -378,12 +385,13 @@ TEST_F(CastleScreen, EscapeClosesWhatStandsAboveTheScreenFirstThenTheScreen) {
     Open();
     SelectInGarrison(0, 1);
     Screen()->InitSelectedUniteInfo();
-    MapHeroPanelController* preview = MapHeroPanelController::Current();
-    ASSERT_TRUE(preview->IsShown());
-    EXPECT_EQ(preview->SelectedUnite(), Garrison()->Unites.front().Get()) << "the information shows the selected unit";
+    UnitePanelController* info = Screen()->UnitePanel();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(Screen()->UnitePanelShown());
+    EXPECT_EQ(info->TargetUnite(), Garrison()->Unites.front().Get()) << "the information shows the selected unit";
     EXPECT_EQ(Screen()->SelectedUnite(), nullptr);
     world.PressKey("Escape");
-    EXPECT_FALSE(preview->IsShown());
+    EXPECT_FALSE(Screen()->UnitePanelShown());
     EXPECT_TRUE(Screen()->IsShown());
     Screen()->OpenHireUnitePanel();
     world.Frames(1);
@@ -546,4 +554,125 @@ TEST_F(CastleScreen, AHeroSquadWithoutAMapHeroLeavesAgainAndCostsNothing) {
     EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr);
     EXPECT_EQ(world->Find("NoMapHero", true), nullptr) << "nothing is left standing at the gate";
     EXPECT_EQ(Human()->MapHeroes.size(), 2u);
+}
+
+TEST_F(CastleScreen, TheInfoButtonShowsTheSelectedUnitWithThePlayerWhoseCareersApply) {
+    Load({Soldier(0, 1)}, 6);
+    DrawPath* hero = HeroNamed("h1");
+    hero->HeroToGarrison(Castle());
+    Open();
+    TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
+    UniteProperties* soldier = Garrison()->Unites.front().Get();
+    UniteProperties* leader = hero->CurrentUniteSquad()->Unites.front().Get();
+    UnitePanelController* info = Screen()->UnitePanel();
+    ASSERT_NE(info, nullptr);
+
+    // Nothing selected: the player is asked to select a unit and no panel opens.
+    Screen()->InitSelectedUniteInfo();
+    EXPECT_FALSE(Screen()->UnitePanelShown());
+    EXPECT_EQ(Status(), "Select a unit first");
+
+    // Both grids hold a selection: the garrison's unit shows, without a player, and only the
+    // garrison grid lets go.
+    left->SelectNewUnite(left->CellAt(leader->Line, leader->Position));
+    SelectInGarrison(0, 1);
+    Screen()->InitSelectedUniteInfo();
+    EXPECT_TRUE(Screen()->UnitePanelShown());
+    EXPECT_EQ(info->TargetUnite(), soldier);
+    EXPECT_EQ(info->Player(), nullptr);
+    EXPECT_EQ(right->SelectedUnite.Get(), nullptr);
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(left->SelectedUnite.Get(), leader);
+
+    // Then the hero squad's unit shows with the castle's owner.
+    info->Close();
+    Screen()->InitSelectedUniteInfo();
+    EXPECT_TRUE(Screen()->UnitePanelShown());
+    EXPECT_EQ(info->TargetUnite(), leader);
+    EXPECT_EQ(info->Player(), Human());
+    EXPECT_EQ(left->SelectedUnite.Get(), nullptr);
+    EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+
+    // Closing the screen closes the panel above it.
+    Screen()->Close();
+    EXPECT_FALSE(Screen()->UnitePanelShown());
+}
+
+TEST_F(CastleScreen, WithoutACastleTheLeftUnitShowsWithThePlayerOfTheRightHero) {
+    Load({}, 6);
+    DrawPath* first = HeroNamed("h1");
+    DrawPath* second = HeroNamed("h2");
+    // The second hero's player is the one whose careers the first hero's units are read in.
+    second->PlayerController = Enemy();
+    CastlePanelController* screen = TwoHeroesScreen();
+    screen->Init(first, second);
+    world.Frames(1);
+    TeamUnitesPanelController* left = screen->HeroTeamUnitesPanelController.Get();
+    UniteProperties* leader = first->CurrentUniteSquad()->Unites.front().Get();
+    left->SelectNewUnite(left->CellAt(leader->Line, leader->Position));
+    screen->InitSelectedUniteInfo();
+    UnitePanelController* info = screen->UnitePanel();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(screen->UnitePanelShown());
+    EXPECT_EQ(info->TargetUnite(), leader);
+    EXPECT_EQ(info->Player(), Enemy());
+    EXPECT_EQ(left->SelectedUnite.Get(), nullptr);
+}
+
+TEST_F(CastleScreen, TheHireCellsShowTheirUnitWithTheHumanPlayerAndTheHeroWithout) {
+    Load({}, 6, 5000);
+    Open();
+    Screen()->OpenHireUnitePanel();
+    world.Frames(1);
+    HireUnitePanelController* panel = Screen()->HireUnitePanel();
+    ASSERT_NE(panel, nullptr);
+    HireUniteCellController* archer = panel->Slots()[1]->GetComponentInChildren<HireUniteCellController>();
+    ASSERT_NE(archer, nullptr);
+    archer->GetUniteInfo();
+    UnitePanelController* info = Screen()->UnitePanel();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(Screen()->UnitePanelShown());
+    ASSERT_NE(info->TargetUnite(), nullptr);
+    EXPECT_EQ(info->TargetUnite()->Name, "Archer");
+    EXPECT_EQ(info->Player(), Human());
+    EXPECT_EQ(Garrison()->Unites.size(), 0u) << "looking hires nothing";
+    EXPECT_EQ(Human()->Gold(), 5000);
+    info->Close();
+
+    panel->Close();
+    Screen()->OpenHireHeroSquadPanel();
+    world.Frames(1);
+    HireHeroCellController* captain = panel->Slots()[0]->GetComponentInChildren<HireHeroCellController>();
+    ASSERT_NE(captain, nullptr);
+    captain->GetUniteInfo();
+    EXPECT_TRUE(Screen()->UnitePanelShown());
+    ASSERT_NE(info->TargetUnite(), nullptr);
+    EXPECT_EQ(info->TargetUnite()->Name, "Captain");
+    EXPECT_EQ(info->Player(), nullptr);
+    EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr) << "looking hires no hero";
+}
+
+TEST_F(CastleScreen, AUnitTappedOntoTheEmptySideOfACastleWithoutAHeroStaysAndTheScreenSaysWhy) {
+    Load({Soldier(0, 1)}, 6);
+    Open();
+    ASSERT_EQ(Screen()->GetHeroUniteSquad(), nullptr);
+    TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
+    TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
+    UniteProperties* soldier = Garrison()->Unites.front().Get();
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    ASSERT_EQ(right->SelectedUnite.Get(), soldier);
+    Screen()->OnUnitCellTapped(*left->CellAt(1, 1));
+    EXPECT_EQ(soldier->CurrentUniteSquad(), Garrison());
+    EXPECT_EQ(soldier->Line, 0);
+    EXPECT_EQ(soldier->Position, 1);
+    EXPECT_EQ(Status(), "No hero stands in the castle to lead that unit");
+    EXPECT_EQ(right->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(left->SelectedUiUniteIndication.Get(), nullptr);
+
+    // A move made within the garrison clears the refusal from the status line.
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 1));
+    Screen()->OnUnitCellTapped(*right->CellAt(0, 0));
+    EXPECT_EQ(soldier->Position, 0);
+    EXPECT_EQ(Status(), "");
 }

@@ -14,6 +14,7 @@
 #include "screens/InventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/UiItemInventory.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "units/SquadArrangement.h"
 #include "units/UniteProperties.h"
@@ -246,4 +247,36 @@ TEST_F(SquadGrid, TheScreenClosesWithEscapeAndBlocksTheMapBehindIt) {
     world.PressKey("Escape");
     EXPECT_FALSE(Screen()->IsOpen());
     EXPECT_EQ(Shown(0, 0), "") << "closing empties the grid";
+}
+
+TEST_F(SquadGrid, TheInfoButtonShowsTheSelectedUnitsSheetAndLetsGoOfIt) {
+    SceneObject* buttonObject = Screen()->Screen->FindChild("UnitInfoButton");
+    ASSERT_NE(buttonObject, nullptr);
+    Button* info = buttonObject->GetComponent<Button>();
+    ASSERT_NE(info, nullptr);
+
+    info->Click();
+    EXPECT_FALSE(Screen()->UnitePanelShown()) << "no unit selected, no sheet";
+    EXPECT_EQ(Message(), MainController::LocalString(HeroPanelController::SELECT_UNITE_KEY));
+
+    Tap(Cell(0, 0));
+    ASSERT_EQ(Grid()->SelectedUnite.Get(), Unit("pike"));
+    info->Click();
+    UnitePanelController* panel = Screen()->UnitePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Screen()->UnitePanelShown());
+    EXPECT_EQ(panel->TargetUnite(), Unit("pike"));
+    EXPECT_EQ(panel->Player(), nullptr);
+    EXPECT_EQ(Grid()->SelectedUnite.Get(), nullptr);
+    EXPECT_EQ(Grid()->SelectedUiUniteIndication.Get(), nullptr);
+    EXPECT_EQ(Grid()->SelectedImage.Get(), nullptr) << "the highlight goes with the selection";
+    EXPECT_EQ(Message(), "");
+
+    // Escape closes the sheet first, then the screen.
+    world.PressKey("Escape");
+    EXPECT_FALSE(Screen()->UnitePanelShown());
+    EXPECT_TRUE(Screen()->IsOpen());
+    world.Frames(1);
+    world.PressKey("Escape");
+    EXPECT_FALSE(Screen()->IsOpen());
 }

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "HeadlessRunner.h"
 #include "InputScript.h"
+#include "app/HeadlessRun.h"
 
 #include "support/ScratchFolder.h"
 #include "support/TestDataFolder.h"
@@ -35,47 +36,6 @@ int Occurrences(const std::string& text, const std::string& part) {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
     return count;
 }
-
-// A run of the game in this process: a scratch folder with a content folder (given by
-// --content-dir before the fixtures), a data folder and room for reports; standard error is kept.
-class DamagedRun {
-public:
-    DamagedRun() { std::filesystem::create_directories(_scratch.Path() / "content"); }
-    ~DamagedRun() { Log::SetMuted(_wasMuted); }
-    DamagedRun(const DamagedRun&) = delete;
-    DamagedRun& operator=(const DamagedRun&) = delete;
-
-    void Write(const std::string& name, const std::string& text) {
-        std::filesystem::path path = _scratch.Path() / name;
-        std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(Files::WriteAtomically(path.string(), text));
-    }
-    std::string PathOf(const std::string& name) const { return _scratch.PathOf(name); }
-
-    // Parses the flags (with the folders added) and runs them; returns the exit code.
-    int Run(std::vector<std::string> arguments) {
-        for (const std::string& folder : {PathOf("content"), std::string(BANNERET_FIXTURES_DIR)}) {
-            arguments.push_back("--content-dir");
-            arguments.push_back(folder);
-        }
-        arguments.push_back("--data-dir");
-        arguments.push_back(PathOf("data"));
-        auto parsed = CommandLine::Parse(arguments);
-        EXPECT_TRUE(parsed) << parsed.Error();
-        if (!parsed) return -1;
-        testing::internal::CaptureStderr();
-        int code = HeadlessRunner::Run(*parsed);
-        _errors = testing::internal::GetCapturedStderr();
-        return code;
-    }
-    const std::string& Errors() const { return _errors; }
-
-private:
-    bool _wasMuted = Log::Muted();
-    ScratchFolder _scratch{"banneret-damaged"};
-    TestDataFolder _dataFolder{_scratch.PathOf("data")};  // back to the tests' own when done
-    std::string _errors;
-};
 
 struct SquadCase {
     const char* Label;
@@ -112,7 +72,7 @@ std::vector<SquadCase> SquadCases() {
 TEST(DamagedContent, SquadErrorsAreShownOnceAndFailTheBattleSimulation) {
     for (const SquadCase& c : SquadCases()) {
         SCOPED_TRACE(c.Label);
-        DamagedRun run;
+        HeadlessRun run{"banneret-damaged"};
         run.Write("content/Prefabs/Damaged/Squad.xml", c.Template);
         run.Write("content/Prefabs/Damaged/Loop.xml",
                   "<Template><Object name=\"Loop\" template=\"Prefabs/Damaged/Loop\"/></Template>");
@@ -143,7 +103,7 @@ TEST(DamagedContent, SceneErrorsAreShownOnceAndFailTheHeadlessDays) {
     for (const auto& [object, message] : cases) {
         for (bool muted : {true, false}) {
             SCOPED_TRACE(object + (muted ? " (log muted)" : " (log shown)"));
-            DamagedRun run;
+            HeadlessRun run{"banneret-damaged"};
             run.Write("content/Scenes/Damaged.xml", "<Scene name=\"Damaged\">\n  " + object + "\n</Scene>\n");
             run.Write("content/Prefabs/Damaged/Loop.xml",
                       "<Template><Object name=\"Loop\" template=\"Prefabs/Damaged/Loop\"/></Template>");
@@ -164,7 +124,7 @@ TEST(DamagedContent, AReportIntoAMissingFolderIsRefusedBeforePlaying) {
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode[1]);
-        DamagedRun run;
+        HeadlessRun run{"banneret-damaged"};
         std::string report = run.PathOf("no/such/folder/report.json");
         std::vector<std::string> arguments = mode;
         arguments.insert(arguments.end(), {"--report", report});
@@ -203,7 +163,7 @@ TEST(DamagedContent, AShotIntoAMissingFolderRefusesTheInputScript) {
 // The battle simulation reads its settings from --data-dir (made when missing) and refuses a
 // content folder that is not one, as the game does.
 TEST(DamagedContent, TheBattleSimulationUsesTheDataFolderAndChecksTheContentFolders) {
-    DamagedRun run;
+    HeadlessRun run{"banneret-damaged"};
     ASSERT_FALSE(std::filesystem::exists(run.PathOf("data")));
     EXPECT_EQ(run.Run({"--headless", "--simulate-battle", "Prefabs/Battle/SquadOfThree", OPPONENT, "--count", "3",
                        "--report", run.PathOf("r.json")}),
@@ -221,7 +181,7 @@ TEST(DamagedContent, TheBattleSimulationUsesTheDataFolderAndChecksTheContentFold
 
 // A settings value the game cannot read is warned about once at start-up.
 TEST(DamagedContent, ASettingsWarningIsGivenOnce) {
-    DamagedRun run;
+    HeadlessRun run{"banneret-damaged"};
     run.Write("data/settings.txt", "IsMusicOn=loud\nIsSoundsOn=True\n");
     LogRecorder log;
     EXPECT_EQ(run.Run({"--headless", "--scene", "Mission1", "--days", "0"}), 0) << run.Errors();

@@ -41,6 +41,7 @@ public:
     Ref<SceneObject> BtnHelp;                              // help button with an attention pulse
     Ref<SceneObject> NextStepButton;                       // the end-turn button, with its attention pulse
     bool NeedsGrid = false;                                // battle grids are drawn
+    bool Autoplay = false;                                 // the human player's turns are played by the computer rule
     std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
     Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
     Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"

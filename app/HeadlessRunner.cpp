@@ -1,5 +1,6 @@
 #include "HeadlessRunner.h"
 
+#include "AutoplayDriver.h"
 #include "BattleSimulation.h"
 #include "ContentErrors.h"
 #include "GameReport.h"
@@ -28,7 +29,7 @@ void RunFrame(World& world) {
 }
 }  // namespace
 
-bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
+bool HeadlessRunner::PlayOneDay(World& world, bool autoplay, std::string& error) {
     MainController* game = MainController::CurrentMainController.Get();
     if (!game) {
         error = "the scene has no mission game (no MainController)";
@@ -40,7 +41,8 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
         return false;
     }
     int day = game->Day;
-    game->NextPlayersExecute();
+    // While the game plays itself, the human player's turn ends by itself too.
+    if (!autoplay) game->NextPlayersExecute();
     double start = world.Time();
     while (!(game->Day > day && game->TargetPlayerController.Get() == human)) {
         if (world.Time() - start > LONGEST_DAY) {
@@ -48,6 +50,7 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
             return false;
         }
         RunFrame(world);
+        if (autoplay) AutoplayDriver::Frame(world);
         game = MainController::CurrentMainController.Get();
         if (!game) {
             error = "the mission game ended";
@@ -104,9 +107,11 @@ int HeadlessRunner::Run(const CommandLine& options) {
     }
     World& world = (*started)->GetWorld();
     for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
+    if (options.Autoplay)
+        if (MainController* game = MainController::CurrentMainController.Get()) game->StartAutoplay();
     for (int day = 0; day < options.Days.value_or(0); ++day) {
         std::string error;
-        if (!PlayOneDay(world, error)) {
+        if (!PlayOneDay(world, options.Autoplay, error)) {
             std::cerr << "banneret: " << error << "\n";
             return errors.Finish(std::cerr, 1);
         }

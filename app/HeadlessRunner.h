@@ -15,9 +15,10 @@ public:
     // Returns the process exit code: 2 when a file to write has no folder (nothing is played), 1
     // when the run failed or met content errors (each shown once on standard error), else 0.
     static int Run(const CommandLine& options);
-    // Ends the human player's turn and runs frames until that player acts again on the next day.
+    // Ends the human player's turn (with autoplay it ends by itself) and runs frames until that
+    // player acts again on the next day.
     // False (with the reason) when the turn does not come back within a generous limit.
-    static bool PlayOneDay(World& world, std::string& error);
+    static bool PlayOneDay(World& world, bool autoplay, std::string& error);
     // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
     static int SimulateBattles(const CommandLine& options);
 };

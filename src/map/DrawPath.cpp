@@ -126,7 +126,15 @@ void DrawPath::Tick(float /*dt*/) {
     if (PlayerController.Get() != owner || owner->TargetMapHero.Get() != this) return;
     PickUpTarget(owner);
     bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
-    if (ReachTo() || (human && noPath)) StopMove(false);
+    if (ReachTo() || (human && noPath)) {
+        StopMove(false);
+    } else if (noPath && IsRunnig()) {
+        // A computer hero at the end of a path that did not reach its target (an unreachable
+        // point, a plain spot): it stops and its player decides again.
+        StopMove(false);
+        MainController* main = MainController::CurrentMainController.Get();
+        if (main && main->TargetPlayerController.Get() == owner && owner->IsComputerPlayed()) owner->WaitAndExecute();
+    }
 }
 
 void DrawPath::PickUpTarget(::PlayerController* owner) {
@@ -225,7 +233,11 @@ void DrawPath::SpendAllowance() {
     }
     ::PlayerController* owner = PlayerController.Get();
     if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying()) sound->Play();
-    if (CameraMove1* camera = owner->MainCameraMove.Get()) camera->SetTarget(&Object());
+    // The camera follows the human player's heroes, and another player's hero only where the
+    // human player can see it (outside the fog).
+    FogOfWar* fog = FogOfWar::Instance.Get();
+    bool inSight = owner->IsMine || !fog || fog->IsClearAt(position);
+    if (CameraMove1* camera = owner->MainCameraMove.Get(); camera && inSight) camera->SetTarget(&Object());
     if (position == _lastAgentPosition) return;
     CurrentStrokeRange -= glm::distance(position, _lastAgentPosition);
     _lastAgentPosition = position;

@@ -74,6 +74,12 @@ public:
     void NextPlayersExecute();
     // Starts a new day: income, allowances, the day panel. Called from the human player's turn.
     void NextDay();
+    // From now on the human player's turns are played by the computer rule too; a turn of the
+    // human player that is under way is played on at once.
+    void StartAutoplay();
+    // The acting player's moves are chosen by the computer and none of its heroes that the human
+    // player can see is running, and no battle is on: the window may let game time run fast.
+    bool ComputerActsUnseen() const;
     // The human player's selected hero runs along its path.
     void TargetHeroRun();
     void NextTargetMapHero();

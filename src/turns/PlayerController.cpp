@@ -119,12 +119,18 @@ void PlayerController::Tick(float dt) {
         // without one of them (at a shop, short of an unreachable point) is decided on again,
         // so that the turn always comes to an end.
         DrawPath* hero = TargetMapHero.Get();
-        bool waiting = _pendingExecutes > 0 || (hero && hero->IsRunnig()) || BattleInProgress();
+        // A running hero that does not get anywhere counts as standing.
+        bool moving = hero && hero->IsRunnig() && hero->GetTransform().Position() != _lastHeroPosition;
+        _lastHeroPosition = hero ? hero->GetTransform().Position() : glm::vec3(0.0f);
+        bool waiting = _pendingExecutes > 0 || moving || BattleInProgress();
         _idleSeconds = waiting ? 0.0 : _idleSeconds + dt;
         if (_idleSeconds >= IDLE_DECISION_SECONDS) {
             _idleSeconds = 0.0;
             MainController::DebugLog(Name + ": a hero stands without a way on; the turn goes on");
-            if (hero) MarkDoneForTurn(hero);
+            if (hero) {
+                hero->StopMove(false);
+                MarkDoneForTurn(hero);
+            }
             Execute(true);
         }
         return;

@@ -174,7 +174,8 @@ private:
     // Per computer turn: how often each hero was sent, and the heroes done for the turn.
     std::vector<std::pair<Ref<DrawPath>, int>> _decisions;
     std::vector<Ref<DrawPath>> _doneForTurn;
-    bool _computerTurn = false;  // a computer turn of this player is under way
-    int _pendingExecutes = 0;    // delayed Execute steps not yet run
-    double _idleSeconds = 0.0;   // time the computer turn has stood without a moving hero
+    bool _computerTurn = false;         // a computer turn of this player is under way
+    int _pendingExecutes = 0;           // delayed Execute steps not yet run
+    double _idleSeconds = 0.0;          // time the computer turn has stood without a moving hero
+    glm::vec3 _lastHeroPosition{0.0f};  // the selected hero's position at the previous frame tick
 };

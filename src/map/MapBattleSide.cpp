@@ -74,6 +74,9 @@ void MapBattleSide::BattleEnded(UniteSquad* winner, UniteSquad* looser, bool hum
         const UniteSquad& defender = looserDefended ? *looser : *winner;
         glm::vec3 where = defenderItem ? defenderItem->GetTransform().Position() : looser->GetTransform().Position();
         MapEventLog::BattleFought(SideName(attacker), SideName(defender), SideName(*winner), where);
+        // Without the human player's hero or castle on either side, nobody watched the battle.
+        if (!winner->IsMine() && !looser->IsMine())
+            MapEventLog::BattleOutOfSight(SideName(attacker), SideName(defender), SideName(*winner));
     }
     if (humanWon)
         if (DrawPath* hero = MapBattle::HeroOf(winner)) hero->ClearMapPath();

@@ -7,6 +7,7 @@
 #include "map/MapGoldMine.h"
 #include "map/MapShop.h"
 #include "map/MapUnite.h"
+#include "platform/Collider.h"
 #include "platform/NavAgent.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -254,5 +255,59 @@ TEST(ComputerTurns, FourPlayersTakeTheirTurnsAndEveryComputerHeroMoves) {
     for (std::size_t i = 0; i < computers.size(); ++i) {
         DrawPath* hero = world->Find(computers[i].first + "-hero", true)->GetComponent<DrawPath>();
         EXPECT_GT(glm::distance(hero->GetTransform().Position(), starts[i]), 1.0f) << computers[i].first;
+    }
+}
+
+// The computer hires a hero above 1500 gold, with fewer than two heroes and a castle without a
+// garrisoned hero, and only once in a turn.
+TEST(ComputerTurns, AHeroIsHiredAboveFifteenHundredGoldOnceATurn) {
+    struct Case {
+        const char* Label;
+        std::string Orcs;
+        bool Hired;
+    };
+    const std::vector<Case> cases = {
+        {"1500 gold", "Gold=\"1500\" MapHeroes=\"#orc\"", false},
+        {"1501 gold", "Gold=\"1501\" MapHeroes=\"#orc\"", true},
+        {"1501 gold, never hires", "Gold=\"1501\" MapHeroes=\"#orc\" NeedsNoHire=\"true\"", false},
+        {"1501 gold, two heroes already", "Gold=\"1501\" MapHeroes=\"#orc;#orc2\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        auto templates = MarkerTemplates();
+        templates["heroes/Captain"] =
+            R"(<Template><Object name="captain"><DrawPath/><NavAgent/><Object name="captain-squad"><UniteSquad/>
+                 <Object name="captain-leader"><UniteProperties IsHero="true" MoneyCostToHireUnite="1000"/></Object>
+               </Object></Object></Template>)";
+        MapTestWorld world{templates};
+        std::string body = std::string(MAIN_CONTROLLER) + FIELD +
+                           R"(<Object name="human" id="human"><PlayerController IsMine="true"/></Object>
+                              <Object name="orcs" id="orcs"><PlayerController MapCastles="#home" )" +
+                           c.Orcs +
+                           R"(/><Object name="race"><RaceOfUnites Race="Horde"/>
+                                <Object name="info"><HireHeroSquadInfo PrefabPath="heroes/Captain"/></Object></Object>
+                              </Object>)" +
+                           Hero("orc", "30 0 30") + Hero("orc2", "35 0 30") + Castle("home", "40 0 50");
+        ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.Frames(2);
+        PlayerController* orcs = world->Find("orcs")->GetComponent<PlayerController>();
+        MapCastle* home = world->Find("home")->GetComponent<MapCastle>();
+        std::size_t heroes = orcs->MapHeroes.size();
+        int gold = orcs->Gold();
+        EXPECT_EQ(orcs->TryHireHeroForAi(), c.Hired);
+        EXPECT_EQ(orcs->MapHeroes.size(), heroes + (c.Hired ? 1u : 0u));
+        if (!c.Hired) {
+            EXPECT_EQ(orcs->Gold(), gold);
+            continue;
+        }
+        EXPECT_EQ(orcs->Gold(), gold - 1000);
+        DrawPath* hired = orcs->MapHeroes.back().Get();
+        EXPECT_EQ(hired->PlayerController.Get(), orcs);
+        EXPECT_EQ(home->HeroUniteSquad.Get(), hired->CurrentUniteSquad());
+        EXPECT_FALSE(hired->SphereCollider && hired->SphereCollider->Enabled());
+        orcs->SetGold(5000);
+        orcs->MapHeroes.pop_back();
+        home->HeroUniteSquad.Reset();
+        EXPECT_FALSE(orcs->TryHireHeroForAi()) << "only once in a turn";
     }
 }

@@ -48,7 +48,9 @@ bool MapBattleSide::IsHumansHero(const UniteSquad& squad) const {
 bool MapBattleSide::IsComputersTurn() const {
     MainController* game = MainController::CurrentMainController.Get();
     if (!game) return true;
-    return game->TargetPlayerController.Get() != game->UserPlayerController.Get();
+    // The human player's turn counts too while the game plays itself.
+    PlayerController* acting = game->TargetPlayerController.Get();
+    return acting != game->UserPlayerController.Get() || (acting && acting->IsComputerPlayed());
 }
 
 bool MapBattleSide::IsActingPlayers(const UniteSquad& squad) const {

@@ -311,3 +311,44 @@ TEST(ComputerTurns, AHeroIsHiredAboveFifteenHundredGoldOnceATurn) {
         EXPECT_FALSE(orcs->TryHireHeroForAi()) << "only once in a turn";
     }
 }
+
+// In its turn the computer fills its garrisons while it has more than 600 gold: with 601 the first
+// castle gets two soldiers and an archer (280 gold) and the second, at 321 gold, nothing.
+TEST(ComputerTurns, GarrisonsAreFilledOnlyWhileTheGoldIsAboveSixHundred) {
+    struct Case {
+        int Gold;
+        std::size_t First, Second;  // units in each garrison after the turn
+    };
+    for (const Case& c : {Case{600, 1, 1}, Case{601, 4, 1}, Case{1200, 4, 4}}) {
+        SCOPED_TRACE(c.Gold);
+        auto templates = MarkerTemplates();
+        for (const auto& [name, price] : {std::pair{"Soldier", 100}, std::pair{"Archer", 80}})
+            templates[std::string("units/") + name] =
+                "<Template><Object name=\"" + std::string(name) +
+                "\"><UniteProperties Hp=\"50\" MaxHp=\"50\" MoneyCostToHireUnite=\"" + std::to_string(price) +
+                "\"/></Object></Template>";
+        MapTestWorld world{templates};
+        auto castle = [](const std::string& id, const std::string& at) {
+            return "<Object name=\"" + id + "\" id=\"" + id + "\" position=\"" + at +
+                   "\"><MapCastle GarrisonPoint=\"#" + id + "-gate\"/><BoxCollider Size=\"4 4 4\"/><Object name=\"" +
+                   id + "-gate\" id=\"" + id + "-gate\" position=\"0 0 -3\"/><Object name=\"" + id +
+                   "-garrison\"><UniteSquad MaxCountUnites=\"6\"/><Object name=\"" + id +
+                   "-g\"><UniteProperties Line=\"1\" Position=\"2\" Hp=\"50\" "
+                   "MaxHp=\"50\"/></Object></Object></Object>";
+        };
+        std::string body = std::string(MAIN_CONTROLLER) + FIELD +
+                           R"(<Object name="human" id="human"><PlayerController IsMine="true"/></Object>
+                              <Object name="orcs" id="orcs"><PlayerController MapCastles="#c1;#c2" Gold=")" +
+                           std::to_string(c.Gold) + R"("/><Object name="race"><RaceOfUnites Race="Horde"/>
+                                <Object name="s"><CareerUniteStage Level="1" UnitePrefabPath="units/Soldier"/></Object>
+                                <Object name="a"><CareerUniteStage Level="1" UnitePrefabPath="units/Archer"/></Object>
+                              </Object></Object>)" +
+                           castle("c1", "20 0 30") + castle("c2", "40 0 30");
+        ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.Frames(2);
+        MainController::CurrentMainController->NextPlayersExecute();
+        world.Frames(3);
+        EXPECT_EQ(world->Find("c1-garrison")->GetComponent<UniteSquad>()->Unites.size(), c.First);
+        EXPECT_EQ(world->Find("c2-garrison")->GetComponent<UniteSquad>()->Unites.size(), c.Second);
+    }
+}

@@ -27,11 +27,13 @@ class ComputerTurn : public ::testing::Test {
 protected:
     void Load(const std::string& orcs, const std::string& sites, const std::string& orcAttributes = "",
               int orcHp = 100) {
+        // An attribute is given once: a case that lists the heroes itself replaces the default.
+        std::string heroes = orcs.find("MapHeroes=") == std::string::npos ? "MapHeroes=\"#orc\" " : "";
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
                            R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero"
                                    TargetMapHero="#hero" Color="0 0 1 1"/></Object>
-                              <Object name="orcs" id="orcs"><PlayerController MapHeroes="#orc" Color="1 0 0 1" )" +
-                           orcs + "/></Object>" + Hero("hero", "4 0 4", "Deactiveted=\"true\"") +
+                              <Object name="orcs" id="orcs"><PlayerController Color="1 0 0 1" )" +
+                           heroes + orcs + "/></Object>" + Hero("hero", "4 0 4", "Deactiveted=\"true\"") +
                            Hero("orc", "30 0 30", orcAttributes, orcHp) + sites;
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.Frames(2);

@@ -28,9 +28,11 @@ std::string CommandLine::Usage() {
            "  --content-dir DIR     extra content folder searched before the shipped one (repeatable)\n"
            "  --size WxH            window size in pixels (default 1280x720)\n"
            "  --headless            run without a window\n"
-           "  --days N              with --headless: end N turns of yours at once, then stop\n"
+           "  --days N              with --headless: end N turns of yours at once, then stop;\n"
+           "                        with --autoplay: stop after N days\n"
+           "  --autoplay            your turns are played by the computer too (headless or in the window)\n"
            "  --check-invariants    with --headless: check the game at every day change; a broken\n"
-           "                        invariant stops the run with exit code 3\n"
+           "                        invariant stops the run with exit code 3 (--autoplay checks too)\n"
            "  --report FILE         write a JSON summary of the game when the run ends\n"
            "  --screenshot FILE     render in the window, write a PNG picture and exit\n"
            "  --frames N            with --screenshot: frames to render first (default 60)\n"
@@ -76,6 +78,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             options.Days = static_cast<int>(*days);
         } else if (flag == "--check-invariants") {
             options.CheckInvariants = true;
+        } else if (flag == "--autoplay") {
+            options.Autoplay = true;
         } else if (flag == "--report") {
             if (!value(options.ReportPath)) return R::Fail("--report needs a file name");
         } else if (flag == "--seed") {

@@ -13,7 +13,8 @@ struct CommandLine {
     bool ShowHelp = false;     // --help: print Usage() and stop
     bool ShowVersion = false;  // --version: print Version() and stop
     std::string Scene = "Mission1";
-    std::optional<int> Days;  // --days N (headless): end N human turns at once
+    std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
+    bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule
     std::string ReportPath;   // --report FILE: JSON summary when the run ends
     std::optional<std::uint64_t> Seed;
     std::string DataDir;                   // --data-dir DIR: saves and settings go here

@@ -1,5 +1,6 @@
 #include "HeadlessRunner.h"
 
+#include "AutoplayDriver.h"
 #include "BattleSimulation.h"
 #include "ContentErrors.h"
 #include "GameReport.h"
@@ -34,7 +35,7 @@ void RunFrame(World& world) {
 }
 }  // namespace
 
-bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
+bool HeadlessRunner::PlayOneDay(World& world, bool autoplay, std::string& error) {
     MainController* game = MainController::CurrentMainController.Get();
     if (!game) {
         error = "the scene has no mission game (no MainController)";
@@ -46,7 +47,8 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
         return false;
     }
     int day = game->Day;
-    game->NextPlayersExecute();
+    // While the game plays itself, the human player's turn ends by itself too.
+    if (!autoplay) game->NextPlayersExecute();
     double start = world.Time();
     while (!(game->Day > day && game->TargetPlayerController.Get() == human)) {
         if (world.Time() - start > LONGEST_DAY) {
@@ -54,6 +56,7 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
             return false;
         }
         RunFrame(world);
+        if (autoplay) AutoplayDriver::Frame(world);
         game = MainController::CurrentMainController.Get();
         if (!game) {
             error = "the mission game ended";
@@ -63,7 +66,9 @@ bool HeadlessRunner::PlayOneDay(World& world, std::string& error) {
     return true;
 }
 
-bool HeadlessRunner::ChecksInvariants(const CommandLine& options) { return options.CheckInvariants || DEBUG_BUILD; }
+bool HeadlessRunner::ChecksInvariants(const CommandLine& options) {
+    return options.CheckInvariants || options.Autoplay || DEBUG_BUILD;
+}
 
 int HeadlessRunner::SimulateBattles(const CommandLine& options) {
     auto folders = GameSession::UseFolders(options);
@@ -117,9 +122,11 @@ int HeadlessRunner::Run(const CommandLine& options) {
     GameInvariants::ScopedDayChangeCheck check(checks ? GameInvariants::StopTheRun(world) : nullptr);
     auto stopped = [&errors] { return errors.Finish(std::cerr, GameInvariants::EXIT_CODE); };
     for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
+    if (options.Autoplay)
+        if (MainController* game = MainController::CurrentMainController.Get()) game->StartAutoplay();
     for (int day = 0; day < options.Days.value_or(0); ++day) {
         std::string error;
-        bool played = PlayOneDay(world, error);
+        bool played = PlayOneDay(world, options.Autoplay, error);
         if (GameInvariants::StopRequested()) return stopped();
         if (!played) {
             std::cerr << "banneret: " << error << "\n";

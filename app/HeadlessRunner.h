@@ -17,11 +17,12 @@ public:
     // there, each broken one named on standard error with the day and the object), 1 when the run
     // failed or met content errors (each shown once on standard error), else 0.
     static int Run(const CommandLine& options);
-    // Ends the human player's turn and runs frames until that player acts again on the next day.
+    // Ends the human player's turn (with autoplay it ends by itself) and runs frames until that
+    // player acts again on the next day.
     // False (with the reason) when the turn does not come back within a generous limit.
-    static bool PlayOneDay(World& world, std::string& error);
+    static bool PlayOneDay(World& world, bool autoplay, std::string& error);
     // Whether a run with these options checks the game at every day change: with
-    // --check-invariants (which --autoplay sets), and always in debug builds.
+    // --check-invariants or --autoplay, and always in debug builds.
     static bool ChecksInvariants(const CommandLine& options);
     // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
     static int SimulateBattles(const CommandLine& options);

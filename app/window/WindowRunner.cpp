@@ -1,5 +1,6 @@
 #include "window/WindowRunner.h"
 
+#include "AutoplayDriver.h"
 #include "ContentErrors.h"
 #include "GameReport.h"
 #include "GameSession.h"
@@ -12,14 +13,18 @@
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
 #include "turns/GameInvariants.h"
+#include "turns/MainController.h"
 
 #include <chrono>
 #include <iostream>
+#include <optional>
 
 namespace {
 constexpr double FIXED_STEP = 1.0 / 60.0;  // seconds per frame while taking a screenshot
 constexpr double LONGEST_STEP = 0.1;       // a stalled frame never jumps the game further than this
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
+constexpr int AUTOPLAY_START_FRAME = 10;  // every component has started by then
+constexpr int FAST_FRAMES = 8;            // game frames per drawn frame while the enemy acts out of sight
 }  // namespace
 
 int RunInWindow(const CommandLine& options) {
@@ -78,6 +83,7 @@ int RunInWindow(const CommandLine& options) {
 
     int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
     auto last = std::chrono::steady_clock::now();
+    std::optional<int> autoplayDay;  // the day the game started to play itself
     for (int frame = 1;; ++frame) {
         world.Input().BeginFrame();
         if (!frontend.PollEvents(world.Input())) break;
@@ -90,6 +96,21 @@ int RunInWindow(const CommandLine& options) {
             last = now;
         }
         world.Frame(step);
+        // While a computer player acts and none of its heroes in sight moves, game time runs fast
+        // so the player never waits on moves hidden in the fog.
+        MainController* game = MainController::CurrentMainController.Get();
+        for (int fast = 1; game && fast < FAST_FRAMES && game->ComputerActsUnseen(); ++fast) {
+            world.Frame(step);
+            game = MainController::CurrentMainController.Get();
+        }
+        if (options.Autoplay) {
+            if (frame == AUTOPLAY_START_FRAME && game) {
+                game->StartAutoplay();
+                autoplayDay = game->Day;
+            }
+            AutoplayDriver::Frame(world);
+            if (game && options.Days && autoplayDay && game->Day >= *autoplayDay + *options.Days) break;
+        }
         frontend.Draw(RenderCollector::Collect(world), session.Widgets().Paint());
         if (world.QuitRequested()) break;
         if (screenshot)

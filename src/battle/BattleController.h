@@ -137,6 +137,8 @@ public:
     bool IsControlledByPlayer(UniteProperties* unit);
     // The machine waits for the human player's choice.
     bool IsWaitingForPlayer() const { return _waitingForPlayer; }
+    // The ended battle has handed the map back (its result was confirmed or nobody watched).
+    bool IsReturnedToMap() const { return _returnedToMap; }
 
     // Targets of the current unit (empty when none; BattleTargets::Find); targetUniteSquad is the
     // squad acted on. The dead it may resurrect are put back into their cells.

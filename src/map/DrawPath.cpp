@@ -2,6 +2,7 @@
 
 #include "battle/BattleController.h"
 #include "items/Inventory.h"
+#include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
 #include "map/FogOfWar.h"
 #include "map/Item.h"
@@ -20,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
+#include "platform/Random.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -53,6 +55,7 @@ void DrawPath::Awake() {
     if (!HeroSounds) HeroSounds = GetComponentInChildren<AudioSource>(true);
     if (!SphereCollider) SphereCollider = GetComponent<::SphereCollider>();
     _animator = GetComponentInChildren<Animator>(true);
+    _aiHeroController = GetComponentInChildren<::AiHeroController>(true);
     if (NavAgent* agent = Agent.Get()) agent->Speed = 0.0f;
     _lastSpeed = 5.0f;
     _lastAgentPosition = GetTransform().Position();
@@ -112,7 +115,10 @@ MapPresenter* DrawPath::HumanPresenter() const { return IsHumanOwned() ? MainCon
 void DrawPath::Tick(float /*dt*/) {
     ::PlayerController* owner = PlayerController.Get();
     if (!owner || owner->TargetMapHero.Get() != this || InBattle) return;
-    bool human = owner->IsMine;
+    bool human = owner->IsMine && !owner->IsComputerPlayed();
+    ::AiHeroController* vision = _aiHeroController.Get();
+    if (!human && vision && vision->Object().ActiveInHierarchy() && !IsRunnig() && CurrentStrokeRange > 0.0f)
+        ChooseSeenTarget();
     CheckPathChange();
     NavAgent* agent = Agent.Get();
     if (agent && agent->Corners().size() <= 1 && _cornersPositions.size() > 1 && human) UpdatePath(false);
@@ -120,7 +126,15 @@ void DrawPath::Tick(float /*dt*/) {
     if (PlayerController.Get() != owner || owner->TargetMapHero.Get() != this) return;
     PickUpTarget(owner);
     bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
-    if (ReachTo() || (human && noPath)) StopMove(false);
+    if (ReachTo() || (human && noPath)) {
+        StopMove(false);
+    } else if (noPath && IsRunnig()) {
+        // A computer hero at the end of a path that did not reach its target (an unreachable
+        // point, a plain spot): it stops and its player decides again.
+        StopMove(false);
+        MainController* main = MainController::CurrentMainController.Get();
+        if (main && main->TargetPlayerController.Get() == owner && owner->IsComputerPlayed()) owner->WaitAndExecute();
+    }
 }
 
 void DrawPath::PickUpTarget(::PlayerController* owner) {
@@ -135,8 +149,39 @@ void DrawPath::PickUpTarget(::PlayerController* owner) {
         if (entry && std::find(left.begin(), left.end(), entry) == left.end()) taken.push_back(entry->Name);
     MapEventLog::ItemsFound(*this, taken, std::any_of(left.begin(), left.end(), [](const auto& e) { return bool(e); }));
     StopMove(false);
-    if (!owner->IsMine) owner->Execute(true);
     _curentTarget.Reset();
+    if (owner->IsComputerPlayed()) owner->Execute(true);
+}
+
+bool DrawPath::ChooseSeenTarget() {
+    ::AiHeroController* vision = _aiHeroController.Get();
+    if (!vision) return false;
+    auto active = [](const auto& entry) { return entry && entry->Object().ActiveInHierarchy(); };
+    SceneObject* target = nullptr;
+    Item* item = nullptr;
+    int r = Random::Range(0, 100);
+    auto hero = std::find_if(vision->Heroes.begin(), vision->Heroes.end(), active);
+    auto squad = std::find_if(vision->MapUnites.begin(), vision->MapUnites.end(), active);
+    auto found = std::find_if(vision->Items.begin(), vision->Items.end(), active);
+    if (r < CHASE_HERO_PERCENT && hero != vision->Heroes.end()) {
+        target = &(*hero)->Object();
+    } else if (squad != vision->MapUnites.end()) {
+        target = &(*squad)->Object();
+    } else if (!_curentTarget && found != vision->Items.end()) {
+        item = found->Get();
+        target = &item->Object();
+    } else {
+        for (const Ref<::MapCatacombs>& catacombs : vision->MapCatacombs)
+            if (catacombs && catacombs->IsGuarded()) {
+                target = &catacombs->Object();
+                break;
+            }
+    }
+    if (!target) return false;
+    glm::vec3 destination = GetHitPoint(target);
+    _curentTarget = item;
+    SetDestination(destination, true);
+    return true;
 }
 
 void DrawPath::GoTo(SceneObject& hit, const glm::vec3& point) {
@@ -188,7 +233,11 @@ void DrawPath::SpendAllowance() {
     }
     ::PlayerController* owner = PlayerController.Get();
     if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying()) sound->Play();
-    if (CameraMove1* camera = owner->MainCameraMove.Get()) camera->SetTarget(&Object());
+    // The camera follows the human player's heroes, and another player's hero only where the
+    // human player can see it (outside the fog).
+    FogOfWar* fog = FogOfWar::Instance.Get();
+    bool inSight = owner->IsMine || !fog || fog->IsClearAt(position);
+    if (CameraMove1* camera = owner->MainCameraMove.Get(); camera && inSight) camera->SetTarget(&Object());
     if (position == _lastAgentPosition) return;
     CurrentStrokeRange -= glm::distance(position, _lastAgentPosition);
     _lastAgentPosition = position;
@@ -203,7 +252,8 @@ void DrawPath::SpendAllowance() {
         if (allSpent) presenter->EndTurnPulse(true);
     }
     StopMove(human);
-    if (main && main->TargetPlayerController.Get() != main->UserPlayerController.Get()) {
+    ::PlayerController* acting = main ? main->TargetPlayerController.Get() : nullptr;
+    if (acting && acting->IsComputerPlayed()) {
         owner->Execute(true);
     } else if (!human) {
         CurrentStrokeRange = MaxStrokeRange;
@@ -665,8 +715,14 @@ void DrawPath::HeroToGarrison(MapCastle* castle) {
 }
 
 void DrawPath::SwitchHeroMeshesEnabled(bool enabled) {
-    // The vision volume's own meshes stay as they are once heroes carry one.
-    for (MeshRenderer* mesh : Object().GetComponentsInChildren<MeshRenderer>(true)) mesh->SetEnabled(enabled);
+    // The vision volume's own meshes stay as they are.
+    const SceneObject* vision = _aiHeroController ? &_aiHeroController->Object() : nullptr;
+    for (MeshRenderer* mesh : Object().GetComponentsInChildren<MeshRenderer>(true)) {
+        bool inVision = false;
+        for (const SceneObject* at = &mesh->Object(); at && vision && !inVision; at = at->Parent())
+            inVision = at == vision;
+        if (!inVision) mesh->SetEnabled(enabled);
+    }
 }
 
 void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {

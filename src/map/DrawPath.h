@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class AiHeroController;
 class Animator;
 class AudioSource;
 class BattleController;
@@ -39,6 +40,7 @@ public:
     static constexpr double UPDATE_PATH_DELAY = 0.1;          // seconds from a selection to the path rebuild
     static constexpr unsigned MAP_RAY_LAYER_MASK = 1u;        // taps hit layer 0 only
     static constexpr int MAX_DASHES = 4096;                   // dashes drawn along one path at most
+    static constexpr int CHASE_HERO_PERCENT = 30;             // chance of chasing a seen hero
     static constexpr glm::vec3 GARRISON_MARKER_OFFSET{0.0f, 1.5f, -1.0f};  // from the garrison point
 
     std::string PrefabPath;  // resource path of the hero's template
@@ -73,6 +75,15 @@ public:
     std::string BattleScenePath = "Prefabs/BattleScenes/RoadBattleScene1";
     glm::vec3 PointToGo{0.0f};  // destination given by a scripted event
     bool InBattle = false;      // a battle of this hero is being started or fought: no tick, no run
+
+    // The hero's vision volume: the first one below the hero, inactive ones included; none without.
+    ::AiHeroController* AiHeroController() const { return _aiHeroController.Get(); }
+    // A computer player's standing hero aims at what its vision volume saw: a seen hero (30 in 100),
+    // else a seen neutral squad, else a seen map item (without a current item target), else seen
+    // catacombs still guarded. True when it was sent somewhere.
+    bool ChooseSeenTarget();
+    // The map item the hero takes on arrival, or none.
+    Item* CurentTarget() const { return _curentTarget.Get(); }
 
     // Running: the agent's speed is above 0.
     bool IsRunnig() const;
@@ -195,6 +206,7 @@ private:
     float _lastSpeed = 5.0f;  // base speed, world units per second; a running hero moves at twice this
     glm::vec3 _lastAgentPosition{0.0f};
     Ref<Animator> _animator;
+    Ref<::AiHeroController> _aiHeroController;
     Ref<SceneObject> _lastDestinationTarget;  // the object the hero is heading for, or none
     Ref<MapItem> _lastDestinationTarget2;     // the site or hero behind it; chooses the finish marker
     Ref<Item> _curentTarget;                  // the map item tapped last, taken on arrival; or none

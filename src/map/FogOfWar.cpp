@@ -561,3 +561,13 @@ void FogOfWar::DescribeFields(FieldTable<FogOfWar>& table) {
         .Field("CellSize", &FogOfWar::CellSize, field_ranges::WORLD_LENGTH)
         .Field("HeightAboveGround", &FogOfWar::HeightAboveGround, {-1e4, 1e4});
 }
+
+bool FogOfWar::IsClearAt(const glm::vec3& point) const {
+    if (_vertices.empty() || _colors.size() != _vertices.size() || !(_step > 0.0f)) return true;
+    glm::vec3 local = glm::vec3(glm::inverse(GetTransform().LocalToWorldMatrix()) * glm::vec4(point, 1.0f));
+    float column = std::round(local.x / _step);
+    float row = std::round(local.z / _step);
+    if (!(column >= 0.0f && row >= 0.0f && column <= static_cast<float>(_columns) && row <= static_cast<float>(_rows)))
+        return true;
+    return _colors[PointIndex(static_cast<int>(column), static_cast<int>(row))].a < 0.5f;
+}

@@ -86,6 +86,9 @@ public:
     // The spot a light clears around: where its ray towards its parent object meets the fog layer;
     // none when the light has no parent, stands on it, or the ray misses.
     std::optional<glm::vec3> LightHitPoint(const FogOfWarObject& light) const;
+    // The human player sees the world point: the fog at the nearest grid point is thinner than
+    // half, or the point lies outside the fog (or the fog is not built yet).
+    bool IsClearAt(const glm::vec3& point) const;
 
     void Awake() override;
     void Start() override;

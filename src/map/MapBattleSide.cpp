@@ -56,7 +56,9 @@ bool MapBattleSide::IsHumansHero(const UniteSquad& squad) const {
 bool MapBattleSide::IsComputersTurn() const {
     MainController* game = MainController::CurrentMainController.Get();
     if (!game) return true;
-    return game->TargetPlayerController.Get() != game->UserPlayerController.Get();
+    // The human player's turn counts too while the game plays itself.
+    PlayerController* acting = game->TargetPlayerController.Get();
+    return acting != game->UserPlayerController.Get() || (acting && acting->IsComputerPlayed());
 }
 
 bool MapBattleSide::IsActingPlayers(const UniteSquad& squad) const {
@@ -82,6 +84,9 @@ void MapBattleSide::BattleEnded(UniteSquad* winner, UniteSquad* looser, bool hum
         const UniteSquad& defender = looserDefended ? *looser : *winner;
         glm::vec3 where = defenderItem ? defenderItem->GetTransform().Position() : looser->GetTransform().Position();
         MapEventLog::BattleFought(SideName(attacker), SideName(defender), SideName(*winner), where);
+        // Without the human player's hero or castle on either side, nobody watched the battle.
+        if (!winner->IsMine() && !looser->IsMine())
+            MapEventLog::BattleOutOfSight(SideName(attacker), SideName(defender), SideName(*winner));
     }
     if (humanWon)
         if (DrawPath* hero = MapBattle::HeroOf(winner)) hero->ClearMapPath();

@@ -121,14 +121,14 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     drawPath->ResetTarget();
     if (Owner.Get() == player) {
         if (!HeroUniteSquad) drawPath->HeroToGarrison(this);
-        if (player->IsMine) ShowToHuman(*drawPath);
-        if (!player->IsMine) player->WaitAndExecute(OWN_CASTLE_EXECUTE_DELAY);
+        if (player->IsMine && !player->IsComputerPlayed()) ShowToHuman(*drawPath);
+        if (player->IsComputerPlayed()) player->WaitAndExecute(OWN_CASTLE_EXECUTE_DELAY);
         return true;
     }
     if (TrySetCastleToWinner(player)) {
         if (AudioSource* click = GetComponent<AudioSource>()) click->Play();
         drawPath->HeroToGarrison(this);
-        if (!player->IsMine) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
+        if (player->IsComputerPlayed()) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
         return true;
     }
     if (!drawPath->CurrentUniteSquad()) return true;

@@ -1,5 +1,6 @@
 #include "map/MapComponents.h"
 
+#include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
@@ -17,6 +18,7 @@
 #include "platform/ComponentRegistry.h"
 
 void RegisterMapComponents() {
+    ComponentRegistry::Register<AiHeroController>();
     ComponentRegistry::Register<CameraMove1>();
     ComponentRegistry::Register<DrawPath>();
     ComponentRegistry::Register<FogOfWar>();

@@ -92,6 +92,12 @@ void MapEventLog::BattleFought(const std::string& attacker, const std::string& d
                              (winner.empty() ? std::string("undecided") : winner + " wins"));
 }
 
+void MapEventLog::BattleOutOfSight(const std::string& attacker, const std::string& defender,
+                                   const std::string& winner) {
+    auto local = [](const std::string& name) { return MainController::LocalString(name); };
+    MainController::UserLog(Text(BATTLE_OUT_OF_SIGHT, {local(attacker), local(defender), local(winner)}));
+}
+
 void MapEventLog::ItemsFound(const DrawPath& hero, const std::vector<std::string>& names, bool bagFull) {
     const PlayerController* player = hero.PlayerController.Get();
     std::string heroName = hero.Name.empty() ? hero.Object().Name : hero.Name;

@@ -38,6 +38,9 @@ public:
     // A battle on the map ended. The names are the sides' map names.
     static void BattleFought(const std::string& attacker, const std::string& defender, const std::string& winner,
                              const glm::vec3& where);
+    // A battle the human player took no part in was fought out of sight: the human player reads
+    // who fought and who won (the names are the sides' map names or their text keys).
+    static void BattleOutOfSight(const std::string& attacker, const std::string& defender, const std::string& winner);
     // The hero picked up items (their name keys); bagFull: some stayed where they lay.
     static void ItemsFound(const DrawPath& hero, const std::vector<std::string>& names, bool bagFull);
     // The human player bought or sold an item (its name key) for the gold given.
@@ -52,6 +55,7 @@ public:
         "You paid {0} gold and drove the enemy out of the gold mine. Visit it again to take it.";
     static constexpr const char* MINE_TOO_DEAR = "You need {0} gold to take the gold mine.";
     static constexpr const char* CASTLE_TAKEN = "The castle {0} is yours.";
+    static constexpr const char* BATTLE_OUT_OF_SIGHT = "Out of sight: {0} against {1}, {2} won.";
     static constexpr const char* CASTLE_LOST = "The enemy has taken your castle {0}.";
     static constexpr const char* MINE_LOST = "The enemy has driven you out of a gold mine.";
     static constexpr const char* ONE_ITEM_FOUND = "You have found {0}.";

@@ -52,7 +52,7 @@ bool MapGoldMine::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     }
     // One arrival is one visit, also for a hero that stays standing at the mine.
     drawPath->ResetTarget();
-    if (!player->IsMine) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
+    if (player->IsComputerPlayed()) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
     return true;
 }
 

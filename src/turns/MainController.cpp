@@ -1,8 +1,10 @@
 #include "turns/MainController.h"
 
+#include "battle/BattleController.h"
 #include "localization/LanguagesController.h"
 #include "localization/Singleton.h"
 #include "map/DrawPath.h"
+#include "map/FogOfWar.h"
 #include "map/MapCastle.h"
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
@@ -189,9 +191,31 @@ void MainController::NextDay() {
     }
     // The mission objectives are re-evaluated here once those exist.
     if (_presenter) {
-        _presenter->DayStarted(TargetPlayerController.Get());
+        // Nobody would close the day panel while the game plays itself.
+        if (!Autoplay) _presenter->DayStarted(TargetPlayerController.Get());
         _presenter->EnemyTurnShown(false);
     }
+}
+
+void MainController::StartAutoplay() {
+    Autoplay = true;
+    PlayerController* user = UserPlayerController.Get();
+    if (user && TargetPlayerController.Get() == user) user->Execute(true);
+}
+
+bool MainController::ComputerActsUnseen() const {
+    PlayerController* acting = TargetPlayerController.Get();
+    if (!acting || !acting->IsComputerPlayed()) return false;
+    if (acting == UserPlayerController.Get()) return false;  // the human player's own heroes are in sight
+    for (BattleController* battle : GetWorld().FindAll<BattleController>(true)) {
+        bool fought = battle->BattleState == BattleController::BattleStates::Battle;
+        bool unconfirmed = battle->BattleState == BattleController::BattleStates::End && !battle->IsReturnedToMap();
+        if (fought || unconfirmed) return false;  // a battle plays at its own pace
+    }
+    FogOfWar* fog = FogOfWar::Instance.Get();
+    for (const Ref<DrawPath>& hero : acting->MapHeroes)
+        if (hero && hero->IsRunnig() && (!fog || fog->IsClearAt(hero->GetTransform().Position()))) return false;
+    return true;
 }
 
 void MainController::OpenCastle() {

@@ -41,6 +41,7 @@ public:
     Ref<SceneObject> BtnHelp;                              // help button with an attention pulse
     Ref<SceneObject> NextStepButton;                       // the end-turn button, with its attention pulse
     bool NeedsGrid = false;                                // battle grids are drawn
+    bool Autoplay = false;                                 // the human player's turns are played by the computer rule
     std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
     Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
     Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"
@@ -73,6 +74,12 @@ public:
     void NextPlayersExecute();
     // Starts a new day: income, allowances, the day panel. Called from the human player's turn.
     void NextDay();
+    // From now on the human player's turns are played by the computer rule too; a turn of the
+    // human player that is under way is played on at once.
+    void StartAutoplay();
+    // The acting player's moves are chosen by the computer and none of its heroes that the human
+    // player can see is running, and no battle is on: the window may let game time run fast.
+    bool ComputerActsUnseen() const;
     // The human player's selected hero runs along its path.
     void TargetHeroRun();
     void NextTargetMapHero();

@@ -2,7 +2,9 @@
 
 #include "platform/Input.h"
 
+#include "battle/BattleController.h"
 #include "items/AvailableEffectsLevelOfHero.h"
+#include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
@@ -14,7 +16,9 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/NavAgent.h"
+#include "platform/Random.h"
 #include "platform/Saturating.h"
+#include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "turns/DailyBonusEffects.h"
 #include "turns/MainController.h"
@@ -108,12 +112,34 @@ void PlayerController::Init() {
     if (fog) fog->Init();
 }
 
-void PlayerController::Tick(float /*dt*/) {
+void PlayerController::Tick(float dt) {
+    MainController* main = MainController::CurrentMainController.Get();
+    bool acting = main && main->TargetPlayerController.Get() == this;
+    if (acting && _computerTurn) {
+        // A computer turn goes on through arrivals, stops and battle ends. A hero that stands
+        // without one of them (at a shop, short of an unreachable point) is decided on again,
+        // so that the turn always comes to an end.
+        DrawPath* hero = TargetMapHero.Get();
+        // A running hero that does not get anywhere counts as standing.
+        bool moving = hero && hero->IsRunnig() && hero->GetTransform().Position() != _lastHeroPosition;
+        _lastHeroPosition = hero ? hero->GetTransform().Position() : glm::vec3(0.0f);
+        bool waiting = _pendingExecutes > 0 || moving || BattleInProgress();
+        _idleSeconds = waiting ? 0.0 : _idleSeconds + dt;
+        if (_idleSeconds >= IDLE_DECISION_SECONDS) {
+            _idleSeconds = 0.0;
+            MainController::DebugLog(Name + ": a hero stands without a way on; the turn goes on");
+            if (hero) {
+                hero->StopMove(false);
+                MarkDoneForTurn(hero);
+            }
+            Execute(true);
+        }
+        return;
+    }
     // A modal screen (shop, hero) keeps Space from ending the turn behind it.
     const InputState& input = GetWorld().Input();
-    if (!IsMine || !input.KeyPressed("Space") || input.ModalOpen) return;
-    MainController* main = MainController::CurrentMainController.Get();
-    if (main && main->TargetPlayerController.Get() == this) NextPlayerController();
+    if (!IsMine || IsComputerPlayed() || !input.KeyPressed("Space") || input.ModalOpen) return;
+    if (acting) NextPlayerController();
 }
 
 bool PlayerController::IsUserPlayer() const {
@@ -358,17 +384,30 @@ void PlayerController::ReloadAllEffects(bool nextDay) {
 }
 
 void PlayerController::DeactivateAllHeroVisor() {
-    // Every hero's vision volume is switched off here once heroes carry one.
+    for (const Ref<DrawPath>& hero : MapHeroes)
+        if (AiHeroController* vision = hero ? hero->AiHeroController() : nullptr) vision->Object().SetActive(false);
+}
+
+bool PlayerController::IsComputerPlayed() const {
+    if (!IsMine) return true;
+    MainController* main = MainController::CurrentMainController.Get();
+    return main && main->Autoplay && main->UserPlayerController.Get() == this;
 }
 
 void PlayerController::Execute(bool resetTargetHero) {
-    if (IsMine)
-        ExecuteHumanTurn(resetTargetHero);
-    else
-        ExecuteComputerTurn();
+    if (!IsMine) {
+        ExecuteComputerTurn(resetTargetHero);
+        return;
+    }
+    // The human player's turn starts (Execute(false) from the end of the previous turn); while
+    // the game plays itself, the computer rule then plays it and every later call continues it.
+    bool autoplay = IsComputerPlayed();
+    if (!autoplay || !resetTargetHero) ExecuteHumanTurn(resetTargetHero);
+    if (autoplay) ExecuteComputerTurn(true);
 }
 
 void PlayerController::ExecuteHumanTurn(bool resetTargetHero) {
+    _computerTurn = false;
     if (resetTargetHero) SetTargetMapHero(nullptr);
     if (MainController* main = MainController::CurrentMainController.Get()) {
         main->NextDay();
@@ -398,18 +437,298 @@ void PlayerController::LearnSkillsForAi() {
     }
 }
 
-void PlayerController::ExecuteComputerTurn() {
-    LearnSkillsForAi();
-    // Until computer players choose moves, a computer player has no hero to move and passes its
-    // turn at once, in a delayed step so that a chain of players never nests calls.
+namespace {
+bool IsWounded(UniteSquad& squad) {
+    for (const Ref<UniteProperties>& unit : squad.Unites)
+        if (unit && (!unit->IsAlive(true) || unit->Hp < unit->MaxHp)) return true;
+    return false;
+}
+
+bool HasActiveObject(const DrawPath* hero) { return hero && hero->Object().ActiveInHierarchy(); }
+}  // namespace
+
+void PlayerController::ProcessHealSquads(const std::vector<UniteSquad*>& squads) {
+    for (UniteSquad* squad : squads) {
+        if (!squad) continue;
+        std::vector<Ref<UniteProperties>> units = squad->Unites;
+        for (const Ref<UniteProperties>& unit : units)
+            if (unit && !unit->IsAlive(true)) ChangeGoldTo(unit->ResurrectForMoney(Gold()));
+        for (const Ref<UniteProperties>& unit : units)
+            if (unit && unit->Hp < unit->MaxHp) ChangeGoldTo(unit->HealForMoney(Gold()));
+    }
+}
+
+void PlayerController::ProcessHireUnitsToSquads(const std::vector<UniteSquad*>& squads) {
+    for (UniteSquad* squad : squads) {
+        if (!squad || !squad->InCastle) continue;
+        if (squad->GetCountEmployedPositions() >= squad->GetMaxCountUnites()) continue;
+        DrawPath* hero = squad->GetComponentInParent<DrawPath>();
+        MapCastle* castle = hero ? hero->LastCastle.Get() : nullptr;
+        if (castle) castle->HireRandomUnit(squad);
+    }
+}
+
+bool PlayerController::NeedsRest(UniteSquad& squad) {
+    return IsWounded(squad) || squad.GetCountEmployedPositions() < squad.GetMaxCountUnites();
+}
+
+glm::vec3 PlayerController::ReferencePoint(DrawPath& hero) const {
+    if (MapCastle* capital = CapitalCityCastle()) return capital->GetTransform().Position();
+    return hero.GetTransform().Position();
+}
+
+std::vector<MapCastle*> PlayerController::FreeCastlesByDistance(const glm::vec3& reference) const {
+    std::vector<MapCastle*> free;
+    for (const Ref<MapCastle>& castle : MapCastles)
+        if (castle && !castle->HeroUniteSquad) free.push_back(castle.Get());
+    std::stable_sort(free.begin(), free.end(), [&reference](MapCastle* a, MapCastle* b) {
+        return glm::distance(a->GetTransform().Position(), reference) <
+               glm::distance(b->GetTransform().Position(), reference);
+    });
+    return free;
+}
+
+std::vector<SceneObject*> PlayerController::AiDestinations() const {
+    std::vector<SceneObject*> destinations;
+    for (const Ref<SceneObject>& target : PriorityTargets)
+        if (target) destinations.push_back(target.Get());
+    if (!destinations.empty()) return destinations;
+    for (MapCastle* castle : ForeignCastles())
+        if (!IsAIException(&castle->Object())) destinations.push_back(&castle->Object());
+    if (Gold() > MINE_TARGET_GOLD && !NeedsExceptAllMines)
+        for (MapGoldMine* mine : ForeignMapGoldMines()) destinations.push_back(&mine->Object());
+    return destinations;
+}
+
+SceneObject* PlayerController::ChooseDestination(const std::vector<SceneObject*>& destinations,
+                                                 const glm::vec3& reference) {
+    if (destinations.empty()) return nullptr;
+    std::size_t nearest = 0;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < destinations.size(); ++i) {
+        float d = glm::distance(destinations[i]->GetTransform().Position(), reference);
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = i;
+        }
+    }
+    std::vector<SceneObject*> candidates;
+    for (SceneObject* destination : destinations)
+        if (glm::distance(destination->GetTransform().Position(), reference) < nearestDistance + TARGET_TOLERANCE)
+            candidates.push_back(destination);
+    if (candidates.size() <= 1) return destinations[nearest];
+    return candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+void PlayerController::NextTargetMapHeroForAi() {
+    DrawPath* current = TargetMapHero.Get();
+    if (current && current->IsRunnig()) return;
+    std::vector<DrawPath*> candidates;
+    for (const Ref<DrawPath>& entry : MapHeroes) {
+        DrawPath* hero = entry.Get();
+        if (!hero || hero->Deactiveted || !HasActiveObject(hero)) continue;
+        UniteSquad* squad = hero->CurrentUniteSquad();
+        // A garrisoned hero stays in its castle until it is healed.
+        if (squad && squad->InCastle && IsWounded(*squad)) continue;
+        candidates.push_back(hero);
+    }
+    if (candidates.empty()) return;
+    if (current) {
+        if (NavAgent* agent = current->Agent.Get()) agent->SetEnabled(false);
+        SetTargetMapHero(Neighbour(candidates, current, true));
+        return;
+    }
+    DrawPath* first = nullptr;
+    for (DrawPath* hero : candidates)
+        if (hero->CurrentStrokeRange > 0.0f) {
+            first = hero;
+            break;
+        }
+    SetTargetMapHero(first);
+}
+
+bool PlayerController::TryHireHeroForAi() {
+    if (NeedsNoHire || _wasHiringHero || Gold() <= HERO_HIRE_GOLD) return false;
+    int heroes = static_cast<int>(std::count_if(MapHeroes.begin(), MapHeroes.end(),
+                                                [](const Ref<DrawPath>& hero) { return HasActiveObject(hero.Get()); }));
+    if (heroes >= HERO_HIRE_COUNT) return false;
+    std::vector<MapCastle*> free;
+    for (const Ref<MapCastle>& castle : MapCastles)
+        if (castle && !castle->HeroUniteSquad) free.push_back(castle.Get());
+    if (free.empty()) return false;
+    MapCastle* castle = free[static_cast<std::size_t>(Random::Range(0, static_cast<int>(free.size())))];
+    std::vector<std::string> templates = castle->AvailableHeroesSquadsPrefabsToHire();
+    if (templates.empty()) return false;
+    const std::string& path = templates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(templates.size())))];
+    int gold = Gold();
+    UniteSquad* squad = nullptr;
+    ChangeGoldTo(castle->HireUniteForMoney(gold, path, squad));
+    DrawPath* hero = squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
+    if (squad && !hero) {
+        // A squad without a map hero cannot stand in the castle: it leaves and the gold comes back.
+        ChangeGoldTo(gold);
+        SceneObject* root = &squad->Object();
+        while (root->Parent()) root = root->Parent();
+        root->SetActive(false);
+        GetWorld().Destroy(root);
+        return false;
+    }
+    if (!hero || Gold() >= gold) return false;
+    _wasHiringHero = true;
+    castle->HeroUniteSquad = squad;
+    hero->PlayerController = this;
+    hero->ShowFlag(Color);
+    hero->HeroToGarrison(castle);
+    MapHeroes.emplace_back(hero);
+    castle->HireRandomSquad(squad);
+    if (::SphereCollider* sphere = hero->SphereCollider.Get()) sphere->SetEnabled(false);
+    if (IsMine)
+        if (FogOfWar* fog = FogOfWar::Instance.Get())
+            if (FogOfWarObject* light = hero->GetComponentInChildren<FogOfWarObject>()) fog->AddNewLight(light);
+    MainController::DebugLog(Name + ": hires the hero \"" + path + "\" in \"" + castle->Name + "\" for " +
+                             std::to_string(gold - Gold()) + " gold");
+    return true;
+}
+
+bool PlayerController::IsDoneForTurn(const DrawPath* hero) const { return hero && Contains(_doneForTurn, hero); }
+
+void PlayerController::MarkDoneForTurn(DrawPath* hero) {
+    if (hero && !IsDoneForTurn(hero)) _doneForTurn.emplace_back(hero);
+}
+
+void PlayerController::SendHero(DrawPath& hero, SceneObject& destination) {
+    auto it =
+        std::find_if(_decisions.begin(), _decisions.end(), [&hero](const auto& e) { return e.first.Get() == &hero; });
+    if (it == _decisions.end()) it = _decisions.insert(_decisions.end(), {Ref<DrawPath>(&hero), 0});
+    if (++it->second >= MAX_DECISIONS_PER_HERO) MarkDoneForTurn(&hero);
+    _idleSeconds = 0.0;
+    glm::vec3 point = hero.GetHitPoint(&destination);
+    hero.SetDestination(point, true);
+}
+
+void PlayerController::EndComputerTurn() {
+    _wasHiringHero = false;
+    _computerTurn = false;
+    _decisions.clear();
+    _doneForTurn.clear();
+    _idleSeconds = 0.0;
+    // In a delayed step, so that a chain of players passing at once never nests calls.
     GetWorld().After(*this, EXECUTE_DELAY, [this] {
         MainController* main = MainController::CurrentMainController.Get();
         if (main && main->TargetPlayerController.Get() == this) NextPlayerController();
     });
 }
 
+bool PlayerController::BattleInProgress() const {
+    for (BattleController* battle : GetWorld().FindAll<BattleController>()) {
+        if (battle->BattleState == BattleController::BattleStates::Battle) return true;
+        if (battle->BattleState == BattleController::BattleStates::End && !battle->IsReturnedToMap()) return true;
+    }
+    for (const Ref<PlayerController>& player : MainController::CurrentMainController
+                                                   ? MainController::CurrentMainController->PlayerControllers
+                                                   : std::vector<Ref<PlayerController>>{})
+        if (player)
+            for (const Ref<DrawPath>& hero : player->MapHeroes)
+                if (hero && hero->InBattle) return true;
+    return false;
+}
+
+void PlayerController::ExecuteComputerTurn(bool resetTargetHero) {
+    MainController* main = MainController::CurrentMainController.Get();
+    if (!main || main->TargetPlayerController.Get() != this) return;  // a late step of a turn that ended
+    // A decision waits for the battle being fought; its end continues the turn.
+    if (BattleInProgress()) return;
+    _computerTurn = true;
+    _idleSeconds = 0.0;
+    if (resetTargetHero) SetTargetMapHero(nullptr);
+    MainController::DebugLog("День " + std::to_string(main->Day) + ". Ход игрока " + Object().Name);
+    for (const Ref<DrawPath>& hero : MapHeroes)
+        if (hero && !hero->Deactiveted)
+            if (AiHeroController* vision = hero->AiHeroController()) vision->Object().SetActive(true);
+
+    std::vector<UniteSquad*> heroSquads;
+    std::vector<UniteSquad*> garrisons;
+    for (const Ref<MapCastle>& castle : MapCastles) {
+        if (!castle) continue;
+        if (UniteSquad* squad = castle->HeroUniteSquad.Get()) heroSquads.push_back(squad);
+        if (UniteSquad* garrison = castle->CastleGarrisonUniteSquad.Get()) garrisons.push_back(garrison);
+    }
+    std::vector<UniteSquad*> wounded;
+    for (UniteSquad* squad : heroSquads)
+        if (IsWounded(*squad)) wounded.push_back(squad);
+    ProcessHealSquads(wounded);
+    std::vector<UniteSquad*> short_;
+    for (UniteSquad* squad : heroSquads)
+        if (squad->GetCountEmployedPositions() < squad->GetMaxCountUnites()) short_.push_back(squad);
+    ProcessHireUnitsToSquads(short_);
+    ProcessHealSquads(garrisons);
+    for (const Ref<MapCastle>& castle : std::vector<Ref<MapCastle>>(MapCastles))
+        if (castle && castle->CastleGarrisonUniteSquad && Gold() > GARRISON_HIRE_GOLD && !NeedsNoHire)
+            castle->HireRandomSquad(castle->CastleGarrisonUniteSquad.Get());
+    TryHireHeroForAi();
+
+    // The hero to move: the selected one while it has allowance, else the next one that can
+    // still move this turn.
+    auto canMove = [this](DrawPath* hero) {
+        return hero && HasActiveObject(hero) && !hero->Deactiveted && hero->CurrentStrokeRange > 0.0f &&
+               !IsDoneForTurn(hero);
+    };
+    DrawPath* hero = TargetMapHero.Get();
+    if (!canMove(hero)) {
+        NextTargetMapHeroForAi();
+        DrawPath* first = TargetMapHero.Get();
+        for (std::size_t tries = 0; tries < MapHeroes.size() && TargetMapHero && !canMove(TargetMapHero.Get());
+             ++tries) {
+            NextTargetMapHeroForAi();
+            if (TargetMapHero.Get() == first) break;
+        }
+        hero = TargetMapHero.Get();
+        if (!canMove(hero)) {
+            if (hero && hero->IsRunnig()) return;  // its stop continues the turn
+            SetTargetMapHero(nullptr);
+            hero = nullptr;
+        }
+    }
+    if (!hero) {
+        EndComputerTurn();
+        return;
+    }
+
+    // The computer learns the skills its heroes have points for.
+    LearnSkillsForAi();
+    UniteSquad* squad = hero->CurrentUniteSquad();
+
+    glm::vec3 reference = ReferencePoint(*hero);
+    std::vector<SceneObject*> destinations = AiDestinations();
+    std::vector<MapCastle*> home = FreeCastlesByDistance(reference);
+    bool goHome = destinations.empty() || (squad && NeedsRest(*squad) && !home.empty());
+    if (!goHome) {
+        SendHero(*hero, *ChooseDestination(destinations, reference));
+        return;
+    }
+    if (home.empty()) {
+        // Nothing to aim at and no castle to rest in: the hero is done for this turn.
+        MarkDoneForTurn(hero);
+        WaitAndExecute();
+        return;
+    }
+    auto last = std::find(home.begin(), home.end(), hero->LastCastle.Get());
+    MapCastle* castle = (last == home.end() || last + 1 == home.end()) ? home.front() : *(last + 1);
+    if (squad && squad->InCastle && castle == hero->LastCastle.Get()) {
+        // Resting already in the castle it would walk to: it stays there for this turn.
+        MarkDoneForTurn(hero);
+        WaitAndExecute();
+        return;
+    }
+    SendHero(*hero, castle->Object());
+}
+
 void PlayerController::WaitAndExecute(double seconds) {
-    GetWorld().After(*this, seconds, [this] { Execute(true); });
+    ++_pendingExecutes;
+    GetWorld().After(*this, seconds, [this] {
+        --_pendingExecutes;
+        Execute(true);
+    });
 }
 
 void PlayerController::NextPlayerController() {

@@ -16,6 +16,7 @@ class MapGoldMine;
 class MapPresenter;
 class RaceOfUnites;
 class SceneObject;
+class UniteSquad;
 
 // One player of a mission game, human (IsMine) or computer: its heroes, castles and gold mines,
 // its gold and daily income, and its selection of a hero and a castle with the map-screen display
@@ -29,7 +30,14 @@ public:
     static constexpr int CASTLE_GOLD_PER_DAY = 50;  // daily income per owned castle
     static constexpr int BASE_GOLD_PER_DAY = 50;    // every player's income, even with nothing owned
     static constexpr const char* DEFAULT_ICON_PATH = "Prefabs/UI/ui_sprites/person1";
-    static constexpr double EXECUTE_DELAY = 0.01;  // seconds before a delayed Execute runs
+    static constexpr double EXECUTE_DELAY = 0.01;         // seconds before a delayed Execute runs
+    static constexpr int GARRISON_HIRE_GOLD = 600;        // computer player: above this, garrisons are filled up
+    static constexpr int HERO_HIRE_GOLD = 1500;           // computer player: above this, a hero is hired
+    static constexpr int HERO_HIRE_COUNT = 2;             // computer player: below this many heroes, a hero is hired
+    static constexpr int MINE_TARGET_GOLD = 300;          // computer player: above this, gold mines are destinations
+    static constexpr float TARGET_TOLERANCE = 100.0f;     // world units around the nearest destination
+    static constexpr int MAX_DECISIONS_PER_HERO = 8;      // sendings of one hero in one turn at most
+    static constexpr double IDLE_DECISION_SECONDS = 2.0;  // a computer hero standing this long is decided on again
 
     int MainControllerIndex = 0;  // position in MainController::PlayerControllers
     std::vector<Ref<DrawPath>> MapHeroes;
@@ -117,6 +125,31 @@ public:
     void WaitAndExecute() { WaitAndExecute(EXECUTE_DELAY); }
     // Ends this player's turn.
     void NextPlayerController();
+    // The player's moves are chosen by the computer rule: a computer player, or the human player
+    // while the game plays itself (MainController::Autoplay).
+    bool IsComputerPlayed() const;
+
+    // Computer turn, one pass each: resurrects, then heals every unit, paid from the gold.
+    void ProcessHealSquads(const std::vector<UniteSquad*>& squads);
+    // Hires one unit into each squad in a castle that has a free position (its hero's LastCastle).
+    void ProcessHireUnitsToSquads(const std::vector<UniteSquad*>& squads);
+    // Chooses the computer hero to move next (nothing while the selected one runs).
+    void NextTargetMapHeroForAi();
+    // The destinations of a computer decision: the existing priority targets, else the foreign
+    // castles not excepted followed (above MINE_TARGET_GOLD, unless all mines are excepted) by the
+    // foreign gold mines.
+    std::vector<SceneObject*> AiDestinations() const;
+    // The destination drawn among those closer to the reference point than the nearest one plus
+    // TARGET_TOLERANCE; none for an empty list.
+    static SceneObject* ChooseDestination(const std::vector<SceneObject*>& destinations, const glm::vec3& reference);
+    // The squad has a dead or wounded unit, or a free position.
+    static bool NeedsRest(UniteSquad& squad);
+    // The owned castles without a garrisoned hero, nearest to the reference point first.
+    std::vector<MapCastle*> FreeCastlesByDistance(const glm::vec3& reference) const;
+    // The computer turn's reference point: the capital, else the hero's position.
+    glm::vec3 ReferencePoint(DrawPath& hero) const;
+    // Hires a hero in a castle without a garrisoned hero when the rules allow (once a turn).
+    bool TryHireHeroForAi();
 
     // Gives heroes and castles to this player and applies the scene's selection again.
     void Init();
@@ -133,7 +166,16 @@ private:
     // The running game's presenter while this is its human player; none otherwise.
     MapPresenter* UserPresenter() const;
     void ExecuteHumanTurn(bool resetTargetHero);
-    void ExecuteComputerTurn();
+    void ExecuteComputerTurn(bool resetTargetHero);
+    // Sends the hero to the object with an immediate run and counts the decision.
+    void SendHero(DrawPath& hero, SceneObject& destination);
+    // The hero is done for this turn: it moved too often, found nothing or stood still.
+    bool IsDoneForTurn(const DrawPath* hero) const;
+    void MarkDoneForTurn(DrawPath* hero);
+    // The computer turn ends: the per-turn records are cleared and the next player acts.
+    void EndComputerTurn();
+    // A battle is being fought or its result waits to be confirmed.
+    bool BattleInProgress() const;
     // Every hero with skill points learns the computer's choice of skill
     // (AvailableEffectsLevelOfHero::GetAvailableWithMaxPriority) until it has no points or no
     // skill is left on offer.
@@ -149,4 +191,12 @@ private:
     long long _goldSpending = 0;
     std::vector<Ref<SceneObject>> _aiExceptions;  // union of the four exception lists
     Ref<::RaceOfUnites> _raceOfUnites;
+    bool _wasHiringHero = false;  // a hero was hired in the current computer turn
+    // Per computer turn: how often each hero was sent, and the heroes done for the turn.
+    std::vector<std::pair<Ref<DrawPath>, int>> _decisions;
+    std::vector<Ref<DrawPath>> _doneForTurn;
+    bool _computerTurn = false;         // a computer turn of this player is under way
+    int _pendingExecutes = 0;           // delayed Execute steps not yet run
+    double _idleSeconds = 0.0;          // time the computer turn has stood without a moving hero
+    glm::vec3 _lastHeroPosition{0.0f};  // the selected hero's position at the previous frame tick
 };

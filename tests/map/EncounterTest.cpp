@@ -1,3 +1,4 @@
+#include "map/MapEventRecorder.h"
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
 
@@ -470,4 +471,27 @@ TEST(Encounter, TwoComputerPlayersFightUnshownAndTheViewStaysOnTheMap) {
     EXPECT_EQ(std::minmax(record.AttackerPlayer, record.DefenderPlayer), std::minmax(-1, 1))
         << "the wolves fight for nobody";
     e.battle->SetPresenter(nullptr);
+}
+
+// A battle the human player takes no part in is told in the message line; one the human player
+// fights is not told that way.
+TEST(Encounter, ABattleWithoutTheHumanPlayerIsReportedAsFoughtOutOfSight) {
+    struct Case {
+        const char* Attacker;
+        std::vector<std::string> Lines;
+    };
+    for (const Case& c : {Case{"h2", {"UserLine Out of sight: h2 against Wolves, h2 won."}}, Case{"h1", {}}}) {
+        SCOPED_TRACE(c.Attacker);
+        Encounters e;
+        MapEventRecorder recorder;
+        MainController::CurrentMainController->SetPresenter(&recorder);
+        e.Arm(std::string(c.Attacker) + "-leader", 500);
+        ASSERT_TRUE(e.Wolves()->CreateBattle(e.SquadOf(c.Attacker), false));
+        ASSERT_TRUE(e.FightToTheEnd());
+        std::vector<std::string> told;
+        for (const std::string& line : recorder.Starting("UserLine "))
+            if (line.find("Out of sight") != std::string::npos) told.push_back(line);
+        EXPECT_EQ(told, c.Lines);
+        MainController::CurrentMainController->SetPresenter(nullptr);
+    }
 }

@@ -17,8 +17,8 @@ using namespace map_scenes;
 
 namespace {
 // The human player's heroes "hero" (with a bag) and "hero2", a castle and a mine; a computer
-// player with the hero "orc"; a shop with goods east of "hero" and a neutral squad north-east of
-// it; the full map screen.
+// player with the hero "orc", held back so that the computer's turns pass without moves; a shop
+// with goods east of "hero" and a neutral squad north-east of it; the full map screen.
 std::string MapGame(const std::string& heroAttributes) {
     std::string hero = Hero("hero", "10 0 10", heroAttributes);
     hero.replace(hero.find("<NavAgent/>"), 11, "<NavAgent/><Inventory/>");
@@ -28,8 +28,8 @@ std::string MapGame(const std::string& heroAttributes) {
                         TargetMapHero="#hero" MapCastles="#castle" TargetMapCastle="#castle" PlayerGoldMines="#mine" Color="0 0 1 1"/></Object>
                     <Object name="orcs" id="orcs"><PlayerController MapHeroes="#orc" TargetMapHero="#orc"
                         MapCastles="#orcCastle" TargetMapCastle="#orcCastle" Color="1 0 0 1"/></Object>)" +
-        hero + Hero("hero2", "10 0 40", heroAttributes) + Hero("orc", "50 0 50") + Castle("castle", "10 0 25") +
-        Castle("orcCastle", "50 0 30") + Mine("mine", "50 0 10") +
+        hero + Hero("hero2", "10 0 40", heroAttributes) + Hero("orc", "50 0 50", "Deactiveted=\"true\"") +
+        Castle("castle", "10 0 25") + Castle("orcCastle", "50 0 30") + Mine("mine", "50 0 10") +
         R"(<Object name="shop" id="shop" position="20 0 10"><MapShop/><Inventory/><BoxCollider Size="3 3 3"/></Object>
                     <Object name="bandits" id="bandits" position="30 0 30"><MapUnite Name="bandits"/><BoxCollider Size="1 2 1"/>
                       <Object name="bandits-squad"><UniteSquad/><Object name="bandit"><UniteProperties Hp="20"/></Object></Object>
@@ -79,7 +79,7 @@ TEST_F(MapPresenterCalls, ANewDayShowsTheDayPanelWithTheIncomeOnceTheGoldIsPaid)
     std::vector<std::string> shown = recorder.Events();
     std::erase_if(shown, [](const std::string& event) { return event.rfind("DebugLine", 0) == 0; });
     EXPECT_EQ(shown.back(), "EnemyTurnShown on") << "the computer player's turn runs in a later step";
-    ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 2.0));
+    ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 120.0));
 
     // Only the human player's gold reaches the resources panel.
     EXPECT_EQ(recorder.Starting("ResourcesChanged"), (std::vector<std::string>{"ResourcesChanged gold=700 day=2"}));
@@ -211,7 +211,7 @@ TEST(HeadlessMapGame, PlaysDaysWithoutTouchingTheMapScreen) {
     ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
     for (int day = 2; day <= 3; ++day) {
         main->NextPlayersExecute();
-        ASSERT_TRUE(world.RunUntil([&] { return main->Day == day; }, 2.0)) << "day " << day;
+        ASSERT_TRUE(world.RunUntil([&] { return main->Day == day; }, 120.0)) << "day " << day;
     }
     EXPECT_EQ(human->Gold(), 500 + 2 * 200);
     auto text = [&](const char* name) { return world->Find(name, true)->GetComponent<Text>()->Value; };

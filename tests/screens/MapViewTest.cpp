@@ -62,14 +62,14 @@ TEST(MapView, AttachesOnceReportsPartsItCannotShowAndLetsGoWhenRemoved) {
     EXPECT_EQ(world->Find("money")->GetComponent<Text>()->Value, "320");
     main->NextPlayersExecute();  // the missing pulse is simply not stopped
     EXPECT_TRUE(world->Find("enemyPanel", true)->ActiveSelf());
-    ASSERT_TRUE(world.RunUntil([&] { return main->Day == 2; }, 2.0));
+    ASSERT_TRUE(world.RunUntil([&] { return main->Day == 2; }, 120.0));
     EXPECT_EQ(world->Find("money")->GetComponent<Text>()->Value, "370");
 
     world->DestroyComponent(view);
     world.Frames(1);
     EXPECT_EQ(main->Presenter(), nullptr) << "the game shows nothing once its view is gone";
     main->NextPlayersExecute();
-    ASSERT_TRUE(world.RunUntil([&] { return main->Day == 3; }, 2.0));
+    ASSERT_TRUE(world.RunUntil([&] { return main->Day == 3; }, 120.0));
     EXPECT_EQ(world->Find("human")->GetComponent<PlayerController>()->Gold(), 420);
     EXPECT_EQ(world->Find("money")->GetComponent<Text>()->Value, "370");
 }

@@ -64,7 +64,7 @@ public:
     bool PlayOneDay() {
         int day = Main()->Day;
         Main()->NextPlayersExecute();
-        return W().RunUntil([&] { return Main()->Day == day + 1; }, 2.0);
+        return W().RunUntil([&] { return Main()->Day == day + 1; }, 120.0);  // computer heroes walk their turns
     }
 
     MapTestWorld& W() { return *_world; }

@@ -23,16 +23,16 @@ const char* PLAYERS = R"(
   <Object name="orcs" id="orcs"><PlayerController MapHeroes="#orc" MapCastles="#orcCastle1;#orcCastle2" Color="1 0 0 1"/></Object>
   <Object name="undead" id="undead"><PlayerController MapHeroes="#ghost" Color="0.5 0 0.5 1"/></Object>)";
 
-// A human player with two heroes, a castle and a mine, and two computer players, on the full
-// map screen.
+// A human player with two heroes, a castle and a mine, and two computer players whose heroes are
+// held back (their turns pass without moves), on the full map screen.
 class Turns : public ::testing::Test {
 protected:
     void Load(const std::string& heroAttributes = "", const std::string& screen = SCREEN) {
         std::string body = std::string(MAIN_CONTROLLER) + FIELD + screen + PLAYERS +
                            map_scenes::Hero("hero", "10 0 10", heroAttributes) + map_scenes::Hero("hero2", "15 0 10") +
-                           map_scenes::Hero("orc", "40 0 40") + map_scenes::Hero("ghost", "50 0 10") +
-                           Castle("castle", "10 0 30") + Castle("orcCastle1", "40 0 30") +
-                           Castle("orcCastle2", "50 0 30") + Mine("mine", "20 0 50");
+                           map_scenes::Hero("orc", "40 0 40", "Deactiveted=\"true\"") +
+                           map_scenes::Hero("ghost", "50 0 10", "Deactiveted=\"true\"") + Castle("castle", "10 0 30") +
+                           Castle("orcCastle1", "40 0 30") + Castle("orcCastle2", "50 0 30") + Mine("mine", "20 0 50");
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
         world.Frames(1);
@@ -48,12 +48,12 @@ protected:
     bool PlayOneDay() {
         int day = Main()->Day;
         world->Find("nextStep")->GetComponent<Button>()->Click();
-        return world.RunUntil([&] { return Main()->Day == day + 1; }, 2.0);
+        return world.RunUntil([&] { return Main()->Day == day + 1; }, 120.0);
     }
     bool PlayOneDayWithoutButton() {
         int day = Main()->Day;
         Main()->NextPlayersExecute();
-        return world.RunUntil([&] { return Main()->Day == day + 1; }, 2.0);
+        return world.RunUntil([&] { return Main()->Day == day + 1; }, 120.0);
     }
     static std::map<std::string, std::string> Templates() {
         auto templates = MarkerTemplates();
@@ -100,7 +100,7 @@ TEST_F(Turns, EndingTheHumanTurnRunsTheComputerTurnsAndStartsDayTwoWithIncome) {
     EXPECT_TRUE(SphereOn("hero"));
     EXPECT_FALSE(SphereOn("orc"));
 
-    ASSERT_TRUE(world.RunUntil([&] { return Main()->TargetPlayerController.Get() == Player("human"); }, 1.0));
+    ASSERT_TRUE(world.RunUntil([&] { return Main()->TargetPlayerController.Get() == Player("human"); }, 120.0));
     EXPECT_EQ(Main()->Day, 2);
     EXPECT_EQ(Player("human")->Gold(), 500 + 50 + 100 + 50);
     EXPECT_EQ(Player("orcs")->Gold(), 500 + 100 + 50);
@@ -153,7 +153,7 @@ TEST_F(Turns, SpaceEndsTheHumanTurn) {
     Load();
     world.PressKey("Space");
     EXPECT_NE(Main()->TargetPlayerController.Get(), Player("human"));
-    ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 1.0));
+    ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 2; }, 120.0));
 }
 
 TEST_F(Turns, SpaceWaitsWhileAModalScreenShows) {

@@ -7,6 +7,7 @@
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
+#include "missions/MissionController.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -102,8 +103,9 @@ void MainController::Start() {
     for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
         if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
     if (_presenter) _presenter->ResourcesChanged();
-    // Mission objectives start here, and a saved game is restored or a new one saved, once
-    // missions and saves exist.
+    // The mission objectives start here; a saved game is restored or a new one saved once saves
+    // exist.
+    if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
 }
 
 void MainController::OnDestroy() {
@@ -187,7 +189,7 @@ void MainController::NextDay() {
         if (UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr)
             DailyBonusEffects::Renew(*garrison, true, *this, castle->Name, true);
     }
-    // The mission objectives are re-evaluated here once those exist.
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
     if (_presenter) {
         _presenter->DayStarted(TargetPlayerController.Get());
         _presenter->EnemyTurnShown(false);

@@ -23,16 +23,16 @@ void TurnHero::Activate() {
         Ref<PlayerController> player(old->PlayerController.Get());
         if (CameraMove1* camera = player ? player->MainCameraMove.Get() : nullptr) camera->SetTarget(&fresh->Object());
         GetWorld().After(*this, TurnDelay, [this, player] {
-            ::DrawPath* old = OldDrawPath.Get();
-            ::DrawPath* fresh = NewDrawPath.Get();
-            if (!old || !fresh) return;
-            old->Object().SetActive(false);
-            fresh->Object().SetActive(true);
+            ::DrawPath* leaving = OldDrawPath.Get();
+            ::DrawPath* coming = NewDrawPath.Get();
+            if (!leaving || !coming) return;
+            leaving->Object().SetActive(false);
+            coming->Object().SetActive(true);
             if (PlayerController* owner = player.Get()) {
-                auto found = std::find(owner->MapHeroes.begin(), owner->MapHeroes.end(), old);
+                auto found = std::find(owner->MapHeroes.begin(), owner->MapHeroes.end(), leaving);
                 if (found != owner->MapHeroes.end()) owner->MapHeroes.erase(found);
-                owner->MapHeroes.emplace_back(fresh);
-                fresh->PlayerController = owner;
+                owner->MapHeroes.emplace_back(coming);
+                coming->PlayerController = owner;
             }
         });
     });

@@ -197,7 +197,9 @@ TEST_F(Triggers, AHeroGoesOverToAnotherPlayerListedOnce) {
         EXPECT_TRUE(Reached()) << "the queue goes on at once";
         EXPECT_EQ(orc->PlayerController.Get(), Player(c.NewPlayer));
         EXPECT_TRUE(Lists(Player(c.NewPlayer), orc));
-        if (std::string(c.NewPlayer) != "orcs") EXPECT_FALSE(Lists(Player("orcs"), orc));
+        if (std::string(c.NewPlayer) != "orcs") {
+            EXPECT_FALSE(Lists(Player("orcs"), orc));
+        }
         EXPECT_FALSE(orc->SphereCollider->Enabled());
         EXPECT_EQ(world->Find("Spark"), nullptr);
         world.Advance(1.1);

@@ -7,7 +7,9 @@
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
+#include "missions/DialogAction.h"
 #include "missions/MissionController.h"
+#include "missions/SimpleGetArtifactAction.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -92,6 +94,20 @@ void MainController::Awake() {
     }
 }
 
+namespace {
+// Artefact and dialog objectives are numbered 0..n-1 in scene order, each kind on its own.
+template <class Action>
+void NumberActions(World& world) {
+    int index = 0;
+    for (Action* action : world.FindAll<Action>(true)) action->MainControllerIndex = index++;
+}
+
+void NumberMissionActions(World& world) {
+    NumberActions<SimpleGetArtifactAction>(world);
+    NumberActions<DialogAction>(world);
+}
+}  // namespace
+
 void MainController::Start() {
     Id = Guid::NewGuid();
     CurrentMainController = this;
@@ -105,6 +121,7 @@ void MainController::Start() {
     if (_presenter) _presenter->ResourcesChanged();
     // The mission objectives start here; a saved game is restored or a new one saved once saves
     // exist.
+    NumberMissionActions(GetWorld());
     if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
 }
 

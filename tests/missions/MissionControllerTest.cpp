@@ -276,3 +276,21 @@ TEST_F(Missions, AnActionListEntryThatNamesNoActionIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Missions, ArtefactAndDialogActionsAreNumberedPerKindAndDrawAnIdentity) {
+    Load(R"(SequentialActions="#g1;#d1;#g2;#d2")",
+         Action("g1", "SimpleGetArtifactAction", R"(MainControllerIndex="7")") + Action("d1", "DialogAction") +
+             Action("g2", "SimpleGetArtifactAction") + Action("d2", "DialogAction") + Action("s", "SurviveAction"));
+    EXPECT_EQ(Get<BaseAction>("g1")->MainControllerIndex, 0);
+    EXPECT_EQ(Get<BaseAction>("g2")->MainControllerIndex, 1);
+    EXPECT_EQ(Get<BaseAction>("d1")->MainControllerIndex, 0);
+    EXPECT_EQ(Get<BaseAction>("d2")->MainControllerIndex, 1);
+    EXPECT_FALSE(Get<BaseAction>("g1")->Id.IsEmpty());
+    EXPECT_NE(Get<BaseAction>("g1")->Id, Get<BaseAction>("g2")->Id);
+    EXPECT_FALSE(Get<BaseAction>("d1")->Id.IsEmpty());
+    EXPECT_TRUE(Get<BaseAction>("s")->Id.IsEmpty()) << "the other kinds keep the empty identity";
+}
+
+}  // namespace

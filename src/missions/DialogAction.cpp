@@ -13,7 +13,8 @@
 void DialogAction::Awake() { Id = Guid::NewGuid(); }
 
 void DialogAction::Init(MissionController* owner) {
-    BaseAction::Init(owner);
+    // Started by a trigger while it is the mission's current action, it keeps the mission.
+    if (owner || !_owner) BaseAction::Init(owner);
     _running = true;
     MissionController* mission = owner ? owner : MissionController::Current();
     if (MissionPresenter* presenter = mission ? mission->Presenter() : nullptr) {

@@ -14,8 +14,9 @@ public:
     std::vector<std::string> Messages;         // lookup keys of the messages, in reading order
     Ref<::TriggerForAction> TriggerForAction;  // the trigger that started the dialog; none otherwise
 
-    // Starts the dialog (owner: the mission, or none when a trigger starts it). Without a screen
-    // to show it the dialog counts as read at once.
+    // Starts the dialog (owner: the mission, or none when a trigger starts it; a dialog the
+    // mission started keeps its mission). Without a screen to show it the dialog counts as read
+    // at once.
     void Init(MissionController* owner) override;
     bool IsTriggerToNextSequentialAction() override { return false; }
     // The last message has been passed: the mission (when owned) and the trigger move on.

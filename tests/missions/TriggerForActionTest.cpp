@@ -123,6 +123,20 @@ TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {
     EXPECT_FALSE(Reached()) << "without a dialog the queue stops";
 }
 
+TEST_F(Triggers, ADialogThatIsAlsoTheCurrentObjectiveAdvancesBothWhenRead) {
+    ASSERT_TRUE(world->LoadSceneFromText(Game(R"(SequentialActions="#talk;#survive")",
+                                              R"(<Object name="talk" id="talk"><DialogAction/></Object>)" +
+                                                  Action("survive", "SurviveAction", R"(Days="99")") +
+                                                  Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}))));
+    Mission()->SetPresenter(&recorder);
+    world.Frames(2);
+    ASSERT_EQ(recorder.LastDialog, world->Find("talk")->GetComponent<DialogAction>());
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    recorder.LastDialog->Finish();
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    EXPECT_TRUE(Reached());
+}
+
 TEST_F(Triggers, AGoPointSendsTheHeroAndGoesOnWhenItArrives) {
     Load(Trigger(
         "", {R"(<ActivateGoPoint DrawPath="#orc" PointToGo="#spot" NeedsToDeactivateColliderInEnd="true"/>)", FAIL}));

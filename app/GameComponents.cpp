@@ -6,6 +6,7 @@
 #include "localization/LocalizationComponents.h"
 #include "map/MapComponents.h"
 #include "map/presentation/MapPresentationComponents.h"
+#include "missions/MissionsComponents.h"
 #include "platform/PlatformComponents.h"
 #include "screens/ScreensComponents.h"
 #include "turns/TurnsComponents.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterTurnsComponents();
     RegisterMapComponents();
     RegisterLocalizationComponents();
+    RegisterMissionsComponents();
     // Interface
     RegisterScreensComponents();
     RegisterBattlePresentationComponents();

@@ -15,6 +15,7 @@
 #include "map/MapShop.h"
 #include "map/MapUnite.h"
 #include "map/PointIndicator.h"
+#include "missions/MissionController.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
@@ -143,6 +144,8 @@ void DrawPath::PickUpTarget(::PlayerController* owner) {
     if (!inventory) return;
     const std::vector<Ref<ItemInventory>> lying = LyingItems(*item);
     if (!inventory->TryGetItem(item)) return;
+    if (MissionController* mission = MissionController::Current(); mission && owner->IsMine)
+        mission->ItemPickedUp(item->Object());
     const std::vector<Ref<ItemInventory>> left = LyingItems(*item);
     std::vector<std::string> taken;
     for (const Ref<ItemInventory>& entry : lying)
@@ -693,7 +696,7 @@ bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
 
 void DrawPath::DeleteBattle() {
     MapBattle::Return(_battleController.Get());
-    // Mission objectives are re-evaluated here once missions exist.
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
 }
 
 void DrawPath::HeroToGarrison(MapCastle* castle) {

@@ -4,6 +4,7 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "missions/MissionController.h"
 #include "platform/SceneObject.h"
 #include "units/UniteSquad.h"
 
@@ -39,7 +40,7 @@ bool MapCatacombs::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
 
 void MapCatacombs::DeleteBattle() {
     MapBattle::Return(_battleController.Get());
-    // Mission objectives are re-evaluated here once missions exist.
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
 }
 
 void MapCatacombs::DescribeFields(FieldTable<MapCatacombs>& table) {

@@ -6,6 +6,7 @@
 #include "map/MapBattle.h"
 #include "map/MapPresenter.h"
 #include "map/PointIndicator.h"
+#include "missions/MissionController.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -65,7 +66,7 @@ bool MapUnite::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
 
 void MapUnite::DeleteBattle() {
     MapBattle::Return(_battleController.Get());
-    // Mission objectives are re-evaluated here once missions exist.
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
 }
 
 void MapUnite::DescribeFields(FieldTable<MapUnite>& table) {

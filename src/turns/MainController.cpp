@@ -9,6 +9,9 @@
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
+#include "missions/DialogAction.h"
+#include "missions/MissionController.h"
+#include "missions/SimpleGetArtifactAction.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -93,6 +96,20 @@ void MainController::Awake() {
     }
 }
 
+namespace {
+// Artefact and dialog objectives are numbered 0..n-1 in scene order, each kind on its own.
+template <class Action>
+void NumberActions(World& world) {
+    int index = 0;
+    for (Action* action : world.FindAll<Action>(true)) action->MainControllerIndex = index++;
+}
+
+void NumberMissionActions(World& world) {
+    NumberActions<SimpleGetArtifactAction>(world);
+    NumberActions<DialogAction>(world);
+}
+}  // namespace
+
 void MainController::Start() {
     Id = Guid::NewGuid();
     CurrentMainController = this;
@@ -104,8 +121,10 @@ void MainController::Start() {
     for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
         if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
     if (_presenter) _presenter->ResourcesChanged();
-    // Mission objectives start here, and a saved game is restored or a new one saved, once
-    // missions and saves exist.
+    // The mission objectives start here; a saved game is restored or a new one saved once saves
+    // exist.
+    NumberMissionActions(GetWorld());
+    if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
 }
 
 void MainController::OnDestroy() {
@@ -189,7 +208,7 @@ void MainController::NextDay() {
         if (UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr)
             DailyBonusEffects::Renew(*garrison, true, *this, castle->Name, true);
     }
-    // The mission objectives are re-evaluated here once those exist.
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
     if (_presenter) {
         // Nobody would close the day panel while the game plays itself.
         if (!Autoplay) _presenter->DayStarted(TargetPlayerController.Get());

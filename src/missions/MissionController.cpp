@@ -1,0 +1,124 @@
+#include "missions/MissionController.h"
+
+#include "missions/BaseAction.h"
+#include "missions/MissionPresenter.h"
+#include "missions/SimpleGetArtifactAction.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+
+#include <exception>
+
+Ref<MissionController> MissionController::CurrentMissionController;
+
+MissionController* MissionController::Current() { return CurrentMissionController.Get(); }
+
+void MissionController::Init(::PlayerController* playerController) {
+    CurrentMissionController = this;
+    PlayerController = playerController;
+    if (BaseAction* action = DesignatedAction()) action->Init(this);
+    ShowTaskOnFirstDay();
+}
+
+BaseAction* MissionController::DesignatedAction() const {
+    if (SequentialActionsIndex < 0 || SequentialActionsIndex >= static_cast<int>(SequentialActions.size()))
+        return nullptr;
+    return SequentialActions[static_cast<std::size_t>(SequentialActionsIndex)].Get();
+}
+
+BaseAction* MissionController::GetCurrentSequentialAction() const {
+    if (SequentialActions.empty()) return nullptr;
+    if (BaseAction* action = DesignatedAction()) return action;
+    if (SequentialActionsIndex >= static_cast<int>(SequentialActions.size())) return SequentialActions.back().Get();
+    return nullptr;
+}
+
+bool MissionController::IsWon() const {
+    return !SequentialActions.empty() && SequentialActionsIndex >= static_cast<int>(SequentialActions.size());
+}
+
+void MissionController::ShowTaskOnFirstDay() {
+    MainController* main = MainController::CurrentMainController.Get();
+    if (!main || main->Day != 1) return;
+    if (BaseAction* action = GetCurrentSequentialAction()) ShowTask(action->TaskMessage);
+}
+
+void MissionController::ShowTask(const std::string& key) {
+    if (_presenter && !key.empty()) _presenter->TaskChanged(key);
+}
+
+void MissionController::NextSequentialAction() {
+    ++SequentialActionsIndex;
+    if (BaseAction* action = DesignatedAction()) {
+        action->Init(this);
+        return;
+    }
+    if (!IsWon()) return;
+    Log::Info("Mission \"" + Name + "\" won");
+    if (_presenter) _presenter->MissionWon(WIN_KEY);
+}
+
+void MissionController::Fiasco() {
+    _failed = true;
+    Log::Info("Mission \"" + Name + "\" failed");
+    if (_presenter) _presenter->MissionFailed(FIASCO_KEY);
+}
+
+bool MissionController::IsFiasco(std::string& failReason) {
+    try {
+        BaseAction* current = DesignatedAction();
+        if (current && current->IsTriggerByAliveMapUnites()) {
+            failReason = current->FailReason;
+            return true;
+        }
+        for (const Ref<BaseAction>& entry : ParallelActions)
+            if (BaseAction* action = entry.Get(); action && action->IsTriggerByAliveMapUnites()) {
+                failReason = action->FailReason;
+                return true;
+            }
+        if (current && current->IsTriggerByDay()) {
+            failReason = current->FailReason;
+            return true;
+        }
+        for (const Ref<BaseAction>& entry : ParallelActions)
+            if (BaseAction* action = entry.Get(); action && action->IsTriggerByDay()) {
+                failReason = action->FailReason;
+                return true;
+            }
+    } catch (const std::exception& error) {
+        Log::Error(std::string("mission fail test: ") + error.what());
+    }
+    return false;
+}
+
+void MissionController::OnActionIsDone() {
+    std::string failReason;
+    if (IsFiasco(failReason)) {
+        ShowTask(failReason);
+        Fiasco();
+    }
+    if (BaseAction* action = DesignatedAction(); action && action->IsTriggerToNextSequentialAction())
+        NextSequentialAction();
+}
+
+void MissionController::ItemPickedUp(SceneObject& item) {
+    BaseAction* current = GetCurrentSequentialAction();
+    if (dynamic_cast<SimpleGetArtifactAction*>(current)) {
+        current->ExecuteSomething(&item);
+        return;
+    }
+    for (SimpleGetArtifactAction* action : GetWorld().FindAll<SimpleGetArtifactAction>(true)) action->CountItem(item);
+}
+
+void MissionController::OnDestroy() {
+    if (CurrentMissionController.Get() == this) CurrentMissionController.Reset();
+}
+
+void MissionController::DescribeFields(FieldTable<MissionController>& table) {
+    table.Field("Name", &MissionController::Name)
+        .Field("PlayerController", &MissionController::PlayerController)
+        .Field("SequentialActions", &MissionController::SequentialActions)
+        .Field("SequentialActionsIndex", &MissionController::SequentialActionsIndex, field_ranges::NON_NEGATIVE_INT)
+        .Field("ParallelActions", &MissionController::ParallelActions);
+}

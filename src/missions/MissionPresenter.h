@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+class DialogAction;
+
+// What the player is shown of a mission: the task panel, the mission result panel and dialogs.
+// The map screen implements it; a world without one (headless runs, most tests) shows nothing,
+// and a requested dialog counts as read at once.
+class MissionPresenter {
+public:
+    // The task panel shows the text of the lookup key `key` (the current task or a fail reason).
+    virtual void TaskChanged(const std::string& key) = 0;
+    // The mission result panel opens with the text of `key` ("Mission Win").
+    virtual void MissionWon(const std::string& key) = 0;
+    // The mission result panel opens as a loss with the text of `key` ("Mission Fiasco").
+    virtual void MissionFailed(const std::string& key) = 0;
+    // The dialog is shown; the screen calls DialogAction::Finish when its last message is passed.
+    virtual void DialogRequested(DialogAction& dialog) = 0;
+
+protected:
+    ~MissionPresenter() = default;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/ContentTypes.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <glm/glm.hpp>
+
+class DrawPath;
+class TriggerForAction;
+
+// One scripted event of a map trigger, on an object of the trigger's tree. Activate starts it;
+// when it is done it hands over to the trigger's next event.
+class TriggeredAction : public Component {
+public:
+    bool IsActivated = false;  // set when the event starts
+    Ref<::DrawPath> DrawPath;  // the hero the event acts on
+
+    // The base marks the event started and hands over at once; kinds stop the hero that fired the
+    // trigger first and do their own work.
+    virtual void Activate();
+    // Hands over to the trigger's next event.
+    void Next();
+    // The hero that fired the trigger stops.
+    void TryStopTriggeredHero();
+    TriggerForAction* Owner() const { return _owner.Get(); }
+
+    // Finds the trigger on the event's object or above it.
+    void Start() override;
+
+    template <class T>
+    static void DescribeFields(FieldTable<T>& table) {
+        table.Field("IsActivated", &T::IsActivated).Field("DrawPath", &T::DrawPath);
+    }
+
+protected:
+    // IsActivated and TryStopTriggeredHero, as every kind begins.
+    void Begin();
+    // Places the effect template at the position after `delay` seconds, unrotated.
+    void PlaceEffectAfter(const TemplateRef& effect, float delay, const glm::vec3& position);
+
+    Ref<TriggerForAction> _owner;
+};

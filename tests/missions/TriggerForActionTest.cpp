@@ -1,0 +1,241 @@
+#include "missions/MissionScenes.h"
+
+#include "missions/TriggerForAction.h"
+#include "platform/Collider.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace mission_scenes;
+
+namespace {
+
+// A trigger "trigger" at 20,0,10 with a sphere of radius 2 and one object per scripted event, in
+// queue order.
+std::string Trigger(const std::string& attributes, const std::vector<std::string>& events) {
+    std::string trigger = "<Object name=\"trigger\" id=\"trigger\" position=\"20 0 10\"><TriggerForAction Id=\"1\" " +
+                          attributes + "/><SphereCollider IsTrigger=\"true\" Radius=\"2\"/>";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        trigger += "<Object name=\"event" + std::to_string(i) + "\" id=\"event" + std::to_string(i) + "\">" +
+                   events[i] + "</Object>";
+    return trigger + "</Object>";
+}
+
+// The last event of most queues: it shows that the queue reached it.
+const char* FAIL = "<ActivateFailMission/>";
+
+// A hidden hero "ghost" of nobody at 40,0,10.
+std::string Ghost() {
+    std::string ghost = map_scenes::Hero("ghost", "40 0 10");
+    return ghost.insert(ghost.find('>'), " active=\"false\"");
+}
+
+class Triggers : public ::testing::Test {
+public:
+    void Load(const std::string& trigger, bool withScreen = false) {
+        ASSERT_TRUE(
+            world->LoadSceneFromText(Game(R"(SequentialActions="#survive")",
+                                          Action("survive", "SurviveAction", R"(Days="99")") + Ghost() +
+                                              "<Object name=\"spot\" id=\"spot\" position=\"25 0 40\"/>" + trigger)));
+        if (withScreen) Mission()->SetPresenter(&recorder);
+        world.Frames(2);
+    }
+    MissionController* Mission() { return world->Find("main")->GetComponent<MissionController>(); }
+    TriggerForAction* TheTrigger() { return world->Find("trigger")->GetComponent<TriggerForAction>(); }
+    PlayerController* Player(const std::string& name) { return world->Find(name)->GetComponent<PlayerController>(); }
+    DrawPath* HeroNamed(const std::string& name) { return world->Find(name, true)->GetComponent<DrawPath>(); }
+    bool Lists(PlayerController* player, DrawPath* hero) {
+        return std::count(player->MapHeroes.begin(), player->MapHeroes.end(), hero) == 1;
+    }
+    bool Targets(PlayerController* player, const std::string& name) {
+        SceneObject* object = world->Find(name, true);
+        return std::find(player->PriorityTargets.begin(), player->PriorityTargets.end(), object) !=
+               player->PriorityTargets.end();
+    }
+    // Whether the queue reached its closing ActivateFailMission.
+    bool Reached() { return Mission()->IsFailed(); }
+
+    MapTestWorld world{Templates()};
+    MissionRecorder recorder;
+};
+
+TEST_F(Triggers, ATriggerFiresOnceForTheFirstHeroOfItsPlayer) {
+    struct Case {
+        const char* Name;
+        std::string Attributes;
+        const char* Refused;  // a hero that does not fire it
+        const char* Fires;
+    };
+    const Case cases[] = {
+        {"the human player's by default", "", "orc", "hero"},
+        {"a computer player's when named", R"(NeededPlayer="#orcs")", "hero", "orc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(Trigger(c.Attributes, {FAIL, "<GoToPlayer DrawPath=\"#ghost\" NewPlayerController=\"#orcs\"/>"}));
+        ASSERT_EQ(TheTrigger()->TriggeredActions.size(), 2u) << "the events of the trigger's tree, in order";
+        EXPECT_FALSE(TheTrigger()->Fire(*HeroNamed(c.Refused)));
+        EXPECT_FALSE(TheTrigger()->IsTriggered);
+        EXPECT_FALSE(Reached());
+        EXPECT_TRUE(TheTrigger()->Fire(*HeroNamed(c.Fires)));
+        EXPECT_TRUE(TheTrigger()->IsTriggered);
+        EXPECT_EQ(TheTrigger()->TriggeredHero.Get(), HeroNamed(c.Fires));
+        EXPECT_TRUE(Reached());
+        EXPECT_FALSE(TheTrigger()->Fire(*HeroNamed(c.Fires))) << "a fired trigger never fires again";
+        EXPECT_EQ(TheTrigger()->TriggeredActions.size(), 1u) << "events after a failed mission never run";
+        EXPECT_EQ(HeroNamed("ghost")->PlayerController.Get(), nullptr);
+    }
+}
+
+TEST_F(Triggers, AHeroWalkingIntoTheVolumeFiresItAndIsStopped) {
+    Load(Trigger("", {FAIL}));
+    DrawPath* hero = HeroNamed("hero");
+    hero->SetDestination({30, 0, 10}, false);
+    world.Frames(2);
+    hero->SetDestination({30, 0, 10}, false);
+    ASSERT_TRUE(hero->IsRunnig());
+    ASSERT_TRUE(world.RunUntil([&] { return TheTrigger()->IsTriggered; }, 5.0));
+    EXPECT_TRUE(Reached());
+    EXPECT_FALSE(hero->IsRunnig()) << "the hero that fired the trigger stops";
+    EXPECT_LT(hero->GetTransform().Position().x, 25.0f);
+}
+
+TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {
+    const std::string dialog = R"(<Object name="talk" id="talk"><DialogAction/></Object>)";
+    Load(dialog + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}), true);
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_EQ(recorder.LastDialog, world->Find("talk")->GetComponent<DialogAction>());
+    EXPECT_FALSE(Reached());
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 0) << "a dialog started by a trigger does not advance the mission";
+    recorder.LastDialog->Finish();
+    EXPECT_TRUE(Reached());
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 0);
+
+    Load(dialog + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}));
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_TRUE(Reached()) << "without a screen the dialog is read at once";
+
+    Load(Trigger("", {"<ActivateDialog/>", FAIL}));
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_FALSE(Reached()) << "without a dialog the queue stops";
+}
+
+TEST_F(Triggers, ADialogThatIsAlsoTheCurrentObjectiveAdvancesBothWhenRead) {
+    ASSERT_TRUE(world->LoadSceneFromText(Game(R"(SequentialActions="#talk;#survive")",
+                                              R"(<Object name="talk" id="talk"><DialogAction/></Object>)" +
+                                                  Action("survive", "SurviveAction", R"(Days="99")") +
+                                                  Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}))));
+    Mission()->SetPresenter(&recorder);
+    world.Frames(2);
+    ASSERT_EQ(recorder.LastDialog, world->Find("talk")->GetComponent<DialogAction>());
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    recorder.LastDialog->Finish();
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    EXPECT_TRUE(Reached());
+}
+
+TEST_F(Triggers, AGoPointSendsTheHeroAndGoesOnWhenItArrives) {
+    Load(Trigger(
+        "", {R"(<ActivateGoPoint DrawPath="#orc" PointToGo="#spot" NeedsToDeactivateColliderInEnd="true"/>)", FAIL}));
+    DrawPath* orc = HeroNamed("orc");
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_EQ(Player("orcs")->TargetMapHero.Get(), orc);
+    EXPECT_TRUE(Targets(Player("orcs"), "spot"));
+    EXPECT_FALSE(Reached()) << "the queue waits for the arrival";
+    ASSERT_TRUE(world.RunUntil([&] { return Reached(); }, 10.0));
+    EXPECT_TRUE(orc->ReachToPosition({25, 0, 40}));
+    EXPECT_TRUE(orc->Deactiveted);
+    EXPECT_EQ(orc->PointToGo, glm::vec3(0.0f));
+    EXPECT_EQ(Player("orcs")->TargetMapHero.Get(), nullptr);
+    EXPECT_FALSE(orc->SphereCollider->Enabled());
+    EXPECT_TRUE(Targets(Player("orcs"), "spot")) << "the point stays a target";
+}
+
+TEST_F(Triggers, AGoPointWithoutAHeroGoesOnOnlyWhenAskedTo) {
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next);
+        Load(Trigger("", {std::string(R"(<ActivateGoPoint PointToGo="#spot" NeedsNextIfHeroDead=")") +
+                              (next ? "true" : "false") + "\"/>",
+                          FAIL}));
+        TheTrigger()->Fire(*HeroNamed("hero"));
+        EXPECT_EQ(Reached(), next);
+    }
+}
+
+TEST_F(Triggers, AHiddenHeroAppearsForItsNewPlayerAfterItsDelays) {
+    Load(Trigger("", {R"(<ActivateHero DrawPath="#ghost" NewPlayerController="#orcs" HeroActivateDelay="1"
+                          EffectPrefab="fx/Spark" EffectDelay="0.5" Offset="0 2 0" NeedsActivate="true"
+                          NeedsToAddToPriorityTargets="true"/>)",
+                      FAIL}));
+    DrawPath* ghost = HeroNamed("ghost");
+    ghost->Deactiveted = true;
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    world.Advance(0.6);
+    SceneObject* spark = world->Find("Spark");
+    ASSERT_NE(spark, nullptr) << "the effect after its delay";
+    EXPECT_EQ(spark->GetTransform().Position(), glm::vec3(40, 2, 10));
+    EXPECT_FALSE(ghost->Object().ActiveSelf());
+    EXPECT_FALSE(Reached());
+    world.Advance(0.5);
+    EXPECT_TRUE(ghost->Object().ActiveSelf());
+    EXPECT_EQ(ghost->PlayerController.Get(), Player("orcs"));
+    EXPECT_TRUE(Lists(Player("orcs"), ghost));
+    EXPECT_FALSE(ghost->Deactiveted);
+    EXPECT_TRUE(Targets(Player("orcs"), "hero")) << "it hunts the hero that fired the trigger";
+    EXPECT_TRUE(Reached());
+}
+
+TEST_F(Triggers, AnActiveHeroKeepsItsPlayerAndTheQueueGoesOnAtOnce) {
+    Load(Trigger("", {R"(<ActivateHero DrawPath="#orc" NewPlayerController="#human" HeroActivateDelay="5"/>)", FAIL}));
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_TRUE(Reached());
+    EXPECT_EQ(HeroNamed("orc")->PlayerController.Get(), Player("orcs"));
+    EXPECT_FALSE(Lists(Player("human"), HeroNamed("orc")));
+}
+
+TEST_F(Triggers, AHeroGoesOverToAnotherPlayerListedOnce) {
+    struct Case {
+        const char* Name;
+        const char* NewPlayer;
+    };
+    for (const Case& c : {Case{"to another player", "human"}, Case{"to its own player", "orcs"}}) {
+        SCOPED_TRACE(c.Name);
+        Load(Trigger("", {std::string(R"(<GoToPlayer DrawPath="#orc" NewPlayerController="#)") + c.NewPlayer +
+                              R"(" EffectPrefab="fx/Spark" EffectDelay="1"/>)",
+                          FAIL}));
+        DrawPath* orc = HeroNamed("orc");
+        TheTrigger()->Fire(*HeroNamed("hero"));
+        EXPECT_TRUE(Reached()) << "the queue goes on at once";
+        EXPECT_EQ(orc->PlayerController.Get(), Player(c.NewPlayer));
+        EXPECT_TRUE(Lists(Player(c.NewPlayer), orc));
+        if (std::string(c.NewPlayer) != "orcs") {
+            EXPECT_FALSE(Lists(Player("orcs"), orc));
+        }
+        EXPECT_FALSE(orc->SphereCollider->Enabled());
+        EXPECT_EQ(world->Find("Spark"), nullptr);
+        world.Advance(1.1);
+        EXPECT_NE(world->Find("Spark"), nullptr) << "the effect after its delay";
+    }
+}
+
+TEST_F(Triggers, TurnHeroReplacesTheHeroAfterItsDelayAndEndsTheQueue) {
+    Load(Trigger("", {R"(<TurnHero OldDrawPath="#orc" NewDrawPath="#ghost" TurnDelay="1"/>)", FAIL}));
+    DrawPath* orc = HeroNamed("orc");
+    DrawPath* ghost = HeroNamed("ghost");
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    world.Advance(1.0);
+    EXPECT_TRUE(orc->Object().ActiveSelf()) << "0.1 s and then the turn's delay";
+    world.Advance(0.2);
+    EXPECT_FALSE(orc->Object().ActiveSelf());
+    EXPECT_TRUE(ghost->Object().ActiveSelf());
+    EXPECT_EQ(ghost->PlayerController.Get(), Player("orcs"));
+    EXPECT_TRUE(Lists(Player("orcs"), ghost));
+    EXPECT_FALSE(Lists(Player("orcs"), orc));
+    world.Advance(1.0);
+    EXPECT_FALSE(Reached()) << "nothing runs after a TurnHero";
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -289,7 +290,9 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
         if (attribute) return context.Error(element, name, "is written as a child element with one element per item");
         FieldTable<Item> table;
         Item::DescribeFields(table);
-        target.clear();
+        // Items of an earlier list may hold deferred references: they live until those resolve.
+        if (target.capacity() > 0) context.KeepUntilResolved(std::make_shared<V>(std::move(target)));
+        target = V{};
         target.reserve(element.Children.size());  // deferred references keep pointing at the items
         for (const auto& child : element.Children) {
             target.emplace_back();
@@ -313,6 +316,11 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
                     if (!error.empty()) return context.Error(element, name, error + "; the list keeps its value");
                 }
             }
+        }
+        if constexpr (IsRef<Item>::value) {
+            // References deferred into an earlier list of this field write there, not into freed items.
+            if (target.capacity() > 0) context.KeepUntilResolved(std::make_shared<V>(std::move(target)));
+            target = V{};
         }
         target.clear();
         target.reserve(texts.size());

@@ -35,6 +35,7 @@ void LoadContext::ResolveDeferred() {
         std::string error = item.Resolve();
         if (!error.empty()) _errors.push_back(item.Where + ": " + item.Field + ": " + error);
     }
+    _keptUntilResolved.clear();
 }
 
 void LoadContext::Error(const ContentNode& where, const std::string& field, const std::string& what) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ public:
     // Runs once the whole tree exists; returns an error text or an empty string.
     void Defer(std::function<std::string()> resolve, const ContentNode& where, const std::string& field);
     void ResolveDeferred();
+    // A list field given again in the same load (twice on one element, or by a template and then by
+    // its instance) hands its old items here: references deferred into them stay writable until the
+    // load has resolved them, and the field keeps only its last list.
+    void KeepUntilResolved(std::shared_ptr<void> items) { _keptUntilResolved.push_back(std::move(items)); }
 
     void Error(const ContentNode& where, const std::string& field, const std::string& what);
     // As Error, but only the first problem with this text in the load is kept.
@@ -51,6 +56,7 @@ private:
     std::deque<Scope> _scopes;
     std::map<SceneObject*, Scope*> _instanceScopes;
     std::vector<Pending> _pending;
+    std::vector<std::shared_ptr<void>> _keptUntilResolved;
     std::vector<std::string> _errors;
     std::set<std::string> _reportedOnce;
 };

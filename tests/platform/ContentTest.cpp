@@ -144,3 +144,23 @@ TEST(ContentLoading, RefusesCyclesUnsafePathsAndUnreadableFiles) {
     ASSERT_FALSE(refused);
     EXPECT_NE(refused.Error().find("nest deeper"), std::string::npos);
 }
+
+// A list of references given twice on one element (an override, or a slip in a scene file) keeps
+// the last list; the references deferred into the first one resolve harmlessly.
+TEST(ContentLoading, AListOfReferencesGivenTwiceKeepsTheLastList) {
+    TestWorld world;
+    auto made = world->InstantiateText(R"(<Object name="hero" id="hero">
+        <Probe Friends="#a;#b;#a;#b" Friends="#b">
+          <Route><Point Position="1 2 3"/><Point Position="4 5 6"/></Route>
+          <Route><Point Position="7 8 9"/></Route>
+        </Probe>
+        <Object name="a" id="a"/><Object name="b" id="b"/>
+      </Object>)");
+    ASSERT_TRUE(made);
+    Probe* probe = (*made)->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    ASSERT_EQ(probe->Friends.size(), 1u);
+    EXPECT_EQ(probe->Friends[0]->Name, "b");
+    ASSERT_EQ(probe->Route.size(), 1u);
+    EXPECT_EQ(probe->Route[0].Position, glm::vec3(7.0f, 8.0f, 9.0f));
+}

@@ -28,7 +28,7 @@ set -e
 
 echo "== window: a turn played with taps under Xvfb"
 in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
-  --screenshot "$out/walk.png" --frames 430 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
+  --screenshot "$out/walk.png" --frames 600 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
 python3 scripts/check-report.py "$out/walk.json" day=2 players=2 movedfrom="$out/start.json"
 python3 scripts/check-screenshot.py "$out/walk.png" 300
 

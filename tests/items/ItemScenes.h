@@ -53,6 +53,15 @@ inline std::string HeroScene(const std::string& extra, int gold = 500) {
         hero + enemy + extra);
 }
 
+// The scene with copies of the given item templates in the bag of the human player's hero.
+inline std::string WithItemsInHeroBag(std::string scene, const std::vector<std::string>& items) {
+    std::string inside;
+    for (const std::string& item : items) inside += "<Object template=\"" + item + "\"/>";
+    const std::string bag = "<NavAgent/><Inventory/>";
+    scene.replace(scene.find(bag), bag.size(), bag + inside);
+    return scene;
+}
+
 // A pile on the ground (Item with an inventory) holding copies of the given templates.
 inline std::string Pile(const std::string& name, const std::string& position, const std::vector<std::string>& items) {
     std::string text =

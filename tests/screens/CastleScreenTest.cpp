@@ -124,6 +124,14 @@ protected:
         Screen()->Init(Castle());
         world.Frames(1);
     }
+    // Hero h1 stationed in the castle over a garrison of one soldier, the screen open on both.
+    DrawPath* OpenOnStationedHero() {
+        Load({Soldier(0, 1)}, 6);
+        DrawPath* hero = HeroNamed("h1");
+        hero->HeroToGarrison(Castle());
+        Open();
+        return hero;
+    }
     std::string Status() { return Screen()->StatusText->Value; }
     // The message line's text without its time prefix.
     std::string MessageLine() {
@@ -452,10 +460,7 @@ TEST_F(CastleScreen, TappingTheCastleWhereTheSelectedHeroStandsOpensIt) {
 }
 
 TEST_F(CastleScreen, UnitsMoveBetweenTheHeroSquadAndTheGarrisonByTapsButTheHeroStays) {
-    Load({Soldier(0, 1)}, 6);
-    DrawPath* hero = HeroNamed("h1");
-    hero->HeroToGarrison(Castle());
-    Open();
+    DrawPath* hero = OpenOnStationedHero();
     TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
     TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
     UniteSquad* heroSquad = hero->CurrentUniteSquad();
@@ -557,10 +562,7 @@ TEST_F(CastleScreen, AHeroSquadWithoutAMapHeroLeavesAgainAndCostsNothing) {
 }
 
 TEST_F(CastleScreen, TheInfoButtonShowsTheSelectedUnitWithThePlayerWhoseCareersApply) {
-    Load({Soldier(0, 1)}, 6);
-    DrawPath* hero = HeroNamed("h1");
-    hero->HeroToGarrison(Castle());
-    Open();
+    DrawPath* hero = OpenOnStationedHero();
     TeamUnitesPanelController* left = Screen()->HeroTeamUnitesPanelController.Get();
     TeamUnitesPanelController* right = Screen()->CastleTeamUnitesPanelController.Get();
     UniteProperties* soldier = Garrison()->Unites.front().Get();

@@ -22,9 +22,7 @@ class HeroScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string scene = HeroScene(R"(<Object name="heroScreen" template="Prefabs/UI/HeroScreen"/>)");
-        std::string items = R"(<Object template="items/Ring"/><Object template="items/Amulet"/>)"
-                            R"(<Object template="items/Trinket"/><Object template="items/Heal"/>)";
-        scene.replace(scene.find("<NavAgent/><Inventory/>"), 22, "<NavAgent/><Inventory/>" + items);
+        scene = WithItemsInHeroBag(scene, {"items/Ring", "items/Amulet", "items/Trinket", "items/Heal"});
         ASSERT_TRUE(world->LoadSceneFromText(scene));
         world.Advance(0.2);
         ASSERT_NE(Screen(), nullptr);

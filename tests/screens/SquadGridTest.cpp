@@ -46,9 +46,7 @@ protected:
             R"(<Object name="pike"><UniteProperties Name="pike" Line="0" Position="0" Hp="40" MaxHp="100"/></Object>)"
             R"(<Object name="troll"><UniteProperties Name="troll" IsGiant="true" Line="0" Position="2"/></Object>)"
             R"(<Object name="ghost"><UniteProperties Name="ghost" Line="1" Position="0" Hp="0"/></Object>)");
-        std::string items = R"(<Object template="items/Heal"/><Object template="items/Ring"/>)"
-                            R"(<Object template="items/Amulet"/><Object template="items/Boots"/>)";
-        scene.replace(scene.find("<NavAgent/><Inventory/>"), 22, "<NavAgent/><Inventory/>" + items);
+        scene = WithItemsInHeroBag(scene, {"items/Heal", "items/Ring", "items/Amulet", "items/Boots"});
         ASSERT_TRUE(world->LoadSceneFromText(scene));
         world.Advance(0.2);
         ASSERT_NE(Screen(), nullptr);

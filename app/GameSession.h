@@ -13,7 +13,7 @@
 // One run of the game: the world with its content folders, the screen widgets and the
 // opened mission scene, set up from the command line. A session with a screen takes the mission
 // result panel's requests to play the mission again (MissionRestarter) while it lives.
-class GameSession : public MissionRestarter {
+class GameSession final : public MissionRestarter {
 public:
     ~GameSession();
     GameSession(const GameSession&) = delete;

@@ -97,7 +97,7 @@ TEST_F(MissionPanels, TheTaskPanelFollowsTheCurrentTaskAsActionsAreDone) {
     for (int day : {1, 3}) {
         SCOPED_TRACE("day " + std::to_string(day));
         Load();
-        Click("CloseButton");
+        Click("TaskCloseButton");
         ASSERT_FALSE(TaskPanel()->IsShown());
         Main()->Day = day;
 
@@ -183,7 +183,7 @@ TEST_F(MissionPanels, TheResultPanelOpensOnAWinAndOnALossWithItsTexts) {
         Load(c.MissionAttributes,
              Action("c", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle" AliveMapUnites="#bandits-squad")") +
                  Action("d", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle" Days="1")"));
-        Click("CloseButton");
+        Click("TaskCloseButton");
         c.Happen(*this);
         world.Frames(1);
         ASSERT_TRUE(ResultPanel()->IsShown());
@@ -206,7 +206,7 @@ TEST_F(MissionPanels, TheResultPanelHoldsTheMapsTapsAndKeysWhileItShows) {
         SCOPED_TRACE(open ? "result shown" : "result closed");
         Load();
         world->Find("ui")->SetActive(false);  // the stand-in map screen's buttons fill the window
-        Click("CloseButton");
+        Click("TaskCloseButton");
         Mission()->Fiasco();
         if (!open) ResultPanel()->Close();
         world.Frames(1);
@@ -227,7 +227,7 @@ TEST_F(MissionPanels, OkAsksOnceToPlayTheMissionAgainAndClosesThePanel) {
         if (installed) MissionRestarter::SetCurrent(&recorder);
         Mission()->Fiasco();
         world.Frames(1);
-        Click("OkButton");
+        Click("MissionOkButton");
         MissionRestarter::SetCurrent(nullptr);
         EXPECT_FALSE(ResultPanel()->IsShown());
         EXPECT_EQ(recorder.Requests, installed ? 1 : 0);
@@ -278,7 +278,7 @@ TEST(MissionRestart, OkLoadsTheMissionAfreshAtDayOneWithTheMissionRunning) {
     ASSERT_TRUE(MissionController::Current()->IsWon());
     frames(1);
     ASSERT_TRUE(world.Find("ResultPanel")) << "the win is shown";
-    world.Find("OkButton")->GetComponent<Button>()->Click();
+    world.Find("MissionOkButton")->GetComponent<Button>()->Click();
     EXPECT_TRUE(before) << "the load waits for the frame to end";
 
     ASSERT_TRUE(session.FinishRestart());

@@ -57,8 +57,36 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     }
     auto loaded = session->_world->LoadScene(options.Scene);
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
+    session->_sceneName = options.Scene;
+    session->_hasScreen = hasScreen;
     // The map screen shows the game only where a window shows the world.
-    if (hasScreen) MapView::Attach(*session->_world);
-    if (hasScreen) DialogController::Attach(*session->_world);
+    if (hasScreen) {
+        MapView::Attach(*session->_world);
+        DialogController::Attach(*session->_world);
+        MissionRestarter::SetCurrent(session.get());
+    }
     return R::Ok(std::move(session));
+}
+
+GameSession::~GameSession() {
+    if (MissionRestarter::Current() == this) MissionRestarter::SetCurrent(nullptr);
+}
+
+void GameSession::RestartMission() { _restartRequested = true; }
+
+bool GameSession::FinishRestart() {
+    if (!_restartRequested) return false;
+    _restartRequested = false;
+    if (_sceneName.empty()) return false;
+    auto loaded = _world->LoadScene(_sceneName);
+    if (!loaded) {
+        Log::Error("the mission \"" + _sceneName + "\" cannot be started again: " + loaded.Error());
+        return false;
+    }
+    Log::Info("the mission \"" + _sceneName + "\" starts again from its first day");
+    if (_hasScreen) {
+        MapView::Attach(*_world);
+        DialogController::Attach(*_world);
+    }
+    return true;
 }

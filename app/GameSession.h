@@ -5,13 +5,20 @@
 #include "platform/Result.h"
 #include "platform/WidgetSystem.h"
 #include "platform/World.h"
+#include "screens/MissionRestarter.h"
 
 #include <memory>
+#include <string>
 
 // One run of the game: the world with its content folders, the screen widgets and the
-// opened mission scene, set up from the command line.
-class GameSession {
+// opened mission scene, set up from the command line. A session with a screen takes the mission
+// result panel's requests to play the mission again (MissionRestarter) while it lives.
+class GameSession final : public MissionRestarter {
 public:
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
     static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen,
                                                       glm::ivec2 screenSize);
     // The folders of a run, before any content is read: the data folder (--data-dir, made when
@@ -21,7 +28,19 @@ public:
     World& GetWorld() { return *_world; }
     WidgetSystem& Widgets() { return *_widgets; }
 
+    // Remembers the request; FinishRestart carries it out.
+    void RestartMission() override;
+    // Between two frames: after a request, loads the mission scene afresh (day 1, the mission
+    // running again) and shows it on the map screen. True when a new scene was loaded; a scene
+    // that cannot be loaded again is reported and the old game plays on.
+    bool FinishRestart();
+
 private:
+    GameSession() = default;
+
+    std::string _sceneName;  // the mission scene the session opened; empty for a lone battle
+    bool _hasScreen = false;
+    bool _restartRequested = false;
     std::unique_ptr<World> _world;
     std::unique_ptr<WidgetSystem> _widgets;
 };

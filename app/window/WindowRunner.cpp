@@ -96,6 +96,8 @@ int RunInWindow(const CommandLine& options) {
             last = now;
         }
         world.Frame(step);
+        // The mission result panel's OK plays the mission again: its scene loads between frames.
+        session.FinishRestart();
         // While a computer player acts and none of its heroes in sight moves, game time runs fast
         // so the player never waits on moves hidden in the fog.
         MainController* game = MainController::CurrentMainController.Get();

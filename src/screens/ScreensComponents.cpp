@@ -3,6 +3,7 @@
 #include "screens/AllCarriersPanelController.h"
 #include "screens/AvailableEffectsLine.h"
 #include "screens/AvailableEffectsUiController.h"
+#include "screens/BaseOkPanelController.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/CarreerNodePanel.h"
 #include "screens/CarrierPanelController.h"
@@ -20,6 +21,8 @@
 #include "screens/InventoryPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/MapHeroPanelController.h"
+#include "screens/MissionInfoPanel.h"
+#include "screens/MissionScreen.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
@@ -39,6 +42,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<AllCarriersPanelController>();
     ComponentRegistry::Register<AvailableEffectsLine>();
     ComponentRegistry::Register<AvailableEffectsUiController>();
+    ComponentRegistry::Register<BaseOkPanelController>();
     ComponentRegistry::Register<ButtonMeasure>();
     ComponentRegistry::Register<CastlePanelController>();
     ComponentRegistry::Register<CarreerNodePanel>();
@@ -56,6 +60,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<InventoryPanelController>();
     ComponentRegistry::Register<ItemPanelController>();
     ComponentRegistry::Register<MapHeroPanelController>();
+    ComponentRegistry::Register<MissionInfoPanel>();
+    ComponentRegistry::Register<MissionScreen>();
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();

@@ -13,6 +13,7 @@
 #include "screens/CastlePanelController.h"
 #include "screens/DayInfoPanelController.h"
 #include "screens/MapHeroPanelController.h"
+#include "screens/MissionScreen.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/ShopPanelController.h"
 #include "screens/TextConsole.h"
@@ -29,6 +30,8 @@ MapView* MapView::Attach(World& world) {
         main->SetPresenter(view);
     else
         view->Bind(*main);
+    // The mission's task and result panels show with the map screen.
+    MissionScreen::Attach(world);
     return view;
 }
 

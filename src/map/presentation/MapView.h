@@ -11,7 +11,8 @@ class World;
 // Shows the running mission game on its map screen: the parts the scene names on MainController
 // (resources panel, day panel, enemy-turn banner, end-turn button, selection pictures and
 // allowance, plus button, the two consoles), the floating site labels, the squad preview, the
-// shop screen and the castle screen (with its two-heroes form) of the scene. The window run
+// shop screen and the castle screen (with its two-heroes form) of the scene, and the mission's
+// panels through the scene's MissionScreen. The window run
 // attaches one after loading a mission; a headless run has none, so nothing is shown. Tests that check the map screen
 // attach it the same way.
 class MapView : public Component, public MapPresenter {

@@ -1,0 +1,59 @@
+#include "screens/BaseOkPanelController.h"
+
+#include "localization/UiTextLocalization.h"
+#include "platform/AudioSource.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "screens/MissionRestarter.h"
+
+namespace {
+// The text shows the key's translation through its hook; a hook that has not started yet takes
+// the key from the text when it starts.
+void ShowKey(::Text* text, const std::string& key) {
+    if (!text) return;
+    text->Value = key;
+    if (auto* hook = text->GetComponent<UiTextLocalization>()) {
+        hook->Init(key);
+        hook->Reload();
+    }
+}
+}  // namespace
+
+void BaseOkPanelController::Init(const std::string& text, bool withActivate, bool isWin) {
+    IsWin = isWin;
+    const std::string& title = isWin ? WinTitle : FiascoTitle;
+    if (!title.empty()) ShowKey(Title.Get(), title);
+    if (!text.empty()) {
+        _shownKey = text;
+        ShowKey(Text.Get(), text);
+    }
+    if (!withActivate) return;
+    Object().SetActive(true);
+    AudioSource* sound = OpenSound.Get();
+    if (!sound) sound = GetComponent<AudioSource>();
+    if (sound) sound->Play();
+}
+
+void BaseOkPanelController::ExportHeroPanelControllerInit() {
+    if (MissionRestarter* restarter = MissionRestarter::Current()) {
+        Log::Info(std::string("the mission starts again after its ") + (IsWin ? "win" : "loss"));
+        restarter->RestartMission();
+    }
+    Close();
+}
+
+void BaseOkPanelController::Close() { Object().SetActive(false); }
+
+bool BaseOkPanelController::IsShown() const { return Object().ActiveInHierarchy(); }
+
+void BaseOkPanelController::DescribeFields(FieldTable<BaseOkPanelController>& table) {
+    table.Field("Text", &BaseOkPanelController::Text)
+        .Field("Title", &BaseOkPanelController::Title)
+        .Field("WinTitle", &BaseOkPanelController::WinTitle)
+        .Field("FiascoTitle", &BaseOkPanelController::FiascoTitle)
+        .Field("OpenSound", &BaseOkPanelController::OpenSound)
+        .Field("IsWin", &BaseOkPanelController::IsWin)
+        .Action("ExportHeroPanelControllerInit", &BaseOkPanelController::ExportHeroPanelControllerInit)
+        .Action("Close", &BaseOkPanelController::Close);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+#include <string>
+
+class AudioSource;
+class Text;
+
+// A panel with a title, a text and an OK button; the map screen's mission result panel. The panel
+// is this component's object. Texts are lookup keys, shown through the UiTextLocalization on their
+// Text when it has one.
+class BaseOkPanelController : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "BaseOkPanelController";
+
+    Ref<::Text> Text;            // the label
+    Ref<::Text> Title;           // shows WinTitle or FiascoTitle; may be absent
+    std::string WinTitle;        // key of the title of a won outcome
+    std::string FiascoTitle;     // key of the title of a lost one
+    Ref<AudioSource> OpenSound;  // the sound source on the panel when left empty
+    bool IsWin = true;
+
+    // IsWin = isWin; the title follows it; the label shows the key `text` when one is given; the
+    // panel opens (with its sound) when withActivate is true.
+    void Init(const std::string& text, bool withActivate, bool isWin);
+    // The OK button. Until heroes can be exported and games saved, a won and a lost mission alike
+    // are played again from their first day (through the installed MissionRestarter); then the
+    // panel hides itself.
+    void ExportHeroPanelControllerInit();
+    void Close();
+
+    bool IsShown() const;
+    // The key the label shows, empty before any.
+    const std::string& ShownKey() const { return _shownKey; }
+
+    static void DescribeFields(FieldTable<BaseOkPanelController>& table);
+
+private:
+    std::string _shownKey;
+};

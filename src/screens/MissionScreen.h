@@ -1,0 +1,50 @@
+#pragma once
+
+#include "missions/MissionPresenter.h"
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+
+class BaseAction;
+class BaseOkPanelController;
+class MissionController;
+class MissionInfoPanel;
+class SceneObject;
+class World;
+
+// Shows the running mission on the map screen: the task panel, the task button that opens it
+// again and the mission result panel. The task panel opens with the first day's task, with a fail
+// reason, and whenever another sequential action becomes current on a later day too. The map view
+// attaches it with the map screen; a world without one (headless runs) shows nothing of the
+// mission.
+class MissionScreen : public Component, public MissionPresenter {
+public:
+    static constexpr const char* TYPE_NAME = "MissionScreen";
+
+    Ref<::MissionInfoPanel> MissionInfoPanel;
+    Ref<BaseOkPanelController> ResultPanel;
+    Ref<SceneObject> TaskButton;  // shown only while a mission is attached
+
+    // Binds the world's mission screen to its running mission (MissionController::Current(), else
+    // the first one in the scene) and returns it. A scene without a mission keeps its task button
+    // hidden; none without a mission screen.
+    static MissionScreen* Attach(World& world);
+    MissionController* Mission() const { return _mission.Get(); }
+
+    void TaskChanged(const std::string& key) override;
+    void MissionWon(const std::string& key) override;
+    void MissionFailed(const std::string& key) override;
+
+    ~MissionScreen() override;
+    void Tick(float dt) override;
+    void OnDestroy() override;
+    static void DescribeFields(FieldTable<MissionScreen>& table);
+
+private:
+    void Bind(MissionController* mission);
+    // The action whose task the player should see now: the current one until the mission is won.
+    BaseAction* ActionToShow() const;
+
+    Ref<MissionController> _mission;
+    Ref<BaseAction> _shownAction;  // the action whose task was last shown
+};

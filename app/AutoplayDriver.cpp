@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/FoundItemsController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/ItemPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 
@@ -15,6 +16,8 @@ void AutoplayDriver::Frame(World& world) {
         else if (battle->BattleState == BattleController::BattleStates::End && !battle->IsReturnedToMap())
             battle->CloseResult();
     }
+    // Nobody reads the tips either; closing them leaves them unread for the next game.
+    if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) tips->Close();
     // What a hero of the human player picked up is shown; nobody reads it.
     if (FoundItemsController* found = FoundItemsController::Current()) {
         if (ItemPanelController* one = found->ItemPanelController.Get(); one && one->Object().ActiveInHierarchy())

@@ -11,6 +11,7 @@
 #include "screens/DayInfoPanelController.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/FoundItemsController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/HeroPanelController.h"
 #include "screens/HireHeroCellController.h"
@@ -19,6 +20,7 @@
 #include "screens/InventoryPanelController.h"
 #include "screens/ItemPanelController.h"
 #include "screens/MapHeroPanelController.h"
+#include "screens/OpenClose.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
@@ -26,6 +28,7 @@
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/TextConsole.h"
+#include "screens/Tip.h"
 #include "screens/UiItemInventory.h"
 #include "screens/UnitePanelController.h"
 #include "screens/UnitePropertiesLine.h"
@@ -47,6 +50,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
+    ComponentRegistry::Register<HelpfulTips>();
     ComponentRegistry::Register<HeroPanelController>();
     ComponentRegistry::Register<HireHeroCellController>();
     ComponentRegistry::Register<HireUniteCellController>();
@@ -54,6 +58,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<InventoryPanelController>();
     ComponentRegistry::Register<ItemPanelController>();
     ComponentRegistry::Register<MapHeroPanelController>();
+    ComponentRegistry::Register<OpenClose>();
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();
@@ -61,6 +66,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();
     ComponentRegistry::Register<TextConsole>();
+    ComponentRegistry::Register<Tip>();
     ComponentRegistry::Register<UiItemInventory>();
     ComponentRegistry::Register<UnitePanelController>();
     ComponentRegistry::Register<UnitePropertiesLine>();

@@ -4,6 +4,7 @@
 #include "AutoplayDriver.h"
 
 #include "localization/UiTextLocalization.h"
+#include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "platform/AudioSource.h"
 #include "platform/ContentNode.h"
@@ -327,6 +328,28 @@ TEST_F(Mission1Tips, ANewGameOpensTheTipsAndTheMapWaitsBehindThem) {
     world.Frames(2);
     EXPECT_LT(glm::distance(hero->Agent->Destination(), Ground()), 1.5f)
         << "with the tips closed the map takes the tap";
+}
+
+TEST_F(Mission1Tips, TheCameraKeysWaitBehindTheTips) {
+    Start(nullptr);
+    ASSERT_TRUE(tips->IsShown());
+    world.Advance(4.0);  // the camera settles behind the hero it follows
+    CameraMove1* camera = world->FindFirst<CameraMove1>();
+    ASSERT_NE(camera, nullptr);
+    SceneObject* rig = &camera->Object();
+    auto holdD = [&] {
+        const glm::vec3 before = rig->GetTransform().Position();
+        for (int frame = 0; frame < 30; ++frame) {
+            world->Input().KeysHeld.insert("D");
+            world.Frames(1);
+        }
+        world->Input().KeysHeld.clear();
+        return glm::distance(rig->GetTransform().Position(), before);
+    };
+    EXPECT_LT(holdD(), 0.01f) << "behind the tips the camera stays";
+    tips->Close();
+    world.Frames(1);
+    EXPECT_GT(holdD(), 1.0f) << "with the tips closed D moves it";
 }
 
 TEST_F(Mission1Tips, ReadThroughTheyStayClosedAndTheHelpButtonPulsesAndOpensThem) {

@@ -6,6 +6,8 @@
 #include "localization/UiTextLocalization.h"
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
+#include "map/MapUnite.h"
+#include "map/presentation/MapSquadInfoController.h"
 #include "platform/AudioSource.h"
 #include "platform/ContentNode.h"
 #include "platform/NavAgent.h"
@@ -358,7 +360,16 @@ TEST_F(Mission1Tips, ReadThroughTheyStayClosedAndTheHelpButtonPulsesAndOpensThem
     EXPECT_TRUE(pulse->IsMeasuring());
     Button* help = main->BtnHelp->GetComponent<Button>();
     ASSERT_NE(help, nullptr);
+    // A squad label floating over the map would take taps over the tips: it hides.
+    MapSquadInfoController* label = MapSquadInfoController::Current();
+    ASSERT_NE(label, nullptr);
+    MapUnite* squad = world->FindFirst<MapUnite>();
+    ASSERT_NE(squad, nullptr);
+    label->SetTarget(squad);
+    label->Activate();
+    ASSERT_TRUE(label->Object().ActiveSelf());
     help->Click();
+    EXPECT_FALSE(label->Object().ActiveSelf());
     EXPECT_TRUE(tips->IsShown());
     EXPECT_EQ(tips->CurrentIndex, 0);
     EXPECT_FALSE(pulse->IsMeasuring());

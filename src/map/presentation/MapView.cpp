@@ -48,10 +48,16 @@ void MapView::Bind(MainController& main) {
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
     CheckPart<::HelpfulTips>(&MainController::HelpfulTips, "HelpfulTips", "HelpfulTips");
-    // The tips panel hides itself while closed, so no button action finds it by name.
+    // The tips panel hides itself while closed, so no button action finds it by name. The site
+    // labels come after the map screen and would take taps over the tips: they hide first (a new
+    // path shows them again).
     if (Button* help = Part<Button>(&MainController::BtnHelp)) {
         help->OnClick = [] {
-            if (::HelpfulTips* tips = ::HelpfulTips::Current()) tips->Activate();
+            ::HelpfulTips* tips = ::HelpfulTips::Current();
+            if (!tips) return;
+            if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Dectivate();
+            if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->Dectivate();
+            tips->Activate();
         };
     }
     // The plus button opens the skill screen, which hides itself while closed, so no button

@@ -5,6 +5,7 @@
 #include "platform/World.h"
 #include "screens/DialogController.h"
 #include "screens/FoundItemsController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/ItemPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 
@@ -19,6 +20,8 @@ void AutoplayDriver::Frame(World& world) {
     // Nobody reads the dialogs: they are read at once, as in a run without a window.
     for (DialogController* dialogs : world.FindAll<DialogController>(true))
         if (dialogs->Game() || dialogs->LastMessage()) dialogs->Detach();
+    // Nobody reads the tips either; closing them leaves them unread for the next game.
+    if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) tips->Close();
     // What a hero of the human player picked up is shown; nobody reads it.
     if (FoundItemsController* found = FoundItemsController::Current()) {
         if (ItemPanelController* one = found->ItemPanelController.Get(); one && one->Object().ActiveInHierarchy())

@@ -20,8 +20,10 @@ void CameraMove1::Start() {
 
 void CameraMove1::ReadMoveInput() {
     const InputState& input = GetWorld().Input();
-    h = input.KeyHeld("A") ? -1.0f : input.KeyHeld("D") ? 1.0f : 0.0f;
-    v = input.KeyHeld("S") ? -1.0f : input.KeyHeld("W") ? 1.0f : 0.0f;
+    // The keys move the camera only while no modal panel shows over the map (as the wheel).
+    const bool keys = !input.ModalOpen;
+    h = keys && input.KeyHeld("A") ? -1.0f : keys && input.KeyHeld("D") ? 1.0f : 0.0f;
+    v = keys && input.KeyHeld("S") ? -1.0f : keys && input.KeyHeld("W") ? 1.0f : 0.0f;
     if (h != 0.0f || v != 0.0f) _target.Reset();
 
     glm::vec2 joystick = JoystickAndroidIosInput::GetVectorValue(JOYSTICK_NAME);

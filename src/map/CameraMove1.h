@@ -13,8 +13,8 @@ class SceneObject;
 // move drops the target. Moves after the heroes have moved in the frame.
 //
 // Each wheel step moves the height it eases towards by ZOOM_STEP of the present height (so a step
-// feels the same high up and close in), within minHeight..maxHeight; the wheel waits while a modal
-// panel shows. A followed target stays where the camera looks: the rig stands behind it at the
+// feels the same high up and close in), within minHeight..maxHeight; the wheel and the keys wait
+// while a modal panel shows. A followed target stays where the camera looks: the rig stands behind it at the
 // distance its camera's downward pitch gives for the height (FOLLOW_BEHIND for a camera that
 // looks almost level or a rig without a camera).
 class CameraMove1 : public Component {

@@ -76,4 +76,7 @@ public:
     virtual void OpenTwoHeroes(DrawPath& /*hero1*/, DrawPath& /*hero2*/) {}
     // The career tree screen opens on the player's career trees.
     virtual void OpenCarrer(PlayerController& /*player*/) {}
+    // A new game of a first mission began on the given day: the help button starts its attention
+    // pulse and the helpful tips open, once a day until the player has read them through.
+    virtual void TipsOffered(int /*day*/) {}
 };

@@ -13,6 +13,7 @@
 #include "screens/DialogController.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/FoundItemsController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/HeroEquipmentPanelController.h"
 #include "screens/HeroPanelController.h"
 #include "screens/HireHeroCellController.h"
@@ -23,6 +24,7 @@
 #include "screens/MapHeroPanelController.h"
 #include "screens/MissionInfoPanel.h"
 #include "screens/MissionScreen.h"
+#include "screens/OpenClose.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
@@ -30,6 +32,7 @@
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/TextConsole.h"
+#include "screens/Tip.h"
 #include "screens/UiItemInventory.h"
 #include "screens/UnitePanelController.h"
 #include "screens/UnitePropertiesLine.h"
@@ -53,6 +56,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
+    ComponentRegistry::Register<HelpfulTips>();
     ComponentRegistry::Register<HeroPanelController>();
     ComponentRegistry::Register<HireHeroCellController>();
     ComponentRegistry::Register<HireUniteCellController>();
@@ -62,6 +66,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<MapHeroPanelController>();
     ComponentRegistry::Register<MissionInfoPanel>();
     ComponentRegistry::Register<MissionScreen>();
+    ComponentRegistry::Register<OpenClose>();
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();
@@ -69,6 +74,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();
     ComponentRegistry::Register<TextConsole>();
+    ComponentRegistry::Register<Tip>();
     ComponentRegistry::Register<UiItemInventory>();
     ComponentRegistry::Register<UnitePanelController>();
     ComponentRegistry::Register<UnitePropertiesLine>();

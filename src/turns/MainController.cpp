@@ -130,6 +130,8 @@ void MainController::Start() {
     // exist.
     NumberMissionActions(GetWorld());
     if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
+    // Every mission is a first mission while there are no campaigns: a new game offers the tips.
+    if (_presenter) _presenter->TipsOffered(Day);
 }
 
 void MainController::OnDestroy() {
@@ -346,6 +348,7 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Field("ActionOfEnemyPanel", &MainController::ActionOfEnemyPanel)
         .Field("BtnHelp", &MainController::BtnHelp)
         .Field("NextStepButton", &MainController::NextStepButton)
+        .Field("HelpfulTips", &MainController::HelpfulTips)
         .Field("NeedsGrid", &MainController::NeedsGrid)
         .Field("TargetHeroImage", &MainController::TargetHeroImage)
         .Field("TargetHeroSteps", &MainController::TargetHeroSteps)

@@ -41,6 +41,7 @@ public:
     Ref<SceneObject> ActionOfEnemyPanel;                   // shown while computer players act
     Ref<SceneObject> BtnHelp;                              // help button with an attention pulse
     Ref<SceneObject> NextStepButton;                       // the end-turn button, with its attention pulse
+    Ref<SceneObject> HelpfulTips;                          // the tips panel, opened by the help button
     bool NeedsGrid = false;                                // battle grids are drawn
     bool Autoplay = false;                                 // the human player's turns are played by the computer rule
     std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far

@@ -12,6 +12,7 @@
 #include "screens/ButtonMeasure.h"
 #include "screens/CastlePanelController.h"
 #include "screens/DayInfoPanelController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/MapHeroPanelController.h"
 #include "screens/MissionScreen.h"
 #include "screens/ResourcesPanelController.h"
@@ -49,6 +50,19 @@ void MapView::Bind(MainController& main) {
     CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
+    CheckPart<::HelpfulTips>(&MainController::HelpfulTips, "HelpfulTips", "HelpfulTips");
+    // The tips panel hides itself while closed, so no button action finds it by name. The site
+    // labels come after the map screen and would take taps over the tips: they hide first (a new
+    // path shows them again).
+    if (Button* help = Part<Button>(&MainController::BtnHelp)) {
+        help->OnClick = [] {
+            ::HelpfulTips* tips = ::HelpfulTips::Current();
+            if (!tips) return;
+            if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Dectivate();
+            if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->Dectivate();
+            tips->Activate();
+        };
+    }
     // The plus button opens the skill screen, which hides itself while closed, so no button
     // action finds it by name.
     if (Button* plus = Part<Button>(&MainController::PlusButton)) {
@@ -123,6 +137,11 @@ void MapView::OfferHeroSkills(UniteSquad& squad) {
 
 void MapView::OpenCarrer(PlayerController& player) {
     if (AllCarriersPanelController* screen = AllCarriersPanelController::Current()) screen->Init(&player);
+}
+
+void MapView::TipsOffered(int day) {
+    if (auto* button = Part<ButtonMeasure>(&MainController::BtnHelp)) button->StartMeasure();
+    if (auto* tips = Part<::HelpfulTips>(&MainController::HelpfulTips)) tips->ActivateForTraining(day);
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

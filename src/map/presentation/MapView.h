@@ -10,11 +10,10 @@ class World;
 
 // Shows the running mission game on its map screen: the parts the scene names on MainController
 // (resources panel, day panel, enemy-turn banner, end-turn button, selection pictures and
-// allowance, plus button, the two consoles), the floating site labels, the squad preview, the
-// shop screen and the castle screen (with its two-heroes form) of the scene, and the mission's
-// panels through the scene's MissionScreen. The window run
-// attaches one after loading a mission; a headless run has none, so nothing is shown. Tests that check the map screen
-// attach it the same way.
+// allowance, plus button, the two consoles, the help button and its tips), the floating site labels, the squad preview,
+// the shop screen and the castle screen (with its two-heroes form) of the scene, and the mission's panels through the
+// scene's MissionScreen. The window run attaches one after loading a mission; a headless run has none, so nothing is
+// shown. Tests that check the map screen attach it the same way.
 class MapView : public Component, public MapPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MapView";
@@ -49,6 +48,7 @@ public:
     void OfferHeroSkills(UniteSquad& squad) override;
     void ShowPlusButton(bool shown) override;
     void OpenCarrer(PlayerController& player) override;
+    void TipsOffered(int day) override;
 
 private:
     void Bind(MainController& main);

@@ -1,0 +1,19 @@
+#include "screens/OpenClose.h"
+
+#include "platform/AudioSource.h"
+#include "platform/SceneObject.h"
+
+void OpenClose::Open() {
+    Object().SetActive(true);
+    if (!_soundsLooked) {
+        _uiSounds = GetComponent<AudioSource>();
+        _soundsLooked = true;
+    }
+    if (AudioSource* sound = _uiSounds.Get(); sound && !sound->Clip.empty()) sound->Play();
+}
+
+void OpenClose::Close() { Object().SetActive(false); }
+
+void OpenClose::DescribeFields(FieldTable<OpenClose>& table) {
+    table.Action("Open", &OpenClose::Open).Action("Close", &OpenClose::Close);
+}

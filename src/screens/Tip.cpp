@@ -1,0 +1,4 @@
+#include "screens/Tip.h"
+
+// A marker: no fields.
+void Tip::DescribeFields(FieldTable<Tip>&) {}

@@ -6,6 +6,7 @@
 
 #include "battle/BattleController.h"
 #include "map/DrawPath.h"
+#include "map/MapItem.h"
 #include "missions/MissionController.h"
 #include "platform/NavAgent.h"
 #include "platform/SceneObject.h"
@@ -51,15 +52,19 @@ public:
     }
 
     // The player selects the hero (a tap on it), then taps the target twice: the first tap shows
-    // the path, the second runs.
+    // the path, the second runs. A target that is no map site (a spot on the map) is tapped on the
+    // ground beneath it.
     void Order(DrawPath& hero, SceneObject& target) {
         if (PlayerController* owner = hero.PlayerController.Get(); owner && owner->TargetMapHero.Get() != &hero)
             owner->SetTargetMapHero(&hero);
         _world.Frames(1, STEP);
         glm::vec3 at = target.GetTransform().Position();
-        hero.GoTo(target, at);
+        SceneObject* tapped = &target;
+        if (!target.GetComponentInParent<MapItem>())
+            if (SceneObject* ground = _world->Find("Map"); ground && ground->Tag == "Map") tapped = ground;
+        hero.GoTo(*tapped, at);
         _world.Frames(3, STEP);  // the path is found and drawn
-        hero.GoTo(target, at);
+        hero.GoTo(*tapped, at);
     }
 
     // Frames until the hero stands still and no battle runs (or the walk takes too long).

@@ -2,6 +2,7 @@
 
 #include "map/MapCastle.h"
 #include "missions/BaseAction.h"
+#include "missions/TriggerForAction.h"
 #include "turns/GameInvariants.h"
 #include "units/SquadArrangement.h"
 #include "units/UniteProperties.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 // The shipped missions played from their start to their end as a player would: heroes sent along
@@ -119,5 +121,71 @@ TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
         << Trace(play);
     EXPECT_TRUE(mission->IsFailed()) << Trace(play);
     EXPECT_EQ(mission->SequentialActionsIndex, BANDITS) << "the bandits were never fought";
+    EXPECT_FALSE(mission->IsWon());
+}
+
+namespace {
+// Objective numbers of Mission2, in story order.
+enum Mission2Objectives { M2_OPENING, M2_BANDITS, M2_HOLD, M2_DONE };
+}  // namespace
+
+TEST(MissionPlaythrough, Mission2IsWonWithTheDeserterWhoTurnsIntoAWerewolf) {
+    MissionPlay play("Mission2", 1);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(mission->SequentialActions.size(), std::size_t{M2_DONE});
+    EXPECT_EQ(mission->SequentialActionsIndex, M2_BANDITS);
+    PlayerController* human = play.Human();
+    PlayerController* horde = play.Object("ComputerPlayer")->GetComponent<PlayerController>();
+    auto lists = [](PlayerController* player, DrawPath* hero) {
+        return std::count(player->MapHeroes.begin(), player->MapHeroes.end(), hero);
+    };
+
+    // On the north road the deserter goes over to the player.
+    DrawPath* grash = play.Hero("HeroGrash");
+    ASSERT_NE(grash, nullptr);
+    ASSERT_EQ(grash->PlayerController.Get(), horde);
+    EXPECT_TRUE(grash->Deactiveted) << "he waits where he stands";
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman2", "HeroGrash", [&] { return grash->PlayerController.Get() == human; }, 5))
+        << Trace(play);
+    EXPECT_EQ(lists(human, grash), 1);
+    EXPECT_EQ(lists(horde, grash), 0);
+    EXPECT_FALSE(grash->Deactiveted);
+
+    // He leads the way to the old stones, where the werewolf takes his place and his player.
+    DrawPath* wolf = play.Hero("HeroWolf");
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_FALSE(wolf->Object().ActiveSelf());
+    ASSERT_TRUE(play.Reach(
+        "HeroGrash", "OldStones", [&] { return wolf->Object().ActiveSelf(); }, 2))
+        << Trace(play);
+    play.W().Frame(MissionPlay::STEP);
+    EXPECT_FALSE(grash->Object().ActiveSelf());
+    EXPECT_EQ(wolf->PlayerController.Get(), human);
+    EXPECT_EQ(lists(human, wolf), 1);
+    EXPECT_EQ(lists(human, grash), 0);
+
+    // No sword harms the werewolf: he drives the bandits off, then the days are held.
+    ASSERT_TRUE(play.Reach(
+        "HeroWolf", "BanditCamp", [&] { return mission->SequentialActionsIndex >= M2_HOLD; }, 4))
+        << Trace(play);
+    for (int day = 0; day < 4 && !mission->IsWon(); ++day) ASSERT_TRUE(play.EndDay()) << play.Error();
+    EXPECT_TRUE(mission->IsWon()) << Trace(play);
+    EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
+}
+
+TEST(MissionPlaythrough, Mission2IsLostWhenElwenIsSeenAtTheNorthernBridge) {
+    MissionPlay play("Mission2", 3);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman2", "TriggerNorthBridge", [&] { return mission->IsFailed(); }, 8))
+        << Trace(play);
+    EXPECT_TRUE(play.Object("TriggerNorthBridge")->GetComponent<TriggerForAction>()->IsTriggered);
+    EXPECT_TRUE(play.Hero("HeroHuman2")->CurrentUniteSquad()->IsAlive(true)) << "she was seen, not beaten";
     EXPECT_FALSE(mission->IsWon());
 }

@@ -2,6 +2,7 @@
 
 #include "map/MapCastle.h"
 #include "missions/BaseAction.h"
+#include "missions/DialogAction.h"
 #include "missions/TriggerForAction.h"
 #include "turns/GameInvariants.h"
 #include "units/SquadArrangement.h"
@@ -49,6 +50,10 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     ASSERT_NE(mission, nullptr);
     ASSERT_EQ(mission->SequentialActions.size(), std::size_t{DONE});
     EXPECT_EQ(mission->SequentialActionsIndex, BANDITS) << "the opening dialog is read at once without a screen";
+    DialogAction* opening = play.Object("Opening")->GetComponent<DialogAction>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->MessagesCount(), 4);
+    EXPECT_EQ(opening->MessageIndex, opening->MessagesCount());
     auto at = [&](int objective) {
         return [&play, objective] { return play.Mission()->SequentialActionsIndex >= objective; };
     };

@@ -5,8 +5,10 @@
 #include "missions/ActivateFailMission.h"
 #include "missions/ActivateGoPoint.h"
 #include "missions/ActivateHero.h"
+#include "missions/BaseAction.h"
 #include "missions/CaptureCastlesAction.h"
 #include "missions/DialogAction.h"
+#include "missions/DialogMessage.h"
 #include "missions/GoToPlayer.h"
 #include "missions/MissionController.h"
 #include "missions/MustKillCharactersAction.h"
@@ -14,6 +16,8 @@
 #include "missions/SurviveAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TurnHero.h"
+#include "platform/Content.h"
+#include "platform/ContentNode.h"
 #include "platform/Log.h"
 #include "platform/NavMesh.h"
 #include "platform/Navigation.h"
@@ -112,5 +116,49 @@ TEST(ShippedMissions, HiddenHeroesAndScriptedPointsStandOnWalkableGround) {
         EXPECT_GE(points.size(), 4u);
         for (const auto& [label, point] : points)
             EXPECT_LT(DistanceToWalkable(world.Get(), point), ON_MESH_TOLERANCE) << label;
+    }
+}
+
+// Everything a mission shows the player: task texts, fail reasons, speakers and their messages,
+// all keys of both language files, and a portrait for every speaker.
+TEST(ShippedMissions, EveryTaskFailReasonAndDialogLineIsInBothLanguagesWithAPortrait) {
+    auto keysOf = [](World& world, const std::string& file) {
+        std::set<std::string> keys;
+        auto document = XmlDocument::ParseFile(world.GetContent().RawDataPath("Languages/" + file));
+        EXPECT_TRUE(document) << document.Error();
+        if (!document) return keys;
+        std::vector<const ContentNode*> pending = {&*document};
+        while (!pending.empty()) {
+            const ContentNode* node = pending.back();
+            pending.pop_back();
+            if (node->Name == "l") keys.insert(node->AttributeOr("id", ""));
+            for (const auto& child : node->Children) pending.push_back(&child);
+        }
+        return keys;
+    };
+    for (const std::string& scene : ShippedScenes()) {
+        SCOPED_TRACE(scene);
+        TestWorld world;
+        ASSERT_TRUE(world->LoadScene(scene));
+        world.Frames(2);
+        const std::set<std::string> english = keysOf(world.Get(), "english.xml");
+        const std::set<std::string> russian = keysOf(world.Get(), "russian.xml");
+        auto expectKey = [&](const std::string& key, const std::string& what) {
+            EXPECT_TRUE(english.count(key)) << what << " \"" << key << "\" is not in english.xml";
+            EXPECT_TRUE(russian.count(key)) << what << " \"" << key << "\" is not in russian.xml";
+        };
+        for (BaseAction* action : world->FindAll<BaseAction>(true)) {
+            if (!action->TaskMessage.empty()) expectKey(action->TaskMessage, "task");
+            if (!action->FailReason.empty()) expectKey(action->FailReason, "fail reason");
+        }
+        auto dialogs = world->FindAll<DialogAction>(true);
+        EXPECT_FALSE(dialogs.empty());
+        for (DialogAction* dialog : dialogs)
+            EXPECT_GE(dialog->Object().GetComponentsInChildren<DialogMessage>().size(), 2u) << dialog->Object().Name;
+        for (DialogMessage* message : world->FindAll<DialogMessage>(true)) {
+            expectKey(message->PersonName, "speaker");
+            expectKey(message->Message, "message");
+            EXPECT_FALSE(world->GetContent().ResolvePicture(message->PersonIcon).empty()) << message->PersonIcon;
+        }
     }
 }

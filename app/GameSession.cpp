@@ -4,6 +4,7 @@
 #include "ContentSearch.h"
 
 #include "map/presentation/MapView.h"
+#include "screens/DialogController.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -58,5 +59,6 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
     // The map screen shows the game only where a window shows the world.
     if (hasScreen) MapView::Attach(*session->_world);
+    if (hasScreen) DialogController::Attach(*session->_world);
     return R::Ok(std::move(session));
 }

@@ -19,6 +19,8 @@ echo "== headless: the start of Mission1 and three days of it"
 python3 scripts/check-report.py "$out/start.json" day=1 players=2
 "$game" --headless --scene Mission1 --days 3 --seed 5 --data-dir "$out/data" --report "$out/days.json"
 python3 scripts/check-report.py "$out/days.json" day=4 players=2
+"$game" --headless --scene Mission2 --days 3 --seed 5 --data-dir "$out/data" --report "$out/mission2.json"
+python3 scripts/check-report.py "$out/mission2.json" day=4 players=2
 
 echo "== headless: bad flags are refused with exit code 2"
 set +e

@@ -18,8 +18,14 @@ bool BaseAction::IsTriggerByDay() {
 }
 
 bool BaseAction::IsTriggerByAliveMapUnites() const {
-    for (const Ref<UniteSquad>& squad : AliveMapUnites)
-        if (squad && !squad->IsAlive(true)) return true;
+    for (const Ref<UniteSquad>& squad : AliveMapUnites) {
+        // A squad that was there and is gone left the map with its beaten hero.
+        if (!squad) {
+            if (squad.GetHandle().Generation != 0) return true;
+            continue;
+        }
+        if (!squad->IsAlive(true)) return true;
+    }
     return false;
 }
 

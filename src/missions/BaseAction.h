@@ -29,7 +29,7 @@ public:
     // Whether the day limit is reached: true when the counter equals Days before the call; the
     // counter then moves on. Never true without a limit.
     virtual bool IsTriggerByDay();
-    // Some squad of AliveMapUnites is no longer alive.
+    // Some squad of AliveMapUnites is no longer alive, or has left the map (destroyed with its hero).
     bool IsTriggerByAliveMapUnites() const;
     // Whether the objective is met.
     virtual bool IsTriggerToNextSequentialAction() = 0;

@@ -164,6 +164,23 @@ TEST_F(Missions, ASquadThatMustLiveFailsEveryPassAndTheWinStillComesAfter) {
     EXPECT_TRUE(Mission()->IsFailed());
 }
 
+// A beaten hero leaves the map a while after the battle (in the window, often before the player
+// has closed the result), and its squad goes with it: a squad that must live and is gone fails the
+// mission too, in every pass, as a dead one does.
+TEST_F(Missions, ASquadThatMustLiveFailsTheMissionAlsoOnceItsHeroHasLeftTheMap) {
+    Load(
+        R"(SequentialActions="#a" ParallelActions="#p")",
+        Action("a", "SurviveAction", R"(Days="99")") + Action("p", "SurviveAction", R"(AliveMapUnites="#hero-squad")"));
+    EXPECT_EQ(Pass(), Calls{});
+    Kill("hero-leader");
+    world->Destroy(world->Find("hero", true));
+    world.Frames(2);
+    ASSERT_EQ(world->Find("hero-squad", true), nullptr);
+    EXPECT_EQ(Pass(), (Calls{"Task fail p", "Failed Mission Fiasco"}));
+    EXPECT_EQ(Pass(), (Calls{"Task fail p", "Failed Mission Fiasco"}));
+    EXPECT_TRUE(Mission()->IsFailed());
+}
+
 TEST_F(Missions, ParallelActionsOnlyFailTheMissionFirstInListOrder) {
     Load(R"(SequentialActions="#a" ParallelActions="#p1;#p2;#p3")",
          Action("a", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle")") +

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "support/TestWorld.h"
+
+#include "HeadlessRunner.h"
+
+#include "battle/BattleController.h"
+#include "map/DrawPath.h"
+#include "map/MapItem.h"
+#include "missions/MissionController.h"
+#include "platform/NavAgent.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+
+#include <functional>
+#include <string>
+
+// A shipped mission played headless as a player would: heroes are sent with the map's two taps
+// on a target, battles fight themselves (no battle screen), and the turn is ended while the goal
+// is not reached. The computer players play their own turns in between.
+class MissionPlay {
+public:
+    static constexpr double STEP = 1.0 / 30.0;
+    static constexpr double LONGEST_WALK = 600.0;  // simulated seconds one order may take
+    static constexpr int ORDERS_PER_DAY = 4;       // a trigger or a battle may stop a walk early
+
+    MissionPlay(const std::string& scene, std::uint64_t seed) : _world(seed) {
+        _loaded = static_cast<bool>(_world->LoadScene(scene));
+        _world.Frames(10, STEP);
+    }
+    bool Loaded() const { return _loaded; }
+
+    World& W() { return _world.Get(); }
+    MainController* Game() { return MainController::CurrentMainController.Get(); }
+    MissionController* Mission() { return MissionController::Current(); }
+    PlayerController* Human() { return Game() ? Game()->UserPlayerController.Get() : nullptr; }
+    SceneObject* Object(const std::string& name) { return _world->Find(name, true); }
+    DrawPath* Hero(const std::string& name) {
+        SceneObject* object = Object(name);
+        return object ? object->GetComponent<DrawPath>() : nullptr;
+    }
+    int Day() { return Game() ? Game()->Day : 0; }
+    // Whether a battle is being fought anywhere on the map.
+    bool BattleRuns() {
+        for (BattleController* battle : _world->FindAll<BattleController>(true))
+            if (battle->BattleState == BattleController::BattleStates::Battle) return true;
+        for (DrawPath* hero : _world->FindAll<DrawPath>())
+            if (hero->InBattle) return true;
+        return false;
+    }
+
+    // The player selects the hero (a tap on it), then taps the target twice: the first tap shows
+    // the path, the second runs. A target that is no map site (a spot on the map) is tapped on the
+    // ground beneath it.
+    void Order(DrawPath& hero, SceneObject& target) {
+        if (PlayerController* owner = hero.PlayerController.Get(); owner && owner->TargetMapHero.Get() != &hero)
+            owner->SetTargetMapHero(&hero);
+        _world.Frames(1, STEP);
+        glm::vec3 at = target.GetTransform().Position();
+        SceneObject* tapped = &target;
+        if (!target.GetComponentInParent<MapItem>())
+            if (SceneObject* ground = _world->Find("Map"); ground && ground->Tag == "Map") tapped = ground;
+        hero.GoTo(*tapped, at);
+        _world.Frames(3, STEP);  // the path is found and drawn
+        hero.GoTo(*tapped, at);
+    }
+
+    // Frames until the hero stands still and no battle runs (or the walk takes too long).
+    void PlayOrder(DrawPath& hero) {
+        Ref<DrawPath> walker(&hero);
+        double start = _world->Time();
+        _world.Frames(2, STEP);
+        while (_world->Time() - start < LONGEST_WALK) {
+            bool moving = walker && walker->IsRunnig();
+            if (!moving && !BattleRuns()) {
+                _world.Frames(5, STEP);  // the result closes and the map comes back
+                if (!BattleRuns() && !(walker && walker->IsRunnig())) return;
+            }
+            _world.Frames(1, STEP);
+        }
+    }
+
+    // Ends the human player's turn; false when the day never comes back.
+    bool EndDay() {
+        std::string error;
+        bool played = HeadlessRunner::PlayOneDay(*_world, false, error);
+        if (!played) _error = error;
+        return played;
+    }
+
+    // Sends the hero to the target day after day until `reached` holds, the hero is gone or `days`
+    // turns have been ended; true when reached.
+    bool Reach(const std::string& heroName, const std::string& targetName, const std::function<bool()>& reached,
+               int days) {
+        for (int day = 0; day <= days; ++day) {
+            for (int order = 0; order < ORDERS_PER_DAY && !reached(); ++order) {
+                DrawPath* hero = Hero(heroName);
+                SceneObject* target = Object(targetName);
+                if (!hero || !hero->Object().ActiveInHierarchy() || !target) return reached();
+                if (hero->CurrentStrokeRange <= 0.0f) break;
+                Order(*hero, *target);
+                PlayOrder(*hero);
+            }
+            if (reached()) return true;
+            if (day < days && !EndDay()) return false;
+        }
+        return reached();
+    }
+
+    const std::string& Error() const { return _error; }
+
+private:
+    TestWorld _world;
+    bool _loaded = false;
+    std::string _error;
+};

@@ -1,0 +1,196 @@
+#include "missions/MissionPlay.h"
+
+#include "map/MapCastle.h"
+#include "missions/BaseAction.h"
+#include "missions/DialogAction.h"
+#include "missions/TriggerForAction.h"
+#include "turns/GameInvariants.h"
+#include "units/SquadArrangement.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+// The shipped missions played from their start to their end as a player would: heroes sent along
+// the map with its taps, battles fought by automatic combat, turns ended while the computer player
+// plays its own. Each run has its own seed, so it plays the same way every time.
+namespace {
+// Where the game stands, for the failure messages.
+std::string Trace(MissionPlay& play) {
+    std::string text = "day " + std::to_string(play.Day());
+    if (MissionController* mission = play.Mission())
+        text += ", objective " + std::to_string(mission->SequentialActionsIndex) +
+                (mission->IsFailed() ? ", failed" : "") + (mission->IsWon() ? ", won" : "");
+    for (DrawPath* hero : play.W().FindAll<DrawPath>()) {
+        glm::vec3 at = hero->GetTransform().Position();
+        UniteSquad* squad = hero->CurrentUniteSquad();
+        text += "; " + hero->Name + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.z)) + " with " +
+                std::to_string(squad ? squad->GetAllAliveUnites().size() : 0) + " units";
+    }
+    return text;
+}
+
+bool Owns(MissionPlay& play, const std::string& castle, PlayerController* player) {
+    SceneObject* object = play.Object(castle);
+    MapCastle* site = object ? object->GetComponent<MapCastle>() : nullptr;
+    return site && site->Owner.Get() == player;
+}
+
+// Objective numbers of Mission1, in story order.
+enum Mission1Objectives { OPENING, BANDITS, BANNER, EASTWATCH, GRIMHOLD, DONE };
+}  // namespace
+
+TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
+    MissionPlay play("Mission1", 1);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(mission->SequentialActions.size(), std::size_t{DONE});
+    EXPECT_EQ(mission->SequentialActionsIndex, BANDITS) << "the opening dialog is read at once without a screen";
+    DialogAction* opening = play.Object("Opening")->GetComponent<DialogAction>();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_EQ(opening->MessagesCount(), 4);
+    EXPECT_EQ(opening->MessageIndex, opening->MessagesCount());
+    auto at = [&](int objective) {
+        return [&play, objective] { return play.Mission()->SequentialActionsIndex >= objective; };
+    };
+    PlayerController* human = play.Human();
+
+    // Sir Roland first calls at Westholm and takes a swordsman and an archer of its garrison
+    // along, as the castle screen moves them into the free cells of his squad.
+    DrawPath* roland = play.Hero("HeroHuman1");
+    MapCastle* westholm = play.Object("CastleHuman")->GetComponent<MapCastle>();
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman1", "CastleHuman", [&] { return roland->LastCastle.Get() == westholm; }, 1))
+        << Trace(play);
+    UniteSquad* squad = roland->CurrentUniteSquad();
+    UniteSquad* garrison = westholm->CastleGarrisonUniteSquad.Get();
+    ASSERT_NE(garrison, nullptr);
+    auto garrisonUnit = [&](const std::string& name) -> UniteProperties* {
+        for (UniteProperties* unit : garrison->GetAllAliveUnites())
+            if (unit->Name == name) return unit;
+        return nullptr;
+    };
+    for (auto [name, line, position] : {std::tuple{"Swordsman", 0, 2}, std::tuple{"Archer", 1, 2}}) {
+        UniteProperties* unit = garrisonUnit(name);
+        ASSERT_NE(unit, nullptr) << name;
+        ASSERT_EQ(SquadArrangement::Move(*unit, squad, line, position), SquadArrangement::Refusals::None) << name;
+    }
+    ASSERT_EQ(squad->GetAllAliveUnites().size(), 6u);
+
+    ASSERT_TRUE(play.Reach("HeroHuman1", "BanditCamp", at(BANNER), 3)) << Trace(play);
+    EXPECT_FALSE(play.Object("BanditCamp")->ActiveSelf()) << "the bandits are beaten";
+
+    // At the banner's chest the first trigger brings the orc raider into play for the computer.
+    DrawPath* skarg = play.Hero("HeroSkarg");
+    ASSERT_NE(skarg, nullptr);
+    EXPECT_FALSE(skarg->Object().ActiveSelf()) << "the raider waits hidden";
+    ASSERT_TRUE(play.Reach("HeroHuman1", "ChestOfTheBanner", at(EASTWATCH), 3)) << Trace(play);
+    if ((skarg = play.Hero("HeroSkarg"))) {  // he may already have met his end
+        EXPECT_TRUE(skarg->Object().ActiveSelf());
+        EXPECT_EQ(skarg->PlayerController.Get(), play.Object("ComputerPlayer")->GetComponent<PlayerController>());
+    }
+
+    // On the road to Eastwatch the second trigger gives Captain Brand to the player.
+    ASSERT_TRUE(play.Reach("HeroHuman1", "CastleEastwatch", at(GRIMHOLD), 6)) << Trace(play);
+    DrawPath* brand = play.Hero("HeroBrand");
+    ASSERT_NE(brand, nullptr);
+    EXPECT_TRUE(brand->Object().ActiveSelf());
+    EXPECT_EQ(brand->PlayerController.Get(), human);
+    EXPECT_FALSE(brand->Deactiveted) << "the player leads him after the talk";
+    EXPECT_TRUE(Owns(play, "CastleEastwatch", human));
+
+    // Grimhold falls last; the mission is won at the next evaluation, the day change.
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman1", "CastleEnemy", [&] { return Owns(play, "CastleEnemy", human); }, 6))
+        << Trace(play);
+    ASSERT_TRUE(play.EndDay()) << play.Error();
+    EXPECT_TRUE(mission->IsWon()) << Trace(play);
+    EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
+}
+
+TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
+    MissionPlay play("Mission1", 2);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    // His first squad has no weapon that harms the werewolves of the hills.
+    DrawPath* roland = play.Hero("HeroHuman1");
+    Ref<UniteSquad> squad(roland->CurrentUniteSquad());
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman1", "WerewolfCamp", [&] { return !squad || !squad->IsAlive(true); }, 10))
+        << Trace(play);
+    EXPECT_TRUE(mission->IsFailed()) << Trace(play);
+    EXPECT_EQ(mission->SequentialActionsIndex, BANDITS) << "the bandits were never fought";
+    EXPECT_FALSE(mission->IsWon());
+}
+
+namespace {
+// Objective numbers of Mission2, in story order.
+enum Mission2Objectives { M2_OPENING, M2_BANDITS, M2_HOLD, M2_DONE };
+}  // namespace
+
+TEST(MissionPlaythrough, Mission2IsWonWithTheDeserterWhoTurnsIntoAWerewolf) {
+    MissionPlay play("Mission2", 1);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(mission->SequentialActions.size(), std::size_t{M2_DONE});
+    EXPECT_EQ(mission->SequentialActionsIndex, M2_BANDITS);
+    PlayerController* human = play.Human();
+    PlayerController* horde = play.Object("ComputerPlayer")->GetComponent<PlayerController>();
+    auto lists = [](PlayerController* player, DrawPath* hero) {
+        return std::count(player->MapHeroes.begin(), player->MapHeroes.end(), hero);
+    };
+
+    // On the north road the deserter goes over to the player.
+    DrawPath* grash = play.Hero("HeroGrash");
+    ASSERT_NE(grash, nullptr);
+    ASSERT_EQ(grash->PlayerController.Get(), horde);
+    EXPECT_TRUE(grash->Deactiveted) << "he waits where he stands";
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman2", "HeroGrash", [&] { return grash->PlayerController.Get() == human; }, 5))
+        << Trace(play);
+    EXPECT_EQ(lists(human, grash), 1);
+    EXPECT_EQ(lists(horde, grash), 0);
+    EXPECT_FALSE(grash->Deactiveted);
+
+    // He leads the way to the old stones, where the werewolf takes his place and his player.
+    DrawPath* wolf = play.Hero("HeroWolf");
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_FALSE(wolf->Object().ActiveSelf());
+    ASSERT_TRUE(play.Reach(
+        "HeroGrash", "OldStones", [&] { return wolf->Object().ActiveSelf(); }, 2))
+        << Trace(play);
+    play.W().Frame(MissionPlay::STEP);
+    EXPECT_FALSE(grash->Object().ActiveSelf());
+    EXPECT_EQ(wolf->PlayerController.Get(), human);
+    EXPECT_EQ(lists(human, wolf), 1);
+    EXPECT_EQ(lists(human, grash), 0);
+
+    // No sword harms the werewolf: he drives the bandits off, then the days are held.
+    ASSERT_TRUE(play.Reach(
+        "HeroWolf", "BanditCamp", [&] { return mission->SequentialActionsIndex >= M2_HOLD; }, 4))
+        << Trace(play);
+    for (int day = 0; day < 4 && !mission->IsWon(); ++day) ASSERT_TRUE(play.EndDay()) << play.Error();
+    EXPECT_TRUE(mission->IsWon()) << Trace(play);
+    EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
+}
+
+TEST(MissionPlaythrough, Mission2IsLostWhenElwenIsSeenAtTheNorthernBridge) {
+    MissionPlay play("Mission2", 3);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman2", "TriggerNorthBridge", [&] { return mission->IsFailed(); }, 8))
+        << Trace(play);
+    EXPECT_TRUE(play.Object("TriggerNorthBridge")->GetComponent<TriggerForAction>()->IsTriggered);
+    EXPECT_TRUE(play.Hero("HeroHuman2")->CurrentUniteSquad()->IsAlive(true)) << "she was seen, not beaten";
+    EXPECT_FALSE(mission->IsWon());
+}

@@ -84,7 +84,8 @@ BENCHMARK(BM_Mission1ComputerDecision)->Unit(benchmark::kMicrosecond)->Iteration
 // Whole days of Mission1 with the game playing itself (--autoplay): each iteration plays from
 // the human player's turn to its next turn on the following day, both players' heroes walking
 // their paths on the simulated clock and their battles fought without a window, as the headless
-// runner plays them. The ten iterations are the first ten days of one game (seed 1).
+// runner plays them. The ten iterations are the first ten days of one game (seed 1). The CPU time
+// is the whole process's, so work handed to other threads would count too.
 static void BM_Mission1AutoplayDay(benchmark::State& state) {
     std::unique_ptr<GameSession> session = StartAutoplayMission1();
     World* world = session ? &session->GetWorld() : nullptr;
@@ -106,4 +107,4 @@ static void BM_Mission1AutoplayDay(benchmark::State& state) {
         state.counters["days"] = static_cast<double>(last->Day - firstDay);
     ReportFrames(state);
 }
-BENCHMARK(BM_Mission1AutoplayDay)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Mission1AutoplayDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);

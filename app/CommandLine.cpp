@@ -131,7 +131,9 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             return R::Fail("unknown option \"" + flag + "\"");
         }
     }
-    if (options.Days && !options.Headless) return R::Fail("--days works with --headless");
+    // In the window, --days stops a game that plays itself after that many days.
+    if (options.Days && !options.Headless && !options.Autoplay)
+        return R::Fail("--days works with --headless or --autoplay");
     if (options.CheckInvariants && !options.Headless) return R::Fail("--check-invariants works with --headless");
     if (options.Headless && !options.ScreenshotPath.empty())
         return R::Fail("--screenshot needs the window; leave out --headless");

@@ -70,6 +70,15 @@ bool HeadlessRunner::ChecksInvariants(const CommandLine& options) {
     return options.CheckInvariants || options.Autoplay || DEBUG_BUILD;
 }
 
+bool HeadlessRunner::CheckAtEnd(World& world) {
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) return true;
+    std::vector<GameInvariants::Broken> broken = GameInvariants::Check(*game);
+    if (broken.empty()) return true;
+    GameInvariants::StopTheRun(world)(broken);
+    return false;
+}
+
 int HeadlessRunner::SimulateBattles(const CommandLine& options) {
     auto folders = GameSession::UseFolders(options);
     if (!folders) {
@@ -134,13 +143,7 @@ int HeadlessRunner::Run(const CommandLine& options) {
         }
     }
     // The last day is checked as it stands at the end, too.
-    if (MainController* game = MainController::CurrentMainController.Get(); checks && game) {
-        std::vector<GameInvariants::Broken> broken = GameInvariants::Check(*game);
-        if (!broken.empty()) {
-            GameInvariants::StopTheRun(world)(broken);
-            return stopped();
-        }
-    }
+    if (checks && !CheckAtEnd(world)) return stopped();
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
     return errors.Finish(std::cerr, code);
 }

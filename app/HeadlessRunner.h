@@ -24,6 +24,10 @@ public:
     // Whether a run with these options checks the game at every day change: with
     // --check-invariants or --autoplay, and always in debug builds.
     static bool ChecksInvariants(const CommandLine& options);
+    // The end of a checked run: the game is checked once more as it stands, and what broke goes
+    // to GameInvariants::StopTheRun as at a day change. True when nothing is broken (or the world
+    // holds no mission game).
+    static bool CheckAtEnd(World& world);
     // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
     static int SimulateBattles(const CommandLine& options);
 };

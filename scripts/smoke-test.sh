@@ -53,4 +53,33 @@ in_window --battle Prefabs/Squads/HumanHeroSquad Prefabs/Squads/NeutralBandits -
   --battle-scene Prefabs/BattleScenes/CatacombsBattleScene1 \
   --screenshot "$out/battle-result.png" --frames 2400 --input tests/smoke/battle-auto.input
 python3 scripts/check-screenshot.py "$out/battle-result.png" 300
+echo "== window: two days of Mission1 playing itself, checked at each day change"
+in_window --scene Mission1 --seed 1 --data-dir "$out/data" --autoplay --days 2 --report "$out/autoplay.json"
+python3 scripts/check-report.py "$out/autoplay.json" day=3 players=2
+
+echo "== window: a broken game playing itself stops with exit code 3, naming the invariant, the day and the object"
+mkdir -p "$out/content/Scenes"
+cat >"$out/content/Scenes/Broken.xml" <<'XML'
+<Scene name="Broken">
+  <Object name="main" id="main"><MainController UserPlayerController="#human"/></Object>
+  <Object name="nav"><NavMeshSettings CellSize="0.5" CellHeight="0.1"/></Object>
+  <Object name="ground" tag="Map"><Terrain Size="60 60" CellSize="2"/></Object>
+  <Object name="camera" tag="MainCamera" position="30 60 30" rotation="90 0 0"><Camera/></Object>
+  <Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#knight"/></Object>
+  <!-- Two soldiers on one cell: the squad's grid can hold only one of them. -->
+  <Object name="knight" id="knight" position="10 0 10"><DrawPath/><NavAgent/>
+    <Object name="knight-squad"><UniteSquad MaxCountUnites="6"/>
+      <Object name="first"><UniteProperties Position="1" Hp="30" MaxHp="30"/></Object>
+      <Object name="second"><UniteProperties Position="1" Hp="30" MaxHp="30"/></Object>
+    </Object>
+  </Object>
+</Scene>
+XML
+set +e
+in_window --scene Broken --content-dir "$out/content" --data-dir "$out/data" --autoplay --days 3 2>"$out/broken.err"; code=$?
+set -e
+[ "$code" -eq 3 ] || { cat "$out/broken.err"; echo "expected exit code 3 for a broken game, got $code"; exit 1; }
+grep -q 'invariant "squad grid" broken on day 1: squad of "knight"' "$out/broken.err" ||
+  { cat "$out/broken.err"; echo "the broken invariant is not named"; exit 1; }
+
 echo "smoke test passed"

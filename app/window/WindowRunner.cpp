@@ -75,15 +75,17 @@ int RunInWindow(const CommandLine& options) {
     }
     GameSession& session = **started;
     World& world = session.GetWorld();
-    // Debug builds check the game at every day change; a broken invariant closes the window with
-    // its message on standard error.
+    // Runs with --autoplay or --check-invariants, and every run of a debug build, check the game at
+    // every day change and once more after --days of autoplay, as headless runs do; a broken invariant closes
+    // the window with its message (the invariant, the day, the object) on standard error.
+    const bool checks = HeadlessRunner::ChecksInvariants(options);
     GameInvariants::ClearStop();
-    GameInvariants::ScopedDayChangeCheck check(
-        HeadlessRunner::ChecksInvariants(options) ? GameInvariants::StopTheRun(world) : nullptr);
+    GameInvariants::ScopedDayChangeCheck check(checks ? GameInvariants::StopTheRun(world) : nullptr);
 
     int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
     auto last = std::chrono::steady_clock::now();
     std::optional<int> autoplayDay;  // the day the game started to play itself
+    bool daysPlayed = false;         // the run ended as its --days of autoplay were played
     for (int frame = 1;; ++frame) {
         world.Input().BeginFrame();
         if (!frontend.PollEvents(world.Input())) break;
@@ -111,7 +113,10 @@ int RunInWindow(const CommandLine& options) {
                 autoplayDay = game->Day;
             }
             AutoplayDriver::Frame(world);
-            if (game && options.Days && autoplayDay && game->Day >= *autoplayDay + *options.Days) break;
+            if (game && options.Days && autoplayDay && game->Day >= *autoplayDay + *options.Days) {
+                daysPlayed = true;
+                break;
+            }
         }
         frontend.Draw(RenderCollector::Collect(world), session.Widgets().Paint());
         if (world.QuitRequested()) break;
@@ -129,6 +134,8 @@ int RunInWindow(const CommandLine& options) {
         }
     }
     AudioDevice::SetCurrent(nullptr);
+    // The last day as it stands, as headless runs check it; only at a day's end, not mid-walk.
+    if (checks && daysPlayed && !GameInvariants::StopRequested()) HeadlessRunner::CheckAtEnd(world);
     if (GameInvariants::StopRequested()) {
         std::cerr << "banneret: the game stopped on a broken invariant (above)\n";
         return errors.Finish(std::cerr, GameInvariants::EXIT_CODE);

@@ -28,6 +28,12 @@ TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
     auto checked = CommandLine::Parse({"--headless", "--days", "2", "--check-invariants"});
     ASSERT_TRUE(checked) << checked.Error();
     EXPECT_TRUE(checked->CheckInvariants);
+    // A window game that plays itself stops after its days.
+    auto windowAutoplay = CommandLine::Parse({"--autoplay", "--days", "4"});
+    ASSERT_TRUE(windowAutoplay) << windowAutoplay.Error();
+    EXPECT_FALSE(windowAutoplay->Headless);
+    EXPECT_TRUE(windowAutoplay->Autoplay);
+    EXPECT_EQ(windowAutoplay->Days, 4);
     auto shot =
         CommandLine::Parse({"--screenshot", "a.png", "--frames", "10", "--input", "s.txt", "--size", "800x600"});
     ASSERT_TRUE(shot) << shot.Error();
@@ -51,7 +57,7 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--headless", "--days"}, "--days needs a number of days"},
         {{"--headless", "--days", "-1"}, "is not a number of days"},
         {{"--headless", "--days", "3x"}, "is not a number of days"},
-        {{"--days", "3"}, "--days works with --headless"},
+        {{"--days", "3"}, "--days works with --headless or --autoplay"},
         {{"--check-invariants"}, "--check-invariants works with --headless"},
         {{"--seed", "abc"}, "is not a whole number"},
         {{"--seed", "99999999999999999999999"}, "is not a whole number"},
@@ -66,7 +72,7 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--headless", "--battle", "A", "B"}, "--battle opens the window"},
         {{"--versions"}, "unknown option \"--versions\""},
         {{"--version", "--fly"}, "unknown option \"--fly\""},
-        {{"--help", "--days", "2"}, "--days works with --headless"},
+        {{"--help", "--days", "2"}, "--days works with --headless or --autoplay"},
         // Whole numbers are plain digits: no spaces, signs, trailing text or overflow.
         {{"--headless", "--days", " 5"}, "--days: \" 5\" is not a number of days"},
         {{"--headless", "--days", "5 "}, "is not a number of days"},

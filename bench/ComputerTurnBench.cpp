@@ -1,0 +1,110 @@
+// The computer opponent on Mission1 without a window: one decision of the computer player as its
+// turn begins, and whole days of the game playing itself (the computer rule for both players,
+// heroes walking their paths and battles fought unseen) from one day change to the next.
+
+#include "CommandLine.h"
+#include "FrameBudget.h"
+#include "GameSession.h"
+#include "HeadlessRunner.h"
+#include "Mission1World.h"
+
+#include "map/DrawPath.h"
+#include "platform/Random.h"
+#include "platform/World.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+constexpr int START_FRAMES = 10;  // every component has started
+
+// The first computer player of the running game, or none.
+PlayerController* ComputerPlayer(MainController& game) {
+    for (const Ref<PlayerController>& player : game.PlayerControllers)
+        if (player && !player->IsMine) return player.Get();
+    return nullptr;
+}
+
+// Mission1 started as `--headless --autoplay --scene Mission1 --seed 1` starts it (the data
+// folder in the temporary folder), after the frames every component needs to start; none when
+// it cannot be started.
+std::unique_ptr<GameSession> StartAutoplayMission1() {
+    Log::SetMuted(true);
+    RegisterGameComponents();
+    const std::string data = (std::filesystem::temp_directory_path() / "banneret-bench-data").string();
+    auto options =
+        CommandLine::Parse({"--headless", "--autoplay", "--scene", "Mission1", "--seed", "1", "--data-dir", data});
+    if (!options) return nullptr;
+    auto started = GameSession::Start(*options, false, {1280, 720});
+    if (!started) return nullptr;
+    std::unique_ptr<GameSession> session = std::move(*started);
+    for (int i = 0; i < START_FRAMES; ++i) session->GetWorld().Frame(1.0 / 30.0);
+    return session;
+}
+}  // namespace
+
+// One decision of the computer player as its first turn begins (Execute): the heals and hires
+// paid from its gold, the skills learnt, the hero chosen, its destination drawn among the
+// castles and mines and the path to it planned. Each decision is made on a freshly loaded
+// Mission1 with the same seed (the load is not timed), so every iteration makes the same decision.
+static void BM_Mission1ComputerDecision(benchmark::State& state) {
+    std::unique_ptr<World> world;
+    bool sent = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.reset();
+        Random::Seed(1);
+        world = LoadMission1(START_FRAMES);
+        MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
+        PlayerController* computer = game ? ComputerPlayer(*game) : nullptr;
+        if (!computer) {
+            state.SkipWithError("Mission1 cannot be loaded or has no computer player");
+            break;
+        }
+        game->TargetPlayerController = computer;
+        state.ResumeTiming();
+        computer->Execute(false);
+        state.PauseTiming();
+        world->Frame(1.0 / 60.0);  // the hero sets off on the next frame
+        DrawPath* hero = computer->TargetMapHero.Get();
+        sent = hero && hero->IsRunnig();
+        state.ResumeTiming();
+    }
+    world.reset();
+    state.counters["sent"] = sent ? 1.0 : 0.0;
+    ReportFrames(state);
+}
+BENCHMARK(BM_Mission1ComputerDecision)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// Whole days of Mission1 with the game playing itself (--autoplay): each iteration plays from
+// the human player's turn to its next turn on the following day, both players' heroes walking
+// their paths on the simulated clock and their battles fought without a window, as the headless
+// runner plays them. The ten iterations are the first ten days of one game (seed 1). The CPU time
+// is the whole process's, so work handed to other threads would count too.
+static void BM_Mission1AutoplayDay(benchmark::State& state) {
+    std::unique_ptr<GameSession> session = StartAutoplayMission1();
+    World* world = session ? &session->GetWorld() : nullptr;
+    MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
+    if (!game) {
+        state.SkipWithError("Mission1 cannot be loaded");
+        return;
+    }
+    game->StartAutoplay();
+    const int firstDay = game->Day;
+    for (auto _ : state) {
+        std::string error;
+        if (!HeadlessRunner::PlayOneDay(*world, true, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    if (MainController* last = MainController::CurrentMainController.Get())
+        state.counters["days"] = static_cast<double>(last->Day - firstDay);
+    ReportFrames(state);
+}
+BENCHMARK(BM_Mission1AutoplayDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);

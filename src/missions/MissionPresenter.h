@@ -2,11 +2,9 @@
 
 #include <string>
 
-class DialogAction;
-
-// What the player is shown of a mission: the task panel, the mission result panel and dialogs.
-// The map screen implements it; a world without one (headless runs, most tests) shows nothing,
-// and a requested dialog counts as read at once.
+// What the player is shown of a mission: the task panel and the mission result panel (dialogs
+// have a display of their own, DialogPresenter). The map screen implements it; a world without
+// one (headless runs, most tests) shows nothing.
 class MissionPresenter {
 public:
     // The task panel shows the text of the lookup key `key` (the current task or a fail reason).
@@ -15,8 +13,6 @@ public:
     virtual void MissionWon(const std::string& key) = 0;
     // The mission result panel opens as a loss with the text of `key` ("Mission Fiasco").
     virtual void MissionFailed(const std::string& key) = 0;
-    // The dialog is shown; the screen calls DialogAction::Finish when its last message is passed.
-    virtual void DialogRequested(DialogAction& dialog) = 0;
 
 protected:
     ~MissionPresenter() = default;

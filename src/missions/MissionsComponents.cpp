@@ -6,6 +6,7 @@
 #include "missions/ActivateHero.h"
 #include "missions/CaptureCastlesAction.h"
 #include "missions/DialogAction.h"
+#include "missions/DialogMessage.h"
 #include "missions/GoToPlayer.h"
 #include "missions/MissionController.h"
 #include "missions/MustKillCharactersAction.h"
@@ -23,6 +24,7 @@ void RegisterMissionsComponents() {
     ComponentRegistry::Register<SimpleGetArtifactAction>();
     ComponentRegistry::Register<SurviveAction>();
     ComponentRegistry::Register<DialogAction>();
+    ComponentRegistry::Register<DialogMessage>();
     ComponentRegistry::Register<TriggerForAction>();
     ComponentRegistry::Register<ActivateDialog>();
     ComponentRegistry::Register<ActivateFailMission>();

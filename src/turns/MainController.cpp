@@ -74,6 +74,11 @@ MapPresenter* MainController::CurrentPresenter() {
     return main ? main->Presenter() : nullptr;
 }
 
+DialogPresenter* MainController::CurrentDialogPresenter() {
+    MainController* main = CurrentMainController.Get();
+    return main ? main->GetDialogPresenter() : nullptr;
+}
+
 std::string MainController::LocalString(const std::string& key) {
     LanguagesController* languages = Singleton<LanguagesController>::Instance();
     return languages ? languages->GetLocalString(key) : key;

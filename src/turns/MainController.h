@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class DialogPresenter;
 class MapCastle;
 class MapGoldMine;
 class MapPresenter;
@@ -69,6 +70,12 @@ public:
     // itself (SetPresenter(nullptr)) before it is destroyed.
     void SetPresenter(MapPresenter* presenter) { _presenter = presenter; }
     MapPresenter* Presenter() const { return _presenter; }
+    // The dialog display; none reads every dialog at once. The display lets go of itself
+    // (SetDialogPresenter(nullptr)) before it is destroyed.
+    void SetDialogPresenter(DialogPresenter* presenter) { _dialogPresenter = presenter; }
+    DialogPresenter* GetDialogPresenter() const { return _dialogPresenter; }
+    // The running instance's dialog display, or none.
+    static DialogPresenter* CurrentDialogPresenter();
 
     // Ends the acting player's turn (ignored while its selected hero runs); the next player acts.
     void NextPlayersExecute();
@@ -121,6 +128,7 @@ private:
 
     int _targetPlayerControllerIndex = 0;
     MapPresenter* _presenter = nullptr;
+    DialogPresenter* _dialogPresenter = nullptr;
     std::vector<Ref<MapCastle>> _allMapCastles;
     std::vector<Ref<MapGoldMine>> _allMapGoldMines;
     int _autosaveDay = 0;   // day of the last autosave

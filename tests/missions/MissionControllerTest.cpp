@@ -23,6 +23,7 @@ public:
     void Load(const std::string& missionAttributes, const std::string& more) {
         ASSERT_TRUE(world->LoadSceneFromText(Game(missionAttributes, more)));
         Mission()->SetPresenter(&recorder);
+        Main()->SetDialogPresenter(&dialogs);
         world.Frames(2);
         ASSERT_EQ(MissionController::Current(), Mission());
     }
@@ -48,6 +49,7 @@ public:
 
     MapTestWorld world{Templates()};
     MissionRecorder recorder;
+    DialogRecorder dialogs;
 };
 
 using Calls = std::vector<std::string>;
@@ -248,24 +250,34 @@ TEST_F(Missions, PickUpsCountOnlyMarkedItemsForTheCurrentArtefactActionAndAnyFor
 }
 
 TEST_F(Missions, ADialogActionAdvancesTheMissionWhenItHasBeenRead) {
-    Load(R"(SequentialActions="#a;#d;#b")", Action("a", "CaptureCastlesAction") + Action("d", "DialogAction") +
+    Load(R"(SequentialActions="#a;#d;#b")", Action("a", "CaptureCastlesAction") +
+                                                Dialog("d", Message("hello") + Message("bye")) +
                                                 Action("b", "SurviveAction", R"(Days="9")"));
     Pass();
     ASSERT_EQ(Mission()->SequentialActionsIndex, 1);
-    EXPECT_EQ(recorder.LastDialog, Get<DialogAction>("d")) << "the screen is asked to show it";
+    world.Frames(2);
+    EXPECT_EQ(dialogs.Calls, Calls{"Left hello"}) << "the display shows its first message";
     Pass();
     EXPECT_EQ(Mission()->SequentialActionsIndex, 1) << "a pass never finishes a dialog";
-    Get<DialogAction>("d")->Finish();
-    EXPECT_EQ(Mission()->SequentialActionsIndex, 2);
-    Get<DialogAction>("d")->Finish();
+    dialogs.Read();
+    world.Frames(2);
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1) << "one message is left";
+    Pass();
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    dialogs.Read();
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 2) << "the last message read ends it";
+    Get<DialogAction>("d")->Skip();
+    Get<DialogAction>("d")->TryNextSequentialAction();
     EXPECT_EQ(Mission()->SequentialActionsIndex, 2) << "a finished dialog does not advance again";
 }
 
 TEST_F(Missions, WithoutAScreenADialogIsReadAtOnce) {
-    ASSERT_TRUE(world->LoadSceneFromText(Game(
-        R"(SequentialActions="#d;#b")", Action("d", "DialogAction") + Action("b", "SurviveAction", R"(Days="9")"))));
+    ASSERT_TRUE(world->LoadSceneFromText(
+        Game(R"(SequentialActions="#d;#b")",
+             Dialog("d", Message("hello") + Message("bye")) + Action("b", "SurviveAction", R"(Days="9")"))));
     world.Frames(2);
     EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    EXPECT_EQ(Get<DialogAction>("d")->MessageIndex, 2) << "every message counts as read";
 }
 
 TEST_F(Missions, AnActionListEntryThatNamesNoActionIsSkipped) {
@@ -281,8 +293,8 @@ namespace {
 
 TEST_F(Missions, ArtefactAndDialogActionsAreNumberedPerKindAndDrawAnIdentity) {
     Load(R"(SequentialActions="#g1;#d1;#g2;#d2")",
-         Action("g1", "SimpleGetArtifactAction", R"(MainControllerIndex="7")") + Action("d1", "DialogAction") +
-             Action("g2", "SimpleGetArtifactAction") + Action("d2", "DialogAction") + Action("s", "SurviveAction"));
+         Action("g1", "SimpleGetArtifactAction", R"(MainControllerIndex="7")") + Dialog("d1", Message("one")) +
+             Action("g2", "SimpleGetArtifactAction") + Dialog("d2", Message("two")) + Action("s", "SurviveAction"));
     EXPECT_EQ(Get<BaseAction>("g1")->MainControllerIndex, 0);
     EXPECT_EQ(Get<BaseAction>("g2")->MainControllerIndex, 1);
     EXPECT_EQ(Get<BaseAction>("d1")->MainControllerIndex, 0);

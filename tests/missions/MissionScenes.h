@@ -5,6 +5,8 @@
 
 #include "map/DrawPath.h"
 #include "missions/DialogAction.h"
+#include "missions/DialogMessage.h"
+#include "missions/DialogPresenter.h"
 #include "missions/MissionController.h"
 #include "missions/MissionPresenter.h"
 #include "turns/MainController.h"
@@ -23,15 +25,46 @@ namespace mission_scenes {
 class MissionRecorder : public MissionPresenter {
 public:
     std::vector<std::string> Calls;
-    DialogAction* LastDialog = nullptr;
     void TaskChanged(const std::string& key) override { Calls.push_back("Task " + key); }
     void MissionWon(const std::string& key) override { Calls.push_back("Won " + key); }
     void MissionFailed(const std::string& key) override { Calls.push_back("Failed " + key); }
-    void DialogRequested(DialogAction& dialog) override {
-        Calls.push_back("Dialog " + dialog.Object().Name);
-        LastDialog = &dialog;
-    }
 };
+
+// Records what the dialog display would show ("Left <message key>", "Right <key>", "Clear") and
+// reads the message on display as the player's skip does.
+class DialogRecorder : public DialogPresenter {
+public:
+    std::vector<std::string> Calls;
+    DialogMessage* Shown = nullptr;
+    void SetMessage(DialogMessage& message, bool left) override {
+        Calls.push_back((left ? "Left " : "Right ") + message.Message);
+        Shown = &message;
+    }
+    void Clear() override {
+        Calls.push_back("Clear");
+        Shown = nullptr;
+    }
+    // The player has read the message on display; nothing when none is.
+    void Read() {
+        DialogMessage* message = Shown;
+        Shown = nullptr;
+        if (message) message->NextSequentialAction();
+    }
+    // The dialog the message on display belongs to, or none.
+    DialogAction* Dialog() const { return Shown ? Shown->Owner() : nullptr; }
+};
+
+// One message object of a dialog: speaker "<key> speaker", message `key`, a portrait.
+inline std::string Message(const std::string& key, bool active = true) {
+    return "<Object name=\"" + key + "\"" + (active ? "" : " active=\"false\"") + "><DialogMessage PersonName=\"" +
+           key + " speaker\" Message=\"" + key + "\" PersonIcon=\"Prefabs/UI/Portraits/Knight\"/></Object>";
+}
+
+// A dialog "<id>" with the message objects `messages` (Message()) under it.
+inline std::string Dialog(const std::string& id, const std::string& messages) {
+    return "<Object name=\"" + id + "\" id=\"" + id + "\"><DialogAction TaskMessage=\"task " + id + "\"/>" + messages +
+           "</Object>";
+}
 
 // A hero whose squad can be named by "#<id>-squad".
 inline std::string WithSquadId(std::string hero, const std::string& id) {

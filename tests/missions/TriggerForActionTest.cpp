@@ -40,7 +40,10 @@ public:
             world->LoadSceneFromText(Game(R"(SequentialActions="#survive")",
                                           Action("survive", "SurviveAction", R"(Days="99")") + Ghost() +
                                               "<Object name=\"spot\" id=\"spot\" position=\"25 0 40\"/>" + trigger)));
-        if (withScreen) Mission()->SetPresenter(&recorder);
+        if (withScreen) {
+            Mission()->SetPresenter(&recorder);
+            MainController::CurrentMainController->SetDialogPresenter(&dialogs);
+        }
         world.Frames(2);
     }
     MissionController* Mission() { return world->Find("main")->GetComponent<MissionController>(); }
@@ -60,6 +63,7 @@ public:
 
     MapTestWorld world{Templates()};
     MissionRecorder recorder;
+    DialogRecorder dialogs;
 };
 
 TEST_F(Triggers, ATriggerFiresOnceForTheFirstHeroOfItsPlayer) {
@@ -104,19 +108,25 @@ TEST_F(Triggers, AHeroWalkingIntoTheVolumeFiresItAndIsStopped) {
 }
 
 TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {
-    const std::string dialog = R"(<Object name="talk" id="talk"><DialogAction/></Object>)";
+    const std::string dialog = Dialog("talk", Message("hello"));
     Load(dialog + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}), true);
     TheTrigger()->Fire(*HeroNamed("hero"));
-    EXPECT_EQ(recorder.LastDialog, world->Find("talk")->GetComponent<DialogAction>());
+    world.Frames(2);
+    EXPECT_EQ(dialogs.Dialog(), world->Find("talk")->GetComponent<DialogAction>());
     EXPECT_FALSE(Reached());
     EXPECT_EQ(Mission()->SequentialActionsIndex, 0) << "a dialog started by a trigger does not advance the mission";
-    recorder.LastDialog->Finish();
+    dialogs.Read();
     EXPECT_TRUE(Reached());
     EXPECT_EQ(Mission()->SequentialActionsIndex, 0);
 
     Load(dialog + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}));
     TheTrigger()->Fire(*HeroNamed("hero"));
     EXPECT_TRUE(Reached()) << "without a screen the dialog is read at once";
+
+    Load(Dialog("talk", "") + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}), true);
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    EXPECT_TRUE(Reached()) << "a dialog without messages ends at once";
+    EXPECT_EQ(dialogs.Shown, nullptr);
 
     Load(Trigger("", {"<ActivateDialog/>", FAIL}));
     TheTrigger()->Fire(*HeroNamed("hero"));
@@ -125,14 +135,21 @@ TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {
 
 TEST_F(Triggers, ADialogThatIsAlsoTheCurrentObjectiveAdvancesBothWhenRead) {
     ASSERT_TRUE(world->LoadSceneFromText(Game(R"(SequentialActions="#talk;#survive")",
-                                              R"(<Object name="talk" id="talk"><DialogAction/></Object>)" +
+                                              Dialog("talk", Message("hello") + Message("bye")) +
                                                   Action("survive", "SurviveAction", R"(Days="99")") +
                                                   Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}))));
     Mission()->SetPresenter(&recorder);
+    MainController::CurrentMainController->SetDialogPresenter(&dialogs);
     world.Frames(2);
-    ASSERT_EQ(recorder.LastDialog, world->Find("talk")->GetComponent<DialogAction>());
+    ASSERT_EQ(dialogs.Dialog(), world->Find("talk")->GetComponent<DialogAction>());
     TheTrigger()->Fire(*HeroNamed("hero"));
-    recorder.LastDialog->Finish();
+    world.Frames(2);
+    EXPECT_EQ(dialogs.Calls, (std::vector<std::string>{"Left hello"}))
+        << "started again while on display, the dialog keeps its message";
+    dialogs.Read();
+    world.Frames(2);
+    EXPECT_FALSE(Reached());
+    dialogs.Read();
     EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
     EXPECT_TRUE(Reached());
 }

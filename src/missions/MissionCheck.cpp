@@ -9,6 +9,7 @@
 #include "missions/ActivateHero.h"
 #include "missions/BaseAction.h"
 #include "missions/DialogAction.h"
+#include "missions/DialogMessage.h"
 #include "missions/GoToPlayer.h"
 #include "missions/MissionController.h"
 #include "missions/MustKillCharactersAction.h"
@@ -74,6 +75,7 @@ public:
         for (Component* component : _world.FindAll<Component>(true)) {
             if (auto* mission = dynamic_cast<MissionController*>(component)) CheckMission(*mission);
             if (auto* action = dynamic_cast<BaseAction*>(component)) CheckAction(*action);
+            if (auto* message = dynamic_cast<DialogMessage*>(component)) CheckMessage(*message);
             if (auto* trigger = dynamic_cast<TriggerForAction*>(component)) {
                 auto [first, added] = triggerIds.emplace(trigger->Id, trigger);
                 if (!added)
@@ -146,8 +148,24 @@ private:
                           "\" is neither a hero's nor a neutral squad's on the map, so it is never marked");
             }
         }
-        if (const auto* dialog = dynamic_cast<const DialogAction*>(&action))
-            for (const std::string& key : dialog->Messages) Key(dialog->Source(), *dialog, "Messages", key);
+        if (const auto* dialog = dynamic_cast<const DialogAction*>(&action)) {
+            // The messages as the dialog collects them when it starts: those on active objects.
+            bool any = false;
+            for (const DialogMessage* message : dialog->Object().GetComponentsInChildren<DialogMessage>(false))
+                any = any || message->GetComponentInParent<DialogAction>() == dialog;
+            if (!any)
+                Fault(dialog->Source(), *dialog, "",
+                      "no message (a DialogMessage on an active object of its tree), so it ends as it starts");
+        }
+    }
+
+    void CheckMessage(const DialogMessage& message) {
+        if (!message.GetComponentInParent<DialogAction>())
+            Fault(message.Source(), message, "", "belongs to no dialog (no DialogAction on its object or above it)");
+        Key(message.Source(), message, "PersonName", message.PersonName);
+        Key(message.Source(), message, "Message", message.Message);
+        if (!message.PersonIcon.empty() && _world.GetContent().ResolvePicture(message.PersonIcon).empty())
+            Fault(message.Source(), message, "PersonIcon", "no picture \"" + message.PersonIcon + "\" (.svg or .png)");
     }
 
     void CheckTrigger(const TriggerForAction& trigger) {

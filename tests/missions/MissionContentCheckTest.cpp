@@ -1,4 +1,7 @@
+#include "missions/MissionScenes.h"
 #include "support/ScratchFolder.h"
+
+#include "map/MapCastle.h"
 
 #include "missions/MissionCheck.h"
 #include "platform/Log.h"
@@ -282,4 +285,31 @@ TEST(MissionContent, TheShippedScenesPassTheMissionCheck) {
         EXPECT_EQ(MissionCheck::Faults(world), std::vector<std::string>{});
     }
     EXPECT_GT(scenes, 0);
+}
+
+// What the content failed to name is passed over: a missing objective is skipped, a missing castle
+// does not hold the capture back, so the mission can still be won.
+TEST(MissionWithBrokenReferences, AMissingObjectiveOrCastleIsPassedOverAndTheMissionCanStillBeWon) {
+    using namespace mission_scenes;
+    MapTestWorld world{Templates()};
+    MissionRecorder recorder;
+    ASSERT_TRUE(world->LoadSceneFromText(
+        Game(R"(SequentialActions="#gone;#take;#lost")",
+             Action("take", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle;#keep")"))));
+    auto* mission = world->Find("main")->GetComponent<MissionController>();
+    mission->SetPresenter(&recorder);
+    world.Frames(2);
+    EXPECT_EQ(mission->SequentialActionsIndex, 1) << "the missing first objective is skipped";
+    EXPECT_TRUE(world->Find("orcCastle-effect", true)->ActiveSelf())
+        << "the objective is under way: its castle is marked";
+    mission->OnActionIsDone();
+    EXPECT_EQ(mission->SequentialActionsIndex, 1) << "the orc castle is not taken yet";
+    auto* castle = world->Find("orcCastle")->GetComponent<MapCastle>();
+    world->Find("orcs")->GetComponent<PlayerController>()->RemoveCastle(castle);
+    world->Find("human")->GetComponent<PlayerController>()->AddNewMapCastle(castle);
+    recorder.Calls.clear();
+    mission->OnActionIsDone();
+    EXPECT_EQ(recorder.Calls, std::vector<std::string>{"Won Mission Win"})
+        << "the missing last objective is skipped too";
+    EXPECT_EQ(mission->State(), MissionController::States::Won);
 }

@@ -130,6 +130,8 @@ private:
     }
 
     void CheckMission(const MissionController& mission) {
+        if (mission.Name.empty())
+            Fault(mission.Source(), mission, "Name", "the mission has no name; its save files begin with it");
         if (mission.SequentialActions.empty() && !mission.Source().Written("SequentialActions"))
             Fault(mission.Source(), mission, "SequentialActions",
                   "the mission has no objective, so it can never be won");

@@ -156,6 +156,8 @@ std::vector<Fault> Faults() {
         {"EventOutsideATrigger", R"(<Object name="spot" id="spot" position="25 0 25"/>)",
          R"(<Object name="spot" id="spot" position="25 0 25"><ActivateFailMission/></Object>)",
          R"(ActivateFailMission "spot": belongs to no map trigger (none on its object or above it), so it never runs)"},
+        {"MissionWithoutName", R"(MissionController Name="Checked")", "MissionController",
+         R"(MissionController "main": Name: the mission has no name; its save files begin with it)"},
         {"MissionWithoutObjectives", R"( SequentialActions="#take;#kill;#talk")", "",
          R"(MissionController "main": SequentialActions: the mission has no objective, so it can never be won)",
          "<MissionController"},

@@ -264,7 +264,8 @@ TEST_F(MissionContentCheck, EveryFaultOfOneMissionIsReportedNotOnlyTheFirst) {
                               "never runs",
                               "Id:",
                               "no trigger volume",
-                              "belongs to no map trigger"}) {
+                              "belongs to no map trigger",
+                              "Name: the mission has no name"}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& line) { return line.find(field) != std::string::npos; }))
             << field << " not reported in:\n"

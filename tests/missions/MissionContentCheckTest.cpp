@@ -316,3 +316,33 @@ TEST(MissionWithBrokenReferences, AMissingObjectiveOrCastleIsPassedOverAndTheMis
         << "the missing last objective is skipped too";
     EXPECT_EQ(mission->State(), MissionController::States::Won);
 }
+
+// A fault inside a template is told at the template's line, once for each instance; a field an
+// instance sets again is told at the scene's line.
+TEST_F(MissionContentCheck, AFaultInATemplateIsToldWhereItWasWritten) {
+    const fs::path ambush = Folder() / "Prefabs" / "Ambush.xml";
+    Write(ambush, R"(<Template>
+  <Object name="ambush"><TriggerForAction Id="1"/><SphereCollider IsTrigger="true" Radius="2"/>
+    <Object name="wake"><ActivateHero/></Object>
+  </Object>
+</Template>
+)");
+    Write(Scene("Ambushes"), R"(<Scene name="Ambushes">
+  <Object name="first" template="Prefabs/Ambush"/>
+  <Object name="second" template="Prefabs/Ambush" position="9 0 9">
+    <TriggerForAction Id="1"/>
+  </Object>
+</Scene>
+)");
+    std::string output;
+    EXPECT_EQ(RunContentCheck(Folder(), output), 1) << output;
+    std::vector<std::string> wake = LinesAbout(output, ambush);
+    EXPECT_EQ(wake, std::vector<std::string>(
+                        2, ambush.string() + R"(:3: ActivateHero "wake": DrawPath: names no hero to activate)"))
+        << output;
+    std::vector<std::string> scene = LinesAbout(output, Scene("Ambushes"));
+    ASSERT_EQ(scene.size(), 1u) << output;
+    EXPECT_EQ(scene[0].rfind(Scene("Ambushes").string() + R"(:4: TriggerForAction "second": Id: trigger number 1)", 0),
+              0u)
+        << scene[0];
+}

@@ -5,6 +5,7 @@
 
 #include "map/presentation/MapView.h"
 #include "missions/MissionCheck.h"
+#include "screens/DialogController.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -62,5 +63,6 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     for (const std::string& fault : MissionCheck::Faults(*session->_world)) Log::Error(fault);
     // The map screen shows the game only where a window shows the world.
     if (hasScreen) MapView::Attach(*session->_world);
+    if (hasScreen) DialogController::Attach(*session->_world);
     return R::Ok(std::move(session));
 }

@@ -9,6 +9,7 @@
 #include "screens/CastlePanelController.h"
 #include "screens/CellInventory.h"
 #include "screens/DayInfoPanelController.h"
+#include "screens/DialogController.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/FoundItemsController.h"
 #include "screens/HeroEquipmentPanelController.h"
@@ -44,6 +45,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<CarrierPanelController>();
     ComponentRegistry::Register<CellInventory>();
     ComponentRegistry::Register<DayInfoPanelController>();
+    ComponentRegistry::Register<DialogController>();
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();

@@ -12,6 +12,9 @@
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
+#include "missions/BaseAction.h"
+#include "missions/MissionController.h"
+#include "missions/TriggerForAction.h"
 #include "platform/JsonWriter.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
@@ -70,6 +73,41 @@ void HeroRecord(JsonWriter& json, DrawPath& hero) {
             json.EndObject();
         }
     }
+    json.EndArray();
+    json.EndObject();
+}
+
+const char* StateName(MissionController::States state) {
+    switch (state) {
+        case MissionController::States::Won: return "won";
+        case MissionController::States::Failed: return "failed";
+        case MissionController::States::Running: break;
+    }
+    return "running";
+}
+
+// The scene's mission: its name, its state (the outcome the result panel shows last), the task
+// key of its current action (null without sequential actions) and the numbers (Id) of the map
+// triggers that have fired, in scene order. null for a scene without a mission.
+void MissionRecord(JsonWriter& json, World& world) {
+    json.Key("mission");
+    MissionController* mission = world.FindFirst<MissionController>(true);
+    if (!mission) {
+        json.Null();
+        return;
+    }
+    json.BeginObject();
+    json.Field("name", mission->Name);
+    json.Field("state", StateName(mission->State()));
+    json.Key("currentAction");
+    if (const BaseAction* action = mission->GetCurrentSequentialAction())
+        json.Value(action->TaskMessage);
+    else
+        json.Null();
+    json.Key("firedTriggers");
+    json.BeginArray();
+    for (const TriggerForAction* trigger : world.FindAll<TriggerForAction>(true))
+        if (trigger->IsTriggered) json.Value(trigger->Id);
     json.EndArray();
     json.EndObject();
 }
@@ -171,6 +209,7 @@ std::string GameReport::Build(World& world) {
         json.EndObject();
     }
     json.EndArray();
+    MissionRecord(json, world);
     json.EndObject();
     return json.Text();
 }

@@ -11,7 +11,8 @@ class World;
 // castles and mines (names, and how many it holds), battles won and lost, and whether it is
 // eliminated (no hero and no castle left); every castle and mine with its owner's index (-1 for
 // none); where the heroes stand; every battle fought (computer players' too) with its day, sides
-// and winner, by name and by player index. Later additions add keys, never rename them.
+// and winner, by name and by player index; the mission (name, state, current task key, the
+// numbers of the fired triggers), null without one. Later additions add keys, never rename them.
 class GameReport {
 public:
     static std::string Build(World& world);

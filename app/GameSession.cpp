@@ -4,6 +4,7 @@
 #include "ContentSearch.h"
 
 #include "map/presentation/MapView.h"
+#include "missions/MissionCheck.h"
 #include "screens/DialogController.h"
 
 #include "platform/Files.h"
@@ -59,6 +60,9 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
     session->_sceneName = options.Scene;
     session->_hasScreen = hasScreen;
+    // Faults of the mission's content are content errors like the loader's; the game plays on
+    // without what they name.
+    for (const std::string& fault : MissionCheck::Faults(*session->_world)) Log::Error(fault);
     // The map screen shows the game only where a window shows the world.
     if (hasScreen) {
         MapView::Attach(*session->_world);

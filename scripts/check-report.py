@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Checks a game report written with --report.
 
-usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT] [won=NAME]
+usage: check-report.py FILE [day=N] [players=N] [movedfrom=START_REPORT] [won=NAME] [mission=STATE]
   day=N                    the report's day is N
   players=N                N players, the human player first
   movedfrom=START_REPORT   a hero of the human player stands at least 5 units away from where
                            it stood in START_REPORT
   won=NAME                 a battle of the report was won by NAME
+  mission=STATE            the mission is "running", "won" or "failed"; "none": the scene has none
 Always: every key is there; each player's castlesHeld and minesHeld count its lists, it is
 eliminated exactly when it has no hero and no castle, and its battlesWon and battlesLost agree
-with the battle list; every castle and mine is listed by its owner only.
+with the battle list; every castle and mine is listed by its owner only; the mission is null or
+a record with its name, a known state, its current task key (a text, or null) and the numbers of
+the fired triggers, each once.
 """
 import json
 import sys
@@ -79,6 +82,24 @@ def main():
         if (player["battlesWon"], player["battlesLost"]) != (won, len(fought) - won):
             sys.exit("%s: player %s won %s and lost %s battles, but the battle list says %d and %d" % (
                 path, player["index"], player["battlesWon"], player["battlesLost"], won, len(fought) - won))
+    if "mission" not in report:
+        sys.exit("%s: no key 'mission'" % path)
+    mission = report["mission"]
+    if mission is not None:
+        for key in ("name", "state", "currentAction", "firedTriggers"):
+            if key not in mission:
+                sys.exit("%s: the mission has no key %r" % (path, key))
+        if not isinstance(mission["name"], str):
+            sys.exit("%s: the mission's name %r is not a text" % (path, mission["name"]))
+        if mission["state"] not in ("running", "won", "failed"):
+            sys.exit("%s: the mission's state %r is none of running, won, failed" % (path, mission["state"]))
+        if mission["currentAction"] is not None and not isinstance(mission["currentAction"], str):
+            sys.exit("%s: the mission's current action %r is not a task key" % (path, mission["currentAction"]))
+        fired = mission["firedTriggers"]
+        if not isinstance(fired, list) or not all(isinstance(i, int) and not isinstance(i, bool) for i in fired):
+            sys.exit("%s: the mission's fired triggers %r are not a list of trigger numbers" % (path, fired))
+        if len(set(fired)) != len(fired):
+            sys.exit("%s: a trigger fired twice: %s" % (path, fired))
     checks = dict(arg.split("=", 1) for arg in sys.argv[2:])
     if "day" in checks and report["day"] != int(checks["day"]):
         sys.exit("%s: day is %s, expected %s" % (path, report["day"], checks["day"]))
@@ -100,6 +121,10 @@ def main():
         if not any(b["winner"] == checks["won"] for b in report["battles"]):
             sys.exit("%s: %s won no battle (battles: %s)" % (path, checks["won"], report["battles"]))
         print("%s: %s won a battle" % (path, checks["won"]))
+    if "mission" in checks:
+        state = mission["state"] if mission is not None else "none"
+        if state != checks["mission"]:
+            sys.exit("%s: the mission is %s, expected %s" % (path, state, checks["mission"]))
     print("%s: day %d, %d players: ok" % (path, report["day"], len(report["players"])))
 
 

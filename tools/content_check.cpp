@@ -5,6 +5,8 @@
 #include "ContentSearch.h"
 #include "GameComponents.h"
 
+#include "missions/MissionCheck.h"
+
 #include "platform/ContentNode.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -83,6 +85,8 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
                 auto loaded = world.LoadScene(fs::path(relative).filename().string());
                 if (relative.rfind("Scenes/", 0) != 0) lines.push_back(file.string() + ": scenes belong in Scenes/");
                 if (!loaded) lines.push_back(loaded.Error());
+                // What the scene's objectives, triggers and dialogs name, as loaded.
+                for (std::string& fault : MissionCheck::Faults(world)) lines.push_back(std::move(fault));
                 // A few frames run every component's start-up on the real scene.
                 for (int frame = 0; frame < 3; ++frame) world.Frame(1.0 / 30.0);
                 CheckCareerStages(world, lines);

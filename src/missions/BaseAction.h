@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ContentSource.h"
 #include "platform/FieldTable.h"
 #include "platform/Guid.h"
 #include "platform/Ref.h"
@@ -37,6 +38,9 @@ public:
     virtual void ExecuteSomething(SceneObject* something);
 
     MissionController* Owner() const { return _owner.Get(); }
+    // Where the action was written, for the mission content check.
+    const ContentSource& Source() const { return _source; }
+    void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
     int DaysCounter() const { return _daysCounter; }
 
     template <class T>
@@ -54,4 +58,7 @@ protected:
 
     Ref<MissionController> _owner;
     int _daysCounter = 0;
+
+private:
+    ContentSource _source;
 };

@@ -16,7 +16,7 @@ void CaptureCastlesAction::Init(MissionController* owner) {
 
 bool CaptureCastlesAction::IsTriggerToNextSequentialAction() {
     for (const Ref<MapCastle>& castle : CastlesForCapture)
-        if (!castle || !castle->IsMine()) return false;
+        if (castle && !castle->IsMine()) return false;  // a castle the content failed to name is passed over
     return true;
 }
 

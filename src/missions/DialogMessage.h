@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ContentSource.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
@@ -24,9 +25,13 @@ public:
     // The player has read the message: its dialog shows the next one or ends. Nothing without a
     // dialog.
     void NextSequentialAction();
+    // Where the message was written, for the mission content check.
+    const ContentSource& Source() const { return _source; }
+    void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
 
     static void DescribeFields(FieldTable<DialogMessage>& table);
 
 private:
     Ref<DialogAction> _owner;
+    ContentSource _source;
 };

@@ -17,6 +17,7 @@ MissionController* MissionController::Current() { return CurrentMissionControlle
 void MissionController::Init(::PlayerController* playerController) {
     CurrentMissionController = this;
     PlayerController = playerController;
+    SkipMissingActions();
     if (BaseAction* action = DesignatedAction()) action->Init(this);
     ShowTaskOnFirstDay();
 }
@@ -38,6 +39,12 @@ bool MissionController::IsWon() const {
     return !SequentialActions.empty() && SequentialActionsIndex >= static_cast<int>(SequentialActions.size());
 }
 
+MissionController::States MissionController::State() const {
+    // A game restored after its win has not shown the win again.
+    if (_lastOutcome == States::Running && IsWon()) return States::Won;
+    return _lastOutcome;
+}
+
 void MissionController::ShowTaskOnFirstDay() {
     MainController* main = MainController::CurrentMainController.Get();
     if (!main || main->Day != 1) return;
@@ -48,19 +55,29 @@ void MissionController::ShowTask(const std::string& key) {
     if (_presenter && !key.empty()) _presenter->TaskChanged(key);
 }
 
+void MissionController::SkipMissingActions() {
+    const int count = static_cast<int>(SequentialActions.size());
+    while (SequentialActionsIndex >= 0 && SequentialActionsIndex < count &&
+           !SequentialActions[static_cast<std::size_t>(SequentialActionsIndex)])
+        ++SequentialActionsIndex;
+}
+
 void MissionController::NextSequentialAction() {
     ++SequentialActionsIndex;
+    SkipMissingActions();
     if (BaseAction* action = DesignatedAction()) {
         action->Init(this);
         return;
     }
     if (!IsWon()) return;
+    _lastOutcome = States::Won;
     Log::Info("Mission \"" + Name + "\" won");
     if (_presenter) _presenter->MissionWon(WIN_KEY);
 }
 
 void MissionController::Fiasco() {
     _failed = true;
+    _lastOutcome = States::Failed;
     Log::Info("Mission \"" + Name + "\" failed");
     if (_presenter) _presenter->MissionFailed(FIASCO_KEY);
 }

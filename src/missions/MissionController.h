@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ContentSource.h"
 #include "platform/FieldTable.h"
 #include "platform/Guid.h"
 #include "platform/Ref.h"
@@ -49,6 +50,10 @@ public:
     // Whether the mission is won (the index has passed the last action) or was failed.
     bool IsWon() const;
     bool IsFailed() const { return _failed; }
+    enum class States { Running, Won, Failed };
+    // The outcome the mission result panel shows last: a win after a failure in the same pass
+    // shows the win, a failure after the win (a squad that had to live died) the failure.
+    States State() const;
 
     // The current task shown on day 1 of a running game (the task panel opens with the mission).
     void ShowTaskOnFirstDay();
@@ -59,14 +64,23 @@ public:
     // The running controller of the world, when one runs a mission.
     static MissionController* Current();
 
+    // Where the mission was written, for the mission content check.
+    const ContentSource& Source() const { return _source; }
+    void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
+
     void OnDestroy() override;
     static void DescribeFields(FieldTable<MissionController>& table);
 
 private:
     BaseAction* DesignatedAction() const;
+    // Moves the index past sequential actions the content failed to name (the loader said why),
+    // so that the mission goes on with the next one instead of waiting for nothing.
+    void SkipMissingActions();
     bool IsFiasco(std::string& failReason);
     void ShowTask(const std::string& key);
 
     MissionPresenter* _presenter = nullptr;
     bool _failed = false;
+    States _lastOutcome = States::Running;
+    ContentSource _source;
 };

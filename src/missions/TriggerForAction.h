@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ContentSource.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
@@ -33,5 +34,11 @@ public:
     // Collects the events of the trigger's tree on active objects, its own object first.
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
+    // Where the trigger was written, for the mission content check.
+    const ContentSource& Source() const { return _source; }
+    void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
     static void DescribeFields(FieldTable<TriggerForAction>& table);
+
+private:
+    ContentSource _source;
 };

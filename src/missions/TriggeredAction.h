@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/ContentSource.h"
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
@@ -25,6 +26,9 @@ public:
     // The hero that fired the trigger stops.
     void TryStopTriggeredHero();
     TriggerForAction* Owner() const { return _owner.Get(); }
+    // Where the event was written, for the mission content check.
+    const ContentSource& Source() const { return _source; }
+    void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
 
     // Finds the trigger on the event's object or above it.
     void Start() override;
@@ -41,4 +45,7 @@ protected:
     void PlaceEffectAfter(const TemplateRef& effect, float delay, const glm::vec3& position);
 
     Ref<TriggerForAction> _owner;
+
+private:
+    ContentSource _source;
 };

@@ -1,5 +1,7 @@
 #include "platform/FieldTable.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +9,20 @@
 #include <vector>
 
 namespace content_values {
+
+std::string ClassName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
+    return name;
+}
+
+std::string WrongKind(const SceneObject& object, const std::string& id, const std::string& kind) {
+    std::string has;
+    for (const auto& component : object.Components()) has += (has.empty() ? "" : ", ") + component->TypeName();
+    return "object \"" + id + "\" is no " + kind + (has.empty() ? " (it has no component)" : " (it has " + has + ")");
+}
 
 std::string Trim(const std::string& text) {
     std::size_t begin = text.find_first_not_of(" \t\r\n");

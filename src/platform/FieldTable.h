@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,20 @@ private:
 };
 
 namespace content_values {
+// The name a content author knows a component kind by: its element name, else its class name
+// (kinds that are only ever met as their subclasses, such as BaseAction).
+std::string ClassName(const std::type_info& type);
+template <class T>
+std::string KindName() {
+    if constexpr (requires { T::TYPE_NAME; })
+        return T::TYPE_NAME;
+    else
+        return ClassName(typeid(T));
+}
+// Why a reference to `object` (written "#id") cannot stand where a `kind` is wanted, naming what
+// the object is instead.
+std::string WrongKind(const SceneObject& object, const std::string& id, const std::string& kind);
+
 // Defers a "#id" reference until the whole tree exists.
 template <class T>
 void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& element, LoadContext& context,
@@ -267,7 +282,7 @@ void ParseRef(const std::string& rawText, Ref<T>& target, const ContentNode& ele
                 slot->Reset(object);
             } else {
                 T* component = object->GetComponent<T>();
-                if (!component) return "object \"" + id + "\" has no such component";
+                if (!component) return WrongKind(*object, id, KindName<T>());
                 slot->Reset(component);
             }
             return {};

@@ -98,3 +98,8 @@ void JsonWriter::Value(bool flag) {
     BeforeValue();
     _text += flag ? "true" : "false";
 }
+
+void JsonWriter::Null() {
+    BeforeValue();
+    _text += "null";
+}

@@ -17,6 +17,7 @@ public:
     void Value(int number);
     void Value(double number);
     void Value(bool flag);
+    void Null();
     // A key and its value in one call: json.Field("day", 4).
     template <class V>
     void Field(const std::string& key, const V& value) {

@@ -4,6 +4,7 @@
 
 class DrawPath;
 class Inventory;
+class MapBattleOffer;
 class MapCastle;
 class MapCatacombs;
 class MapUnite;
@@ -76,4 +77,8 @@ public:
     virtual void OpenTwoHeroes(DrawPath& /*hero1*/, DrawPath& /*hero2*/) {}
     // The career tree screen opens on the player's career trees.
     virtual void OpenCarrer(PlayerController& /*player*/) {}
+    // The human player's hero is about to attack a hero or a castle: the prompt shows the chance
+    // to win and offers Fight and Instant, which come back through offer.Accept(instant). False:
+    // nothing is shown and the battle starts at once.
+    virtual bool BattleOffered(const MapBattleOffer& /*offer*/) { return false; }
 };

@@ -1,6 +1,7 @@
 #include "map/presentation/MapView.h"
 
 #include "map/MapUnite.h"
+#include "map/presentation/BattlePromptController.h"
 #include "map/presentation/MapCatacomsInfo.h"
 #include "map/presentation/MapSquadInfoController.h"
 #include "platform/Log.h"
@@ -120,6 +121,13 @@ void MapView::OfferHeroSkills(UniteSquad& squad) {
 
 void MapView::OpenCarrer(PlayerController& player) {
     if (AllCarriersPanelController* screen = AllCarriersPanelController::Current()) screen->Init(&player);
+}
+
+bool MapView::BattleOffered(const MapBattleOffer& offer) {
+    BattlePromptController* prompt = BattlePromptController::Current();
+    if (!prompt) return false;
+    prompt->Open(offer);
+    return true;
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

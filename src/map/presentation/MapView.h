@@ -48,6 +48,7 @@ public:
     void OfferHeroSkills(UniteSquad& squad) override;
     void ShowPlusButton(bool shown) override;
     void OpenCarrer(PlayerController& player) override;
+    bool BattleOffered(const MapBattleOffer& offer) override;
 
 private:
     void Bind(MainController& main);

@@ -219,7 +219,7 @@ void MapHeroPanelController::Show() {
 
 void MapHeroPanelController::Tick(float dt) {
     BaseUnitePanel::Tick(dt);
-    if (_winChance.IsCounting()) _winChance.Update(WinChanceText.Get());
+    if (ScreenObject().ActiveSelf()) _winChance.Update(WinChanceText.Get());
 }
 
 void MapHeroPanelController::OnDestroy() { _winChance.Stop(); }

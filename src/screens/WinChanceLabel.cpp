@@ -11,6 +11,7 @@ WinChanceLabel::~WinChanceLabel() = default;
 
 void WinChanceLabel::Start(UniteSquad* attacker, UniteSquad* defender) {
     Stop();
+    _written = -3;
     if (!attacker || !defender || attacker == defender) return;
     _estimate = std::make_unique<WinChance>(*attacker, *defender, WinChance::SeedFor(*attacker, *defender));
 }
@@ -25,13 +26,10 @@ int WinChanceLabel::Percent() const {
 }
 
 bool WinChanceLabel::Update(Text* text) {
-    if (!_estimate) {
-        if (text) text->Value.clear();
-        return true;
-    }
-    const int percent = Percent();
-    if (text) text->Value = Format(percent);
-    return percent >= 0;
+    const int shown = _estimate ? Percent() : -2;
+    if (text && shown != _written) text->Value = shown == -2 ? std::string() : Format(shown);
+    if (text) _written = shown;
+    return shown != -1;
 }
 
 std::string WinChanceLabel::Format(int percent) {

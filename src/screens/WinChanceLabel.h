@@ -25,7 +25,8 @@ public:
     void Start(UniteSquad* attacker, UniteSquad* defender);
     // Cancels the estimate; the workers are gone when it returns.
     void Stop();
-    // Writes the counting text or the chance into the text (none: nothing); false while counting.
+    // Writes the counting text or the chance into the text (none: nothing) when it changed since
+    // the last call (call it every frame; it costs a comparison); false while counting.
     bool Update(Text* text);
     bool IsCounting() const;
     // The chance in percent once counted, else -1.
@@ -36,4 +37,5 @@ public:
 
 private:
     std::unique_ptr<WinChance> _estimate;
+    int _written = -3;  // the percent last written (-1 counting, -2 nothing), -3 none yet
 };

@@ -62,7 +62,7 @@ void BattlePromptController::Choose(bool instant) {
 }
 
 void BattlePromptController::Tick(float /*dt*/) {
-    if (_offer && _chance.IsCounting()) _chance.Update(ChanceText.Get());
+    if (_offer) _chance.Update(ChanceText.Get());
 }
 
 void BattlePromptController::OnDestroy() { _chance.Stop(); }

@@ -268,3 +268,16 @@ TEST(BattlePrompt, TheSquadPreviewCountsTheSelectedHerosChanceAndStopsWhenClosed
     }
     EXPECT_EQ(w.Unit("h1-leader")->Experience, 0) << "the preview's battles are fought by copies";
 }
+
+TEST(BattlePrompt, AChoiceForADefenderThatIsGoneStartsNothingAndReleasesTheHero) {
+    PromptWorld w;
+    ASSERT_TRUE(w.Hero("h2")->CreateBattle(w.Hero("h1")->CurrentUniteSquad(), true));
+    ASSERT_TRUE(w.prompt->IsShown());
+    w.world->Destroy(w.world->Find("h2-squad", true));
+    w.world.Frames(1);
+    w.ButtonNamed("InstantButton")->Click();
+    EXPECT_FALSE(w.prompt->IsShown());
+    EXPECT_NE(w.battle->BattleState, BattleController::BattleStates::Battle);
+    EXPECT_FALSE(w.Hero("h1")->InBattle) << "the hero may walk again";
+    EXPECT_FALSE(w.Hero("h2")->InBattle);
+}

@@ -1,6 +1,7 @@
 #include "battle/WinChance.h"
 
 #include "battle/BattleController.h"
+#include "battle/SeededBattles.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/WorkerPool.h"
@@ -267,12 +268,14 @@ void WinChance::Fight() {
     });
     // One byte per battle, summed in battle order afterwards.
     std::vector<char> won(static_cast<std::size_t>(_battles), 0);
-    pool.Run(_battles, [&](int worker, int index) {
-        if (_cancelled.load(std::memory_order_relaxed)) return;
-        Fighter& fighter = *fighters[static_cast<std::size_t>(worker)];
-        won[static_cast<std::size_t>(index)] = fighter.Fight(Random::Derive(_seed, static_cast<std::uint64_t>(index)));
-        _fought.fetch_add(1, std::memory_order_relaxed);
-    });
+    FightSeededBattles(
+        pool, _seed, won,
+        [&](int worker, std::uint64_t battleSeed) -> char {
+            const bool win = fighters[static_cast<std::size_t>(worker)]->Fight(battleSeed);
+            _fought.fetch_add(1, std::memory_order_relaxed);
+            return win ? 1 : 0;
+        },
+        &_cancelled);
     pool.ForEachWorker([&](int worker) { fighters[static_cast<std::size_t>(worker)].reset(); });
     if (_cancelled.load(std::memory_order_relaxed)) return;
     int wins = 0;

@@ -90,6 +90,7 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
         MapBattleOffer offer;
         offer.Defender = &defender;
         offer.AttackerSquad = setup.Attacker;
+        offer.AttackerHero = attacker;
         offer.DefenderSquad = setup.Defender;
         offer.ScenePath = setup.ScenePath;
         offer.WithCamera = setup.WithCamera;
@@ -172,18 +173,4 @@ void MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
     if (!castle || !player || !castle->TrySetCastleToWinner(player)) return;
     winnerHero->HeroToGarrison(castle);
     if (AudioSource* sound = castle->GetComponent<AudioSource>()) sound->Play();
-}
-
-bool MapBattleOffer::Accept(bool instant) const {
-    MapItem* defender = Defender.Get();
-    UniteSquad* attacker = AttackerSquad.Get();
-    UniteSquad* defending = DefenderSquad.Get();
-    if (defender && Cache && attacker && defending &&
-        MapBattle::Start(*defender, *Cache, {attacker, defending, ScenePath, WithCamera, StepBackTarget.Get()},
-                         instant))
-        return true;
-    Log::Warning("the battle offered to the player can no longer start");
-    if (DrawPath* hero = MapBattle::HeroOf(attacker)) hero->InBattle = false;
-    if (auto* hero = dynamic_cast<DrawPath*>(defender)) hero->InBattle = false;
-    return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class BattleController;
+class DrawPath;
 class MapItem;
 class SceneObject;
 class UniteSquad;
@@ -16,6 +17,7 @@ class MapBattleOffer {
 public:
     Ref<MapItem> Defender;          // the map object attacked: its DeleteBattle ends the battle
     Ref<UniteSquad> AttackerSquad;  // the human player's hero's squad (the battle's Team1)
+    Ref<DrawPath> AttackerHero;     // its map hero
     Ref<UniteSquad> DefenderSquad;
     std::string ScenePath;
     bool WithCamera = false;

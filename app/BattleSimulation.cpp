@@ -3,6 +3,7 @@
 #include "ContentSearch.h"
 
 #include "battle/BattleController.h"
+#include "battle/SeededBattles.h"
 #include "platform/Files.h"
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
@@ -163,10 +164,9 @@ BattleSimulation::Report BattleSimulation::Run(int count, std::uint64_t seed, in
     if (jobs <= 0) jobs = WorkerPool::AllCores();
     jobs = std::min(jobs, count);
     if (jobs > 1 && PrepareWorkers(jobs)) {
-        _pool->Run(count, [&](int worker, int index) {
+        FightSeededBattles(*_pool, seed, outcomes, [&](int worker, std::uint64_t battleSeed) {
             BattleSimulation& simulation = worker == 0 ? *this : *_helpers[static_cast<std::size_t>(worker)];
-            outcomes[static_cast<std::size_t>(index)] =
-                simulation.FightSeeded(Random::Derive(seed, static_cast<std::uint64_t>(index)));
+            return simulation.FightSeeded(battleSeed);
         });
     } else {
         for (int i = 0; i < count; ++i)

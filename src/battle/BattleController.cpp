@@ -54,7 +54,7 @@ bool BattleController::HasPlayer() {
 void BattleController::SetPresenter(BattlePresenter* presenter) {
     _presenter = presenter;
     if (BattleState != BattleStates::Battle) return;
-    _shown = _presenter && _hasPlayer;
+    _shown = _presenter && _hasPlayer && !_unseenByChoice;
     if (!_shown && _waitingForPlayer) {
         _waitingForPlayer = false;
         _currentUniteStepState = UniteStepStates::GetAvailableTargets;
@@ -149,6 +149,8 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
         return;
     }
     static_cast<BattleRun&>(*this) = BattleRun{};
+    _unseenByChoice = FightUnseen;
+    FightUnseen = false;
     _mapSide = std::move(mapSide);
     if (SceneObject* scene = LastBattleScene.Get()) BattleVisualObjects.emplace_back(scene);
 
@@ -170,7 +172,7 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     if (UniteSquad* mine = OldMyTeam.Get())
         _playerSteersOldMyTeam = mine == player || !mine->DrawPath() || IsHumanHero(mine);
     _hasPlayer = HasPlayer();
-    _shown = _presenter && _hasPlayer;
+    _shown = _presenter && _hasPlayer && !_unseenByChoice;
     std::optional<bool> gameGrid = _mapSide ? _mapSide->NeedsGrid() : std::nullopt;
     NeedsGrid = gameGrid ? *gameGrid : StoredGridSetting();
 

@@ -98,6 +98,11 @@ public:
     std::vector<Ref<SceneObject>> BattleVisualObjects;  // everything made for this battle
     // Grid squares shown: the map game's setting, else the stored "NeedsGrid" setting.
     bool NeedsGrid = false;
+    // The next StartBattle fights unseen though the human player takes part (the player chose an
+    // instant battle): every unit chooses by itself, nothing is shown but the result panel with
+    // its loot, whose OK (CloseResult) clears the battle as after a watched one. StartBattle
+    // takes it and sets it back to false.
+    bool FightUnseen = false;
 
     // Begins a battle between Team1 and Team2 with the map side of a battle the map started (kept
     // until the next battle), none for a battle with no map; refused while a battle runs.
@@ -109,6 +114,8 @@ public:
     bool HasPlayer();
     // Shown: HasPlayer() and a presenter attached.
     bool IsShown() { return _presenter && HasPlayer(); }
+    // The running or ended battle is fought unseen at the player's choice (FightUnseen).
+    bool IsFoughtUnseen() const { return _unseenByChoice; }
     // Attaches or detaches (none) the presenter, also in the middle of a battle: a battle that loses
     // its presenter goes on unshown, and a unit waiting for the human player then chooses by itself.
     void SetPresenter(BattlePresenter* presenter);

@@ -129,7 +129,8 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     if (humanWon || humanLost) {
         _result.IsWin = humanWon;
         _result.TextKey = humanWon ? "Victory!" : "Fiasco!";
-        if (_shown) {
+        // A battle fought unseen at the player's choice still shows its result and loot.
+        if (_shown || (_unseenByChoice && _presenter)) {
             _presenter->ResultShown(*this, _result);
             return;  // the result panel's OK (CloseResult) clears the battle
         }
@@ -154,7 +155,7 @@ void BattleController::CloseResult() {
 void BattleController::ClearBattle() {
     LeaveBattle(Team1.Get());
     LeaveBattle(Team2.Get());
-    if (_shown) _presenter->BattleCleared(*this);
+    if (_shown || (_unseenByChoice && _presenter)) _presenter->BattleCleared(*this);
     if (_mapSide && !_returnedToMap) {
         _returnedToMap = true;
         _mapSide->BattleCleared(*this);

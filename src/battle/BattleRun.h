@@ -43,6 +43,7 @@ protected:
     bool _stepPending = false;            // a step waits to run (not shown: run by the drive loop)
     bool _hasPlayer = false;              // HasPlayer() at the battle's start
     bool _shown = false;                  // IsShown() at the battle's start
+    bool _unseenByChoice = false;         // FightUnseen at the battle's start
     bool _playerSteersOldMyTeam = false;  // OldMyTeam has no map hero or the human player's
     double _nextDelay = 0.0;              // wait before the next step (shown battles only)
     bool _stalemate = false;

@@ -4,9 +4,11 @@
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/FogOfWarObject.h"
+#include "map/MapBattleOffer.h"
 #include "map/MapBattleSide.h"
 #include "map/MapCastle.h"
 #include "map/MapItem.h"
+#include "map/MapPresenter.h"
 #include "map/MapUnite.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -79,9 +81,33 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     BattleController* battle = FindBattleController(defender, cache);
     if (!battle || battle->BattleState == BattleController::BattleStates::Battle) return false;
     if (!setup.Attacker || !setup.Defender || setup.Attacker == setup.Defender) return false;
+    DrawPath* attacker = HeroOf(setup.Attacker);
+    if (attacker) attacker->ProcessBattleStart(setup.StepBackTarget);
+    MainController* main = MainController::CurrentMainController.Get();
+    MapPresenter* presenter = MainController::CurrentPresenter();
+    bool heroOrCastle = dynamic_cast<DrawPath*>(&defender) || dynamic_cast<MapCastle*>(&defender);
+    if (presenter && main && !main->Autoplay && heroOrCastle && IsHumans(attacker)) {
+        MapBattleOffer offer;
+        offer.Defender = &defender;
+        offer.AttackerSquad = setup.Attacker;
+        offer.AttackerHero = attacker;
+        offer.DefenderSquad = setup.Defender;
+        offer.ScenePath = setup.ScenePath;
+        offer.WithCamera = setup.WithCamera;
+        offer.StepBackTarget = setup.StepBackTarget;
+        offer.Cache = &cache;
+        if (presenter->BattleOffered(offer)) return true;
+    }
+    return Start(defender, cache, setup, false);
+}
+
+bool MapBattle::Start(MapItem& defender, Ref<BattleController>& cache, const Setup& setup, bool instant) {
+    BattleController* battle = FindBattleController(defender, cache);
+    if (!battle || battle->BattleState == BattleController::BattleStates::Battle) return false;
+    if (!setup.Attacker || !setup.Defender || setup.Attacker == setup.Defender) return false;
     World& world = defender.GetWorld();
     battle->ClearOldBattleObjects();
-    if (DrawPath* attacker = HeroOf(setup.Attacker)) attacker->ProcessBattleStart(setup.StepBackTarget);
+    const bool withCamera = setup.WithCamera && !instant;
 
     Camera* mapCamera = world.MainCamera();  // before the battle scene brings its own
     auto scene = world.Instantiate(setup.ScenePath, BATTLE_SCENE_POSITION, NO_ROTATION);
@@ -95,7 +121,7 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     if (scene) {
         battle->LastBattleScene = *scene;
         Camera* sceneCamera = (*scene)->GetComponentInChildren<Camera>(true);
-        if (setup.WithCamera && sceneCamera) {
+        if (withCamera && sceneCamera) {
             battle->LastBattleCamera = sceneCamera;
             if (mapCamera) {
                 battle->LastMainCamera = mapCamera;
@@ -110,6 +136,7 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     }
     battle->Team1 = setup.Attacker;
     battle->Team2 = setup.Defender;
+    battle->FightUnseen = instant;
     battle->StartBattle(std::make_unique<MapBattleSide>(&defender));
     return true;
 }

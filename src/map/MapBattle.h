@@ -39,7 +39,12 @@ public:
     // Starts the battle in which setup.Attacker attacks `defender`, with a MapBattleSide that tells
     // `defender` when the battle is cleared. False, with nothing changed, without a battle
     // controller, while a battle runs, or without either squad.
+    // A battle the human player's hero starts against a hero or a castle is first offered to the
+    // map presenter (MapBattleOffer; true while the player chooses), unless the game plays itself.
     static bool Create(MapItem& defender, Ref<BattleController>& cache, const Setup& setup);
+    // Create without the offer, for an attacker that already paid its start (DrawPath::
+    // ProcessBattleStart); instant: fought unseen at once, only the result and loot shown.
+    static bool Start(MapItem& defender, Ref<BattleController>& cache, const Setup& setup, bool instant);
     // Back to the map: battle camera off, map camera on, battle scene destroyed.
     static void Return(BattleController* battle);
     // A human player's hero takes part on either side.

@@ -4,6 +4,7 @@
 
 class DrawPath;
 class Inventory;
+class MapBattleOffer;
 class MapCastle;
 class MapCatacombs;
 class MapUnite;
@@ -79,4 +80,8 @@ public:
     // A new game of a first mission began on the given day: the help button starts its attention
     // pulse and the helpful tips open, once a day until the player has read them through.
     virtual void TipsOffered(int /*day*/) {}
+    // The human player's hero is about to attack a hero or a castle: the prompt shows the chance
+    // to win and offers Fight and Instant, which come back through offer.Accept(instant). False:
+    // nothing is shown and the battle starts at once.
+    virtual bool BattleOffered(const MapBattleOffer& /*offer*/) { return false; }
 };

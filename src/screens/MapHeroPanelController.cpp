@@ -1,5 +1,6 @@
 #include "screens/MapHeroPanelController.h"
 
+#include "map/DrawPath.h"
 #include "map/presentation/MapSquadInfoController.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -7,6 +8,7 @@
 #include "platform/World.h"
 #include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
+#include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -206,7 +208,21 @@ void MapHeroPanelController::GetUniteInfo() {
     if (panel) panel->Init(shown, nullptr);
 }
 
-void MapHeroPanelController::Show() { ScreenObject().SetActive(true); }
+void MapHeroPanelController::Show() {
+    ScreenObject().SetActive(true);
+    MainController* main = MainController::CurrentMainController.Get();
+    PlayerController* player = main ? main->UserPlayerController.Get() : nullptr;
+    DrawPath* hero = player ? player->TargetMapHero.Get() : nullptr;
+    _winChance.Start(hero ? hero->CurrentUniteSquad() : nullptr, _heroUniteSquad.Get());
+    _winChance.Update(WinChanceText.Get());
+}
+
+void MapHeroPanelController::Tick(float dt) {
+    BaseUnitePanel::Tick(dt);
+    if (ScreenObject().ActiveSelf()) _winChance.Update(WinChanceText.Get());
+}
+
+void MapHeroPanelController::OnDestroy() { _winChance.Stop(); }
 
 bool MapHeroPanelController::IsShown() const { return ScreenObject().ActiveSelf(); }
 
@@ -217,6 +233,7 @@ void MapHeroPanelController::Close() {
         ShowUnite(_heroUnite.Get());
     }
     ScreenObject().SetActive(false);
+    _winChance.Stop();
     if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->Activate();
 }
 
@@ -231,5 +248,6 @@ void MapHeroPanelController::DescribeFields(FieldTable<MapHeroPanelController>& 
         .Field("UnitePropertiesValues", &MapHeroPanelController::UnitePropertiesValues)
         .Field("NoUniteInfo", &MapHeroPanelController::NoUniteInfo)
         .Field("UniteInfoButton", &MapHeroPanelController::UniteInfoButton)
+        .Field("WinChanceText", &MapHeroPanelController::WinChanceText)
         .Action("GetUniteInfo", &MapHeroPanelController::GetUniteInfo);
 }

@@ -3,6 +3,7 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 #include "screens/BaseUnitePanel.h"
+#include "screens/WinChanceLabel.h"
 
 #include <glm/glm.hpp>
 
@@ -44,6 +45,9 @@ public:
     Ref<Text> UnitePropertiesValues;   // their values, line by line beside the names
     Ref<SceneObject> NoUniteInfo;      // shown instead while no unit is shown (no hero, nothing tapped)
     Ref<SceneObject> UniteInfoButton;  // opens the full sheet; shown while a unit is shown
+    // The human player's selected hero's chance to beat the squad, counted from the moment the
+    // panel shows (none: not shown).
+    Ref<Text> WinChanceText;
 
     // The squad preview of the running scene, or none.
     static MapHeroPanelController* Current();
@@ -53,9 +57,12 @@ public:
     // Fills the grid from the squad's index and shows its hero (the first unit flagged IsHero);
     // the selection is cleared.
     void Reload();
+    // Shows the panel and starts counting the selected hero's chance to win.
     void Show();
-    // Hides the panel and shows the squad label over the map again.
+    // Hides the panel (the counting stops) and shows the squad label over the map again.
     void Close() override;
+    // The chance being shown: -1 while counting or without a hero to count for.
+    int ShownPercent() const { return _winChance.Percent(); }
     bool IsShown() const;
 
     // A tap on the cell (index into UniteCells): shows that cell's unit; a second tap on it shows the
@@ -71,6 +78,8 @@ public:
     // The unit shown in the cell (a giant in its front cell only), or none.
     UniteProperties* UniteInCell(int index) const;
 
+    void Tick(float dt) override;
+    void OnDestroy() override;
     static void DescribeFields(FieldTable<MapHeroPanelController>& table);
 
 private:
@@ -89,4 +98,5 @@ private:
     Ref<UniteProperties> _targetUnite;
     std::vector<Ref<UniteProperties>> _cellUnites;            // per cell
     std::vector<std::pair<glm::vec2, glm::vec2>> _cellRects;  // authored OffsetMin, OffsetMax per cell
+    WinChanceLabel _winChance;
 };

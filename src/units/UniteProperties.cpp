@@ -218,7 +218,9 @@ bool UniteProperties::HasAttackOfType(::Attack::EffectTypes type) const {
 }
 
 namespace {
-UniteProperties::MaxLevelSource maxLevelSource = nullptr;
+// Per thread: the running game lives in the main thread's World, and its handles mean nothing on a
+// worker thread (whose battles between copies see no game and use DEFAULT_MAX_LEVEL).
+thread_local UniteProperties::MaxLevelSource maxLevelSource = nullptr;
 }  // namespace
 
 int UniteProperties::MaxLevel() {

@@ -180,6 +180,7 @@ public:
     // The running game's highest level, none while no game runs.
     using MaxLevelSource = std::optional<int> (*)();
     // The adventure layer installs where the running game's highest level is read; none: no game.
+    // The source belongs to the installing thread (the game's); other threads see none.
     static void SetMaxLevelSource(MaxLevelSource source);
     // One level-up: Level + 1, MaxHp + 10 % (rounded down, at most HP_LIMIT), fully healed. The
     // rules draw nothing: a shown battle's end has its presenter show the level-up column at

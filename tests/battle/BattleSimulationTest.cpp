@@ -5,6 +5,7 @@
 #include "support/TestWorld.h"
 
 #include "battle/BattleController.h"
+#include "battle/WinChance.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -151,5 +152,21 @@ TEST(BattleSimulation, ASingleBattleFightsAsItAlwaysHasForItsSeed) {
         Random::Seed(c.Seed);
         Random::ClearForced();
         EXPECT_EQ(simulation.FightOne(), c.Turns) << "seeded by hand, " << c.A << ", seed " << c.Seed;
+    }
+}
+
+// The win chance fights copies of the squads; copied faithfully, with the same seed they fight
+// every battle exactly as the squads themselves do.
+TEST(BattleSimulation, TheWinChanceOfTheSameSquadsAndSeedCountsTheSameWins) {
+    Log::SetMuted(true);
+    for (const auto& [a, b] :
+         {std::pair{SQUAD_A, SQUAD_B}, std::pair{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad"}}) {
+        SCOPED_TRACE(std::string(a) + " against " + b);
+        auto created = BattleSimulation::Create(a, b, {BANNERET_FIXTURES_DIR});
+        ASSERT_TRUE(created) << created.Error();
+        BattleSimulation& simulation = **created;
+        simulation.Restore();
+        const int wins = WinChance::CountWins(simulation.SquadA(), simulation.SquadB(), 11, 300, 3);
+        EXPECT_EQ(wins, simulation.Run(300, 11).WinsA);
     }
 }

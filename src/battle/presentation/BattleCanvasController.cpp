@@ -90,6 +90,34 @@ void BattleCanvasController::ShowResult(const std::string& text, bool isWin,
     if (auto* panel = OkPanel.Get()) panel->SetActive(true);
 }
 
+void BattleCanvasController::ShowResultOnly(bool only) {
+    if (only == _resultOnly) return;
+    _resultOnly = only;
+    Widget* backdrop = GetComponent<Widget>();
+    if (only) {
+        Object().SetActive(true);
+        for (const auto& child : Object().Children()) {
+            SceneObject* part = child.get();
+            if (part == OkPanel.Get() || part == LootPanel.Get() || !part->ActiveSelf()) continue;
+            part->SetActive(false);
+            _hiddenForResult.emplace_back(part);
+        }
+        if (backdrop) {
+            _backdropColor = backdrop->Color;
+            backdrop->Modal = true;
+            backdrop->Color = {0.0f, 0.0f, 0.0f, 0.45f};
+        }
+        return;
+    }
+    for (const auto& part : _hiddenForResult)
+        if (part) part->SetActive(true);
+    _hiddenForResult.clear();
+    if (backdrop) {
+        backdrop->Modal = false;
+        backdrop->Color = _backdropColor;
+    }
+}
+
 void BattleCanvasController::SetAutoBattleImage(bool on) {
     if (auto* image = AutoBattleImage.Get()) image->Sprite = on ? _autoBattleStopSprite : _autoBattleStartSprite;
 }

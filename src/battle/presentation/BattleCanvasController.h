@@ -6,6 +6,8 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ public:
 
     static void DescribeFields(FieldTable<BattleCanvasController>& table);
 
+    // Shows the canvas with nothing but the result and loot panels, over the map, which waits
+    // (a battle fought unseen); false gives the other parts back as they were.
+    void ShowResultOnly(bool only);
+
 private:
     BattleController* Battle();
 
@@ -85,4 +91,7 @@ private:
     std::vector<Ref<SceneObject>> _borders;
     std::vector<Ref<ItemInventory>> _loot;
     bool _infoOn = false;
+    std::vector<Ref<SceneObject>> _hiddenForResult;  // parts ShowResultOnly hid
+    bool _resultOnly = false;
+    glm::vec4 _backdropColor{0.0f};  // the canvas colour while not ShowResultOnly
 };

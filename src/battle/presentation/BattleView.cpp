@@ -407,9 +407,11 @@ void BattleView::UnitReplaced(UniteProperties& unit, UniteProperties& replacemen
         indication->InitUnite(&replacement, iconReverse);
 }
 
-void BattleView::ResultShown(BattleController& /*battle*/, const BattleResult& result) {
+void BattleView::ResultShown(BattleController& battle, const BattleResult& result) {
     BattleCanvasController* canvas = Canvas.Get();
     if (!canvas) return;
+    // Fought unseen: the result and loot panels over the map.
+    if (battle.IsFoughtUnseen()) canvas->ShowResultOnly(true);
     canvas->DestroyAllBorders();
     std::vector<Ref<ItemInventory>> loot;
     for (const auto& object : result.Loot)
@@ -445,6 +447,7 @@ void BattleView::BattleCleared(BattleController& battle) {
     if (auto* ring = _actingRing.Get()) GetWorld().Destroy(ring);
     _actingRing.Reset();
     if (BattleCanvasController* canvas = Canvas.Get()) {
+        canvas->ShowResultOnly(false);
         canvas->DestroyAllBorders();
         for (UiUniteIndication* indication : canvas->Indications()) indication->Clear();
         canvas->Object().SetActive(false);

@@ -1,6 +1,7 @@
 #include "map/presentation/MapView.h"
 
 #include "map/MapUnite.h"
+#include "map/presentation/BattlePromptController.h"
 #include "map/presentation/MapCatacomsInfo.h"
 #include "map/presentation/MapSquadInfoController.h"
 #include "platform/Log.h"
@@ -142,6 +143,13 @@ void MapView::OpenCarrer(PlayerController& player) {
 void MapView::TipsOffered(int day) {
     if (auto* button = Part<ButtonMeasure>(&MainController::BtnHelp)) button->StartMeasure();
     if (auto* tips = Part<::HelpfulTips>(&MainController::HelpfulTips)) tips->ActivateForTraining(day);
+}
+
+bool MapView::BattleOffered(const MapBattleOffer& offer) {
+    BattlePromptController* prompt = BattlePromptController::Current();
+    if (!prompt) return false;
+    prompt->Open(offer);
+    return true;
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

@@ -49,6 +49,7 @@ public:
     void ShowPlusButton(bool shown) override;
     void OpenCarrer(PlayerController& player) override;
     void TipsOffered(int day) override;
+    bool BattleOffered(const MapBattleOffer& offer) override;
 
 private:
     void Bind(MainController& main);

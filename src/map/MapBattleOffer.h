@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Ref.h"
+
+#include <string>
+
+class BattleController;
+class DrawPath;
+class MapItem;
+class SceneObject;
+class UniteSquad;
+
+// A battle the human player's hero is about to start against a hero or a castle, held while the
+// player chooses between fighting it and having it fought unseen (MapBattle::Create offers it to
+// the map presenter). The hero already stands in its battle (DrawPath::InBattle) until Accept.
+class MapBattleOffer {
+public:
+    Ref<MapItem> Defender;          // the map object attacked: its DeleteBattle ends the battle
+    Ref<UniteSquad> AttackerSquad;  // the human player's hero's squad (the battle's Team1)
+    Ref<DrawPath> AttackerHero;     // its map hero
+    Ref<UniteSquad> DefenderSquad;
+    std::string ScenePath;
+    bool WithCamera = false;
+    Ref<SceneObject> StepBackTarget;
+    // The defender's cached battle controller, which its DeleteBattle returns to the map; valid
+    // while Defender exists.
+    Ref<BattleController>* Cache = nullptr;
+
+    // Starts the battle: watched as usual, or, instant, fought unseen at once with only its result
+    // and loot shown. False, with the heroes released from the battle, when the defender, either
+    // squad or the battle controller is gone or a battle runs.
+    bool Accept(bool instant) const;
+};

@@ -1,0 +1,76 @@
+#include "map/presentation/BattlePromptController.h"
+
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
+#include "map/MapItem.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Widget.h"
+#include "platform/World.h"
+#include "turns/MainController.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
+
+namespace {
+// The defender as the player knows it: a castle's name, a hero's name, else the squad's.
+std::string DefenderName(const MapBattleOffer& offer) {
+    MapItem* defender = offer.Defender.Get();
+    UniteSquad* squad = offer.DefenderSquad.Get();
+    if (auto* castle = dynamic_cast<MapCastle*>(defender); castle && !castle->Name.empty()) return castle->Name;
+    if (UniteProperties* hero = squad ? squad->Hero.Get() : nullptr; hero && !hero->Name.empty()) return hero->Name;
+    if (defender && !defender->Name.empty()) return defender->Name;
+    return squad ? squad->Object().Name : "";
+}
+}  // namespace
+
+BattlePromptController* BattlePromptController::Current() {
+    World* world = World::Current();
+    return world ? world->FindFirst<BattlePromptController>(true) : nullptr;
+}
+
+SceneObject& BattlePromptController::ScreenObject() const {
+    SceneObject* screen = Screen.Get();
+    return screen ? *screen : Object();
+}
+
+void BattlePromptController::Open(const MapBattleOffer& offer) {
+    _offer = offer;
+    _chance.Start(offer.AttackerSquad.Get(), offer.DefenderSquad.Get());
+    if (Text* enemy = EnemyText.Get()) {
+        std::string text = MainController::LocalString(ENEMY_KEY);
+        std::string::size_type at = text.find("{0}");
+        if (at != std::string::npos) text.replace(at, 3, MainController::LocalString(DefenderName(offer)));
+        enemy->Value = text;
+    }
+    _chance.Update(ChanceText.Get());
+    ScreenObject().SetActive(true);
+}
+
+bool BattlePromptController::IsShown() const { return _offer.has_value() && ScreenObject().ActiveSelf(); }
+
+void BattlePromptController::Fight() { Choose(false); }
+void BattlePromptController::Instant() { Choose(true); }
+
+void BattlePromptController::Choose(bool instant) {
+    if (!_offer) return;
+    MapBattleOffer offer = *_offer;
+    _offer.reset();
+    _chance.Stop();
+    ScreenObject().SetActive(false);
+    Log::Info(std::string("the player chose ") + (instant ? "an instant battle" : "to fight"));
+    offer.Accept(instant);
+}
+
+void BattlePromptController::Tick(float /*dt*/) {
+    if (_offer) _chance.Update(ChanceText.Get());
+}
+
+void BattlePromptController::OnDestroy() { _chance.Stop(); }
+
+void BattlePromptController::DescribeFields(FieldTable<BattlePromptController>& table) {
+    table.Field("Screen", &BattlePromptController::Screen)
+        .Field("EnemyText", &BattlePromptController::EnemyText)
+        .Field("ChanceText", &BattlePromptController::ChanceText)
+        .Action("Fight", &BattlePromptController::Fight)
+        .Action("Instant", &BattlePromptController::Instant);
+}

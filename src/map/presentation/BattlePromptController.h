@@ -1,0 +1,52 @@
+#pragma once
+
+#include "map/MapBattleOffer.h"
+#include "platform/Component.h"
+#include "platform/FieldTable.h"
+#include "platform/Ref.h"
+#include "screens/WinChanceLabel.h"
+
+#include <optional>
+
+class SceneObject;
+class Text;
+
+// The prompt before a battle the human player's hero starts against a hero or a castle: whom it
+// attacks, its chance to win (counted while the prompt shows) and two choices, "Fight" (the battle
+// as always) and "Instant" (fought unseen at once, then its result and loot). While it shows the
+// map takes no taps and Space does not end the turn. The controller's object stays active, so
+// that the map finds it; it shows and hides Screen.
+class BattlePromptController : public Component {
+public:
+    static constexpr const char* TYPE_NAME = "BattlePromptController";
+    static constexpr const char* ENEMY_KEY = "Enemy: {0}";
+
+    Ref<SceneObject> Screen;  // the shown part; this component's object when left empty
+    Ref<Text> EnemyText;      // "Enemy: {0}" with the defending hero's or castle's name
+    Ref<Text> ChanceText;     // the chance to win, or the counting text
+
+    // The prompt of the running scene, or none.
+    static BattlePromptController* Current();
+
+    // Shows the prompt for the offer and starts counting its chance; an open prompt's offer is
+    // replaced (its estimate cancelled).
+    void Open(const MapBattleOffer& offer);
+    bool IsShown() const;
+    // The choices: the prompt hides, its estimate stops, and the battle starts.
+    void Fight();
+    void Instant();
+
+    void Tick(float dt) override;
+    void OnDestroy() override;
+    static void DescribeFields(FieldTable<BattlePromptController>& table);
+
+    // The chance being shown (for tests): -1 while counting or closed.
+    int ShownPercent() const { return _chance.Percent(); }
+
+private:
+    SceneObject& ScreenObject() const;
+    void Choose(bool instant);
+
+    std::optional<MapBattleOffer> _offer;
+    WinChanceLabel _chance;
+};

@@ -16,6 +16,7 @@
 #include "platform/Widget.h"
 #include "platform/WidgetSystem.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/DialogController.h"
 #include "screens/HelpfulTips.h"
 #include "screens/OpenClose.h"
 #include "turns/MainController.h"
@@ -282,10 +283,14 @@ namespace {
 // Mission1 as the window shows it: the map screen attached and the widget pass routing taps.
 class Mission1Tips : public ::testing::Test {
 protected:
-    void Start(const char* stored) {
+    void Start(const char* stored, bool withDialogs = false) {
         if (stored) Settings::SetString(HelpfulTips::NEEDS_END_SETTING, stored);
         ASSERT_TRUE(world->LoadScene("Mission1"));
         ASSERT_NE(world.ShowMapScreen(), nullptr);
+        if (withDialogs) {
+            dialogs = DialogController::Attach(*world);
+            ASSERT_NE(dialogs, nullptr);
+        }
         world.Frames(2);
         main = MainController::CurrentMainController.Get();
         ASSERT_NE(main, nullptr);
@@ -304,6 +309,7 @@ protected:
     WidgetSystem widgets{*world};
     MainController* main = nullptr;
     HelpfulTips* tips = nullptr;
+    DialogController* dialogs = nullptr;
     ButtonMeasure* pulse = nullptr;
     DrawPath* hero = nullptr;
 };
@@ -330,6 +336,23 @@ TEST_F(Mission1Tips, ANewGameOpensTheTipsAndTheMapWaitsBehindThem) {
     world.Frames(2);
     EXPECT_LT(glm::distance(hero->Agent->Destination(), Ground()), 1.5f)
         << "with the tips closed the map takes the tap";
+}
+
+TEST_F(Mission1Tips, TheOpeningDialogIsReadFirstAndTheTipsOpenWhenItEnds) {
+    Start(nullptr, true);
+    ASSERT_NE(dialogs->LastMessage(), nullptr) << "Mission1 opens with a dialog";
+    EXPECT_FALSE(tips->IsShown()) << "the tips would hide the dialog";
+    EXPECT_TRUE(pulse->IsMeasuring()) << "the help button calls already";
+    int skips = 0;
+    while (dialogs->LastMessage() && skips < 20) {
+        EXPECT_FALSE(tips->IsShown()) << "after " << skips << " messages";
+        dialogs->Skip();
+        world.Frames(2);
+        ++skips;
+    }
+    EXPECT_GT(skips, 1);
+    EXPECT_TRUE(tips->IsShown()) << "the dialog read, the tips open";
+    EXPECT_EQ(tips->CurrentIndex, 0);
 }
 
 TEST_F(Mission1Tips, TheCameraKeysWaitBehindTheTips) {

@@ -4,6 +4,7 @@
 #include "map/presentation/BattlePromptController.h"
 #include "map/presentation/MapCatacomsInfo.h"
 #include "map/presentation/MapSquadInfoController.h"
+#include "missions/DialogAction.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -142,7 +143,21 @@ void MapView::OpenCarrer(PlayerController& player) {
 
 void MapView::TipsOffered(int day) {
     if (auto* button = Part<ButtonMeasure>(&MainController::BtnHelp)) button->StartMeasure();
+    _tipsDay = day;
+    OpenTipsWhenFree();
+}
+
+void MapView::OpenTipsWhenFree() {
+    // The opening dialog of a mission is read first; the tips over it would hide it.
+    for (DialogAction* dialog : GetWorld().FindAll<DialogAction>(true))
+        if (dialog->IsRunning()) return;
+    const int day = _tipsDay;
+    _tipsDay = -1;
     if (auto* tips = Part<::HelpfulTips>(&MainController::HelpfulTips)) tips->ActivateForTraining(day);
+}
+
+void MapView::Tick(float /*dt*/) {
+    if (_tipsDay >= 0) OpenTipsWhenFree();
 }
 
 bool MapView::BattleOffered(const MapBattleOffer& offer) {

@@ -50,8 +50,13 @@ public:
     void OpenCarrer(PlayerController& player) override;
     void TipsOffered(int day) override;
     bool BattleOffered(const MapBattleOffer& offer) override;
+    // Opens the tips offered while a dialog was being read, once it has been read.
+    void Tick(float dt) override;
 
 private:
+    // The tips open now unless a dialog is being read; then they wait for it.
+    void OpenTipsWhenFree();
+
     void Bind(MainController& main);
     // The component T on the part the game names, or none.
     template <class T>
@@ -60,4 +65,5 @@ private:
     void CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const;
 
     Ref<MainController> _main;
+    int _tipsDay = -1;  // the day the tips were offered on while a dialog ran; -1 for none
 };

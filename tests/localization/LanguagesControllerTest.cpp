@@ -1,4 +1,5 @@
 #include "localization/LocalizationFixture.h"
+#include "support/ShippedLanguageFile.h"
 
 #include "localization/UiTextLocalization.h"
 #include "platform/ContentNode.h"
@@ -143,21 +144,7 @@ TEST_F(ShippedLanguages, ReloadReadsTheSelectedLanguagesFile) {
 }
 
 TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
-    auto read = [&](const std::string& file) {
-        std::vector<std::pair<std::string, std::string>> entries;
-        auto document = XmlDocument::ParseFile(World->GetContent().RawDataPath("Languages/" + file));
-        EXPECT_TRUE(document) << document.Error();
-        if (!document) return entries;
-        std::vector<const ContentNode*> pending = {&*document};
-        while (!pending.empty()) {
-            const ContentNode* node = pending.back();
-            pending.pop_back();
-            if (node->Name == "l") entries.emplace_back(node->AttributeOr("id", "(none)"), node->Text);
-            for (auto child = node->Children.rbegin(); child != node->Children.rend(); ++child)
-                pending.push_back(&*child);
-        }
-        return entries;
-    };
+    auto read = [&](const std::string& file) { return ShippedLanguageEntries(*World, file); };
     auto keysOf = [](const std::vector<std::pair<std::string, std::string>>& entries) {
         std::set<std::string> keys;
         for (const auto& entry : entries) EXPECT_TRUE(keys.insert(entry.first).second) << "twice: " << entry.first;

@@ -1,3 +1,4 @@
+#include "support/ShippedLanguageFile.h"
 #include "support/TestWorld.h"
 
 #include "map/DrawPath.h"
@@ -122,20 +123,7 @@ TEST(ShippedMissions, HiddenHeroesAndScriptedPointsStandOnWalkableGround) {
 // Everything a mission shows the player: task texts, fail reasons, speakers and their messages,
 // all keys of both language files, and a portrait for every speaker.
 TEST(ShippedMissions, EveryTaskFailReasonAndDialogLineIsInBothLanguagesWithAPortrait) {
-    auto keysOf = [](World& world, const std::string& file) {
-        std::set<std::string> keys;
-        auto document = XmlDocument::ParseFile(world.GetContent().RawDataPath("Languages/" + file));
-        EXPECT_TRUE(document) << document.Error();
-        if (!document) return keys;
-        std::vector<const ContentNode*> pending = {&*document};
-        while (!pending.empty()) {
-            const ContentNode* node = pending.back();
-            pending.pop_back();
-            if (node->Name == "l") keys.insert(node->AttributeOr("id", ""));
-            for (const auto& child : node->Children) pending.push_back(&child);
-        }
-        return keys;
-    };
+    auto keysOf = [](World& world, const std::string& file) { return ShippedLanguageKeys(world, file); };
     for (const std::string& scene : ShippedScenes()) {
         SCOPED_TRACE(scene);
         TestWorld world;

@@ -1,4 +1,5 @@
 #include "map/MapTestWorld.h"
+#include "support/ShippedLanguageFile.h"
 #include "support/TestWorld.h"
 
 #include "AutoplayDriver.h"
@@ -246,20 +247,7 @@ TEST(OpenClosePanel, OpenShowsThePanelAndSoundsItsClipCloseHidesIt) {
 // Every text of the shipped tips is a key of both language files.
 TEST(ShippedTips, EveryTextIsAKeyInBothLanguages) {
     TestWorld world;
-    auto keysOf = [&](const std::string& file) {
-        std::set<std::string> keys;
-        auto document = XmlDocument::ParseFile(world->GetContent().RawDataPath("Languages/" + file));
-        EXPECT_TRUE(document) << document.Error();
-        if (!document) return keys;
-        std::vector<const ContentNode*> pending = {&*document};
-        while (!pending.empty()) {
-            const ContentNode* node = pending.back();
-            pending.pop_back();
-            if (node->Name == "l") keys.insert(node->AttributeOr("id", ""));
-            for (const auto& child : node->Children) pending.push_back(&child);
-        }
-        return keys;
-    };
+    auto keysOf = [&](const std::string& file) { return ShippedLanguageKeys(*world, file); };
     const std::set<std::string> english = keysOf("english.xml");
     const std::set<std::string> russian = keysOf("russian.xml");
     auto tips = world->Instantiate("Prefabs/UI/HelpfulTips", nullptr);

@@ -6,6 +6,7 @@
 #include "support/TestDataFolder.h"
 
 #include "battle/BattleController.h"
+#include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "platform/Log.h"
@@ -15,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 // Who owns each castle and gold mine (by name; "" for nobody).
@@ -35,15 +39,33 @@ struct AutoplayResult {
     int Day = 0;
     std::size_t Battles = 0;
     int OwnerChanges = 0;
+    std::vector<std::string> ComputerGains;  // castles and mines the computer player took
 };
 
-// Mission1 played by the computer rule on both sides for `days` days with the seed.
-AutoplayResult PlayMission1(std::uint64_t seed, int days) {
+// The scene object names of the computer player's heroes still in play.
+std::vector<std::string> ComputerHeroes() {
+    std::vector<std::string> names;
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) return names;
+    for (const auto& player : game->PlayerControllers)
+        if (player && !player->IsMine)
+            for (const auto& hero : player->MapHeroes)
+                if (hero && hero->Object().ActiveInHierarchy()) names.push_back(hero->Object().Name);
+    return names;
+}
+
+// Mission1 played for `days` days with the seed: by the computer rule on both sides, or with
+// `autoplay` off by the computer player alone (the human side ends its turns at once). `afterDay`
+// is called after each day with the number of days played.
+AutoplayResult PlayMission1(std::uint64_t seed, int days, bool autoplay = true,
+                            const std::function<void(int)>& afterDay = {}) {
     ScratchFolder scratch{"banneret-autoplay"};
     TestDataFolder data{scratch.PathOf("data")};
     AutoplayResult result;
-    auto options = CommandLine::Parse({"--headless", "--scene", "Mission1", "--autoplay", "--seed",
-                                       std::to_string(seed), "--data-dir", scratch.PathOf("data")});
+    std::vector<std::string> arguments{
+        "--headless", "--scene", "Mission1", "--seed", std::to_string(seed), "--data-dir", scratch.PathOf("data")};
+    if (autoplay) arguments.emplace_back("--autoplay");
+    auto options = CommandLine::Parse(arguments);
     if (!options) {
         result.Error = options.Error();
         return result;
@@ -60,15 +82,20 @@ AutoplayResult PlayMission1(std::uint64_t seed, int days) {
     for (int i = 0; i < 10; ++i) world.Frame(1.0 / 30.0);
     std::map<std::string, std::string> before = Owners(world);
     MainController* game = MainController::CurrentMainController.Get();
-    if (game) game->StartAutoplay();
+    if (game && autoplay) game->StartAutoplay();
     result.Finished = game != nullptr;
-    for (int day = 0; day < days && result.Finished; ++day)
-        result.Finished = HeadlessRunner::PlayOneDay(world, true, result.Error);
+    for (int day = 0; day < days && result.Finished; ++day) {
+        result.Finished = HeadlessRunner::PlayOneDay(world, autoplay, result.Error);
+        if (result.Finished && afterDay) afterDay(day + 1);
+    }
     Log::SetMuted(wasMuted);
     if ((game = MainController::CurrentMainController.Get())) result.Day = game->Day;
     for (BattleController* battle : world.FindAll<BattleController>(true))
         result.Battles += battle->BattleRecords.size();
-    for (const auto& [site, owner] : Owners(world)) result.OwnerChanges += before[site] != owner ? 1 : 0;
+    for (const auto& [site, owner] : Owners(world)) {
+        result.OwnerChanges += before[site] != owner ? 1 : 0;
+        if (owner == "Red" && before[site] != owner) result.ComputerGains.push_back(site);
+    }
     return result;
 }
 }  // namespace
@@ -83,5 +110,22 @@ TEST(Autoplay, Mission1PlaysThirtyDaysWithBattlesAndCapturesForEverySeed) {
         EXPECT_EQ(result.Day, 31);
         EXPECT_GT(result.Battles, 0u);
         EXPECT_GT(result.OwnerChanges, 0);
+    }
+}
+
+// Against a side that only ends its turns, the computer's two starting heroes keep away from the
+// camps they cannot beat: both are still in play after eight days, and within fifteen days they
+// have taken a castle or a mine.
+TEST(Autoplay, Mission1ComputerHeroesLiveThroughTheOpeningAndTakeSites) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<std::string> heroesOnDay8;
+        AutoplayResult result = PlayMission1(seed, 15, false, [&heroesOnDay8](int day) {
+            if (day == 8) heroesOnDay8 = ComputerHeroes();
+        });
+        ASSERT_TRUE(result.Finished) << result.Error;
+        for (const char* hero : {"HeroComputer1", "HeroComputer2"})
+            EXPECT_NE(std::find(heroesOnDay8.begin(), heroesOnDay8.end(), hero), heroesOnDay8.end()) << hero;
+        EXPECT_FALSE(result.ComputerGains.empty());
     }
 }

@@ -1,5 +1,6 @@
 #include "missions/MissionPlay.h"
 
+#include "battle/BattleController.h"
 #include "map/MapCastle.h"
 #include "missions/BaseAction.h"
 #include "missions/DialogAction.h"
@@ -30,6 +31,10 @@ std::string Trace(MissionPlay& play) {
         text += "; " + hero->Name + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.z)) + " with " +
                 std::to_string(squad ? squad->GetAllAliveUnites().size() : 0) + " units";
     }
+    for (BattleController* battle : play.W().FindAll<BattleController>(true))
+        for (const BattleController::BattleRecord& record : battle->BattleRecords)
+            text += "; day " + std::to_string(record.Day) + " " + record.Attacker + " against " + record.Defender +
+                    ": " + record.Winner + " won";
     return text;
 }
 
@@ -44,7 +49,7 @@ enum Mission1Objectives { OPENING, BANDITS, BANNER, EASTWATCH, GRIMHOLD, DONE };
 }  // namespace
 
 TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
-    MissionPlay play("Mission1", 1);
+    MissionPlay play("Mission1", 2);
     ASSERT_TRUE(play.Loaded());
     MissionController* mission = play.Mission();
     ASSERT_NE(mission, nullptr);

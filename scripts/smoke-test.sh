@@ -30,18 +30,18 @@ set -e
 
 echo "== window: a turn played with taps under Xvfb"
 in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
-  --screenshot "$out/walk.png" --frames 600 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
+  --screenshot "$out/walk.png" --frames 680 --input tests/smoke/walk-and-end-turn.input --report "$out/walk.json"
 python3 scripts/check-report.py "$out/walk.json" day=2 players=2 movedfrom="$out/start.json"
 python3 scripts/check-screenshot.py "$out/walk.png" 300
 
 echo "== window: the planned path is drawn"
 in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
-  --screenshot "$out/path.png" --frames 90 --input tests/smoke/show-path.input
+  --screenshot "$out/path.png" --frames 170 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
 
 echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
 in_window --scene Mission1 --seed 1 --data-dir "$out/data" \
-  --screenshot "$out/map-battle.png" --frames 4760 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
+  --screenshot "$out/map-battle.png" --frames 4840 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
 python3 scripts/check-report.py "$out/map-battle.json" day=2 players=2 won="Sir Roland"
 python3 scripts/check-screenshot.py "$out/map-battle.png" 300
 

@@ -15,7 +15,14 @@ void ActivateHero::Activate() {
     if (!hero) return;
     PlaceEffectAfter(EffectPrefab, EffectDelay, hero->GetTransform().Position() + Offset);
     PlayerController* cameraOwner = hero->PlayerController ? hero->PlayerController.Get() : NewPlayerController.Get();
-    if (CameraMove1* camera = cameraOwner ? cameraOwner->MainCameraMove.Get() : nullptr)
+    // The camera shows the hero coming into play: the human player's always, another player's
+    // only where the human player can see it, as it follows a walking hero; in the fog there
+    // would be nothing to see.
+    if (!FogOfWar::Instance) FogOfWar::Instance = GetWorld().FindFirst<FogOfWar>(true);
+    const FogOfWar* sightFog = FogOfWar::Instance.Get();
+    const bool inSight =
+        (cameraOwner && cameraOwner->IsMine) || !sightFog || sightFog->IsClearAt(hero->GetTransform().Position());
+    if (CameraMove1* camera = cameraOwner && inSight ? cameraOwner->MainCameraMove.Get() : nullptr)
         camera->SetTarget(&hero->Object());
     if (hero->Object().ActiveSelf()) {
         Finish(*hero);

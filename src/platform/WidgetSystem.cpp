@@ -100,6 +100,29 @@ bool WidgetSystem::IsOnTop(const Widget& widget) {
     return false;
 }
 
+namespace {
+bool IsInside(const SceneObject& object, const SceneObject& tree) {
+    for (const SceneObject* at = &object; at; at = at->Parent())
+        if (at == &tree) return true;
+    return false;
+}
+}  // namespace
+
+bool WidgetSystem::TakesKeys(const World& world, const SceneObject& panel) {
+    const std::vector<Widget*> widgets = world.FindAll<Widget>();
+    const auto own = std::find_if(widgets.begin(), widgets.end(),
+                                  [&panel](const Widget* widget) { return IsInside(widget->Object(), panel); });
+    if (own == widgets.end()) return true;  // a panel without a shown widget has nothing painted over it
+    const bool panelOnTop = IsOnTop(**own);
+    for (auto it = widgets.begin(); it != widgets.end(); ++it) {
+        const Widget& widget = **it;
+        if (!widget.Modal || !widget.Enabled() || IsInside(widget.Object(), panel)) continue;
+        const bool onTop = IsOnTop(widget);
+        if ((onTop && !panelOnTop) || (onTop == panelOnTop && it > own)) return false;
+    }
+    return true;
+}
+
 UiDrawList WidgetSystem::Paint() const {
     UiDrawList list;
     std::vector<Widget*> onTop;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class InputState;
+class SceneObject;
 class Widget;
 
 // Routes the frame's pointer input to the screen widgets before the game ticks (so a tap on a
@@ -25,6 +26,10 @@ public:
     // The widgets (in scene order) that may take the pointer: from the topmost shown modal panel
     // on when one shows (modalOpen then set), else all of them.
     static std::vector<Widget*> PointerWidgets(const std::vector<Widget*>& widgets, bool& modalOpen);
+    // Whether the panel (an object with widgets) is the one the keys are meant for: no shown modal
+    // widget outside its tree is painted above it (later in scene order, or OnTop while the panel
+    // is not).
+    static bool TakesKeys(const World& world, const SceneObject& panel);
 
 private:
     // The widget or a widget above it in the object tree is OnTop.

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "platform/WidgetSystem.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 
@@ -63,6 +64,7 @@ void DialogController::Skip() {
 
 void DialogController::Tick(float /*dt*/) {
     const InputState& input = GetWorld().Input();
+    if (!WidgetSystem::TakesKeys(GetWorld(), Object())) return;
     if (input.KeyPressed("Space") || input.KeyPressed("Return") || input.KeyPressed("Keypad Enter")) Skip();
 }
 

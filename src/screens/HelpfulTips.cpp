@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Widget.h"
+#include "platform/WidgetSystem.h"
 #include "platform/World.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/Tip.h"
@@ -107,6 +108,7 @@ void HelpfulTips::Close() { Object().SetActive(false); }
 
 void HelpfulTips::Tick(float /*dt*/) {
     const InputState& input = GetWorld().Input();
+    if (!WidgetSystem::TakesKeys(GetWorld(), Object())) return;
     if (input.KeyPressed("Escape")) {
         Close();
     } else if (input.KeyPressed("Right") || input.KeyPressed("Space") || input.KeyPressed("Return") ||

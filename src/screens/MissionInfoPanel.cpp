@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "platform/WidgetSystem.h"
 #include "platform/World.h"
 
 namespace {
@@ -53,7 +54,8 @@ void MissionInfoPanel::ActionSoundPlay() {
 }
 
 void MissionInfoPanel::Tick(float /*dt*/) {
-    if (GetWorld().Input().KeyPressed("Escape")) Close();
+    // A panel shown over the task (the tips, a dialog) takes Escape for itself.
+    if (GetWorld().Input().KeyPressed("Escape") && WidgetSystem::TakesKeys(GetWorld(), Object())) Close();
 }
 
 void MissionInfoPanel::DescribeFields(FieldTable<MissionInfoPanel>& table) {

@@ -1,10 +1,12 @@
 #include "screens/MissionScreen.h"
 
 #include "missions/BaseAction.h"
+#include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "screens/BaseOkPanelController.h"
+#include "screens/HelpfulTips.h"
 #include "screens/MissionInfoPanel.h"
 
 MissionScreen* MissionScreen::Attach(World& world) {
@@ -29,20 +31,54 @@ BaseAction* MissionScreen::ActionToShow() const {
     return mission && !mission->IsWon() ? mission->GetCurrentSequentialAction() : nullptr;
 }
 
+bool MissionScreen::TaskMustWait() const {
+    if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) return true;
+    for (DialogAction* dialog : GetWorld().FindAll<DialogAction>(true))
+        if (dialog->IsRunning()) return true;
+    return false;
+}
+
+void MissionScreen::ShowTask(const std::string& key) {
+    ::MissionInfoPanel* panel = MissionInfoPanel.Get();
+    if (!panel) return;
+    if (TaskMustWait()) {
+        _taskWaiting = true;
+        _waitingKey = key;
+        return;
+    }
+    _taskWaiting = false;
+    panel->Activate(key);
+}
+
 void MissionScreen::TaskChanged(const std::string& key) {
     _shownAction = ActionToShow();
-    if (::MissionInfoPanel* panel = MissionInfoPanel.Get()) panel->Activate(key);
+    ShowTask(key);
 }
 
 void MissionScreen::Tick(float /*dt*/) {
-    BaseAction* action = ActionToShow();
-    if (action == _shownAction.Get()) return;
-    _shownAction = action;
     ::MissionInfoPanel* panel = MissionInfoPanel.Get();
-    if (action && panel) panel->Activate(action->TaskMessage);
+    // The tips can open in the frame the task did (both wait for the same dialog), or over a task
+    // the player opened: the task then waits under them, hidden.
+    if (panel && panel->IsShown() && !_taskWaiting) {
+        if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) {
+            _taskWaiting = true;
+            _waitingKey = panel->ShownKey();
+            panel->Close();
+        }
+    }
+    BaseAction* action = ActionToShow();
+    if (action != _shownAction.Get()) {
+        _shownAction = action;
+        if (action) ShowTask(action->TaskMessage);
+    }
+    if (_taskWaiting && !TaskMustWait()) {
+        _taskWaiting = false;
+        if (panel) panel->Activate(_waitingKey);
+    }
 }
 
 void MissionScreen::MissionWon(const std::string& key) {
+    _taskWaiting = false;  // a won mission has no task left to show
     if (BaseOkPanelController* panel = ResultPanel.Get()) panel->Init(key, true, true);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
+#include <string>
+
 class BaseAction;
 class BaseOkPanelController;
 class MissionController;
@@ -16,7 +18,8 @@ class World;
 // again and the mission result panel. The task panel opens with the first day's task, with a fail
 // reason, and whenever another sequential action becomes current on a later day too. The map view
 // attaches it with the map screen; a world without one (headless runs) shows nothing of the
-// mission.
+// mission. A task that comes while the helpful tips show or a dialog is being read waits hidden
+// until they are gone, so that the panels open one after the other.
 class MissionScreen : public Component, public MissionPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MissionScreen";
@@ -44,7 +47,13 @@ private:
     void Bind(MissionController* mission);
     // The action whose task the player should see now: the current one until the mission is won.
     BaseAction* ActionToShow() const;
+    // The tips show or a dialog is being read: a task panel now would lie under them.
+    bool TaskMustWait() const;
+    // Shows the task of the key now, or once nothing covers it.
+    void ShowTask(const std::string& key);
 
     Ref<MissionController> _mission;
     Ref<BaseAction> _shownAction;  // the action whose task was last shown
+    bool _taskWaiting = false;     // a task is held back while the tips or a dialog show
+    std::string _waitingKey;       // its key; empty for the current task
 };

@@ -1,5 +1,8 @@
 #include "missions/MissionScenes.h"
 
+#include "map/CameraMove1.h"
+#include "map/FogOfWar.h"
+#include "map/MapTestWorld.h"
 #include "missions/TriggerForAction.h"
 #include "platform/Collider.h"
 #include "platform/SceneObject.h"
@@ -256,3 +259,38 @@ TEST_F(Triggers, TurnHeroReplacesTheHeroAfterItsDelayAndEndsTheQueue) {
 }
 
 }  // namespace
+
+// Mission1's raider comes into play in the fog beyond the river: the camera stays with the human
+// player's hero rather than showing the player a dark screen; without the fog it shows him.
+TEST(TriggerCamera, AComputerHeroComingIntoPlayInTheFogLeavesTheCameraWhereItIs) {
+    for (bool fogged : {true, false}) {
+        SCOPED_TRACE(fogged ? "in the fog" : "without the fog");
+        MapTestWorld world;
+        ASSERT_TRUE(world->LoadScene("Mission1"));
+        world.Frames(2);
+        if (!fogged) {
+            FogOfWar* fog = world->FindFirst<FogOfWar>(true);
+            ASSERT_NE(fog, nullptr);
+            world->Destroy(&fog->Object());
+            world.Frames(1);
+        }
+        DrawPath* roland = world->Find("HeroHuman1")->GetComponent<DrawPath>();
+        SceneObject* skarg = world->Find("HeroSkarg", true);
+        auto* trigger = world->Find("TriggerShrine")->GetComponent<TriggerForAction>();
+        CameraMove1* camera = world->FindFirst<CameraMove1>();
+        ASSERT_TRUE(roland && skarg && trigger && camera);
+        if (fogged) {
+            ASSERT_NE(FogOfWar::Instance.Get(), nullptr);
+            ASSERT_FALSE(FogOfWar::Instance->IsClearAt(skarg->GetTransform().Position()))
+                << "the raider waits beyond the explored land";
+        }
+        camera->SetTarget(&roland->Object());
+        trigger->Fire(*roland);
+        world.Advance(1.0);
+        ASSERT_TRUE(skarg->ActiveSelf()) << "the raider is in play";
+        if (fogged)
+            EXPECT_EQ(camera->Target(), &roland->Object());
+        else
+            EXPECT_EQ(camera->Target(), skarg);
+    }
+}

@@ -19,6 +19,7 @@
 #include "screens/ButtonMeasure.h"
 #include "screens/DialogController.h"
 #include "screens/HelpfulTips.h"
+#include "screens/MissionInfoPanel.h"
 #include "screens/OpenClose.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -393,4 +394,41 @@ TEST_F(Mission1Tips, AGamePlayingItselfClosesThemUnread) {
     EXPECT_FALSE(tips->IsShown());
     EXPECT_FALSE(tips->NeedsEnd);
     EXPECT_EQ(StoredFlagAfterReload(), "(none)");
+}
+
+// The opening dialog, the tips and the task panel follow one another, never two at once, and
+// Escape closes only the one on top.
+TEST_F(Mission1Tips, TheTaskPanelWaitsForTheTipsAndEscapeClosesOnlyThePanelOnTop) {
+    Start(nullptr, true);
+    MissionInfoPanel* task = world->Find("TaskPanel", true)->GetComponent<MissionInfoPanel>();
+    ASSERT_NE(task, nullptr);
+    int skips = 0;
+    while (dialogs->LastMessage() && skips < 20) {
+        EXPECT_FALSE(task->IsShown()) << "under the dialog, after " << skips << " messages";
+        world.PressKey("Escape");  // the dialog's own keys are Space and Enter
+        dialogs->Skip();
+        world.Frames(2);
+        ++skips;
+    }
+    world.Frames(2);
+    ASSERT_TRUE(tips->IsShown());
+    EXPECT_FALSE(task->IsShown()) << "the task panel waits under the tips";
+
+    world.PressKey("Escape");
+    EXPECT_FALSE(tips->IsShown());
+    world.Frames(1);
+    EXPECT_TRUE(task->IsShown()) << "the tips closed, the task shows";
+    EXPECT_FALSE(task->ShownKey().empty());
+
+    // Opened again over the task panel, the tips hide it until they are closed.
+    main->BtnHelp->GetComponent<Button>()->Click();
+    world.Frames(1);
+    EXPECT_TRUE(tips->IsShown());
+    EXPECT_FALSE(task->IsShown());
+    world.PressKey("Escape");
+    world.Frames(1);
+    EXPECT_FALSE(tips->IsShown());
+    EXPECT_TRUE(task->IsShown());
+    world.PressKey("Escape");
+    EXPECT_FALSE(task->IsShown()) << "with nothing over it the task panel takes Escape";
 }

@@ -28,6 +28,21 @@ const char* NextCharacter(const char* text, const char* end) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The width of the widest word of the text at the size: what a wrapped text needs not to break a
+// word inside.
+float WidestWord(ImFont* font, float size, const std::string& text) {
+    float widest = 0.0f;
+    const char* at = text.c_str();
+    const char* const end = at + text.size();
+    while (at < end) {
+        while (at < end && (IsBlank(*at) || *at == '\n')) ++at;
+        const char* const word = at;
+        while (at < end && !IsBlank(*at) && *at != '\n') ++at;
+        if (at > word) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0.0f, word, at).x);
+    }
+    return widest;
+}
+
 float Snap(float pixels) { return std::floor(pixels + 0.5f); }
 
 }  // namespace
@@ -140,6 +155,8 @@ void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
         // One smaller pass: the widest line and the block's height both inside the rectangle.
         float widest = 0.0f;
         for (const Line& line : _lines) widest = std::max(widest, line.Width);
+        // A wrapped text shrinks rather than breaking a word inside ("Steps forwa / rd").
+        if (command.Wrap) widest = std::max(widest, WidestWord(font, size, command.Text));
         float factor = 1.0f;
         if (widest > command.Rect.Width && widest > 0.0f) factor = command.Rect.Width / widest;
         float height = size * static_cast<float>(_lines.size());

@@ -333,17 +333,7 @@ TEST(MapModalPanels, WhileAPanelShowsNeitherTheMapNorWhatLiesUnderItTakesATap) {
     world.Advance(0.2);
     DrawPath* hero = world->Find("hero")->GetComponent<DrawPath>();
     auto presses = [&](const char* probe) { return world->Find(probe, true)->GetComponent<TapProbe>()->Presses; };
-    auto tap = [&](glm::vec2 at) {
-        InputState& input = world->Input();
-        input.MousePosition = at;
-        input.MousePressed = input.MouseHeld = true;
-        world.Frames(1);
-        input.BeginFrame();
-        input.MouseHeld = false;
-        input.MouseReleased = true;
-        world.Frames(1);
-        input.BeginFrame();
-    };
+    auto tap = [&](glm::vec2 at) { world.TapScreen(at); };
     const glm::vec2 onCell{640 - 250 + 50, 360 - 170 + 50};  // the list's cell, beside the item panel
     const glm::vec2 onOk{640, 360 + 80 - 20};                // the item panel's OK button
     const glm::vec3 ground{3, 0, 30};

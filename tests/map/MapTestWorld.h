@@ -86,6 +86,18 @@ public:
         input.BeginFrame();
         input.PointerOverWidget = false;
     }
+    // A press and a release at a window point, a frame each, as a tap or a click.
+    void TapScreen(glm::vec2 point) {
+        InputState& input = _world->Input();
+        input.MousePosition = point;
+        input.MousePressed = input.MouseHeld = true;
+        _world->Frame(1.0 / 60.0);
+        input.BeginFrame();
+        input.MouseHeld = false;
+        input.MouseReleased = true;
+        _world->Frame(1.0 / 60.0);
+        input.BeginFrame();
+    }
     // A touch in the given phase at the screen point of a world point, for one frame.
     void TouchAt(const glm::vec3& point, Touch::Phases phase) {
         InputState& input = _world->Input();

@@ -60,17 +60,7 @@ public:
         return widget && widget->Object().ActiveInHierarchy();
     }
     // A press and a release at a window point, as a tap or a click.
-    void Tap(glm::vec2 point) {
-        InputState& input = world->Input();
-        input.MousePosition = point;
-        input.MousePressed = input.MouseHeld = true;
-        world.Frames(1);
-        input.BeginFrame();
-        input.MouseHeld = false;
-        input.MouseReleased = true;
-        world.Frames(1);
-        input.BeginFrame();
-    }
+    void Tap(glm::vec2 point) { world.TapScreen(point); }
     // The centre of a widget of the display in window pixels.
     glm::vec2 CentreOf(const std::string& path) {
         UiRect rect = Part<Widget>(path)->ScreenRect();

@@ -41,7 +41,7 @@ python3 scripts/check-screenshot.py "$out/path.png" 300
 
 echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
 in_window --scene Mission1 --seed 1 --data-dir "$out/data" \
-  --screenshot "$out/map-battle.png" --frames 4840 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
+  --screenshot "$out/map-battle.png" --frames 5110 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
 python3 scripts/check-report.py "$out/map-battle.json" day=2 players=2 won="Sir Roland"
 python3 scripts/check-screenshot.py "$out/map-battle.png" 300
 

@@ -12,6 +12,11 @@
 
 void CameraMove1::SetTarget(SceneObject* target) { _target.Reset(target); }
 
+void CameraMove1::LookAt(const glm::vec2& pointXZ) {
+    _target.Reset();
+    GetTransform().SetPosition(glm::vec3(pointXZ.x, height, pointXZ.y - FollowBehind(height)));
+}
+
 void CameraMove1::Start() {
     camRotation = static_cast<float>(rotationLimit / 2);  // NOLINT(bugprone-integer-division): whole degrees
     height = tmpHeight = (maxHeight + minHeight) / 2.0f;

@@ -40,6 +40,9 @@ public:
     // The camera follows the target; none: free camera.
     void SetTarget(SceneObject* target);
     SceneObject* Target() const { return _target.Get(); }
+    // Drops the target and moves the rig to where it would stand following a target at the map
+    // point (x z), so the camera looks at it (the minimap's tap).
+    void LookAt(const glm::vec2& pointXZ);
     // World units the rig stands behind a followed target at the given height.
     float FollowBehind(float atHeight) const;
 

@@ -562,12 +562,14 @@ void FogOfWar::DescribeFields(FieldTable<FogOfWar>& table) {
         .Field("HeightAboveGround", &FogOfWar::HeightAboveGround, {-1e4, 1e4});
 }
 
-bool FogOfWar::IsClearAt(const glm::vec3& point) const {
-    if (_vertices.empty() || _colors.size() != _vertices.size() || !(_step > 0.0f)) return true;
+bool FogOfWar::IsClearAt(const glm::vec3& point) const { return AlphaAt(point) < 0.5f; }
+
+float FogOfWar::AlphaAt(const glm::vec3& point) const {
+    if (_vertices.empty() || _colors.size() != _vertices.size() || !(_step > 0.0f)) return 0.0f;
     glm::vec3 local = glm::vec3(glm::inverse(GetTransform().LocalToWorldMatrix()) * glm::vec4(point, 1.0f));
     float column = std::round(local.x / _step);
     float row = std::round(local.z / _step);
     if (!(column >= 0.0f && row >= 0.0f && column <= static_cast<float>(_columns) && row <= static_cast<float>(_rows)))
-        return true;
-    return _colors[PointIndex(static_cast<int>(column), static_cast<int>(row))].a < 0.5f;
+        return 0.0f;
+    return _colors[PointIndex(static_cast<int>(column), static_cast<int>(row))].a;
 }

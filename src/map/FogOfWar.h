@@ -89,6 +89,9 @@ public:
     // The human player sees the world point: the fog at the nearest grid point is thinner than
     // half, or the point lies outside the fog (or the fog is not built yet).
     bool IsClearAt(const glm::vec3& point) const;
+    // The fog's density at the grid point nearest a world point, 0 clear .. 1 dense; 0 outside the
+    // fog or before it is built.
+    float AlphaAt(const glm::vec3& point) const;
 
     void Awake() override;
     void Start() override;

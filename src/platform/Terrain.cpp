@@ -218,6 +218,41 @@ float Terrain::HeightAt(float worldX, float worldZ) const {
     return origin.y + GridHeight(x, z);
 }
 
+glm::vec2 Terrain::Extent() const {
+    Generate();
+    return _shape.Size;
+}
+
+glm::vec4 Terrain::ColorAt(float worldX, float worldZ) const {
+    Generate();
+    glm::vec3 origin = GetTransform().Position();
+    float x = worldX - origin.x, z = worldZ - origin.z;
+    if (!(x >= 0 && z >= 0 && x <= _shape.Size.x && z <= _shape.Size.y)) return GrassColor;
+    int column = std::clamp(static_cast<int>(std::lround(x / _shape.Step)), 0, _shape.Columns);
+    int row = std::clamp(static_cast<int>(std::lround(z / _shape.Step)), 0, _shape.Rows);
+    return _colors[PointIndex(column, row, _shape.Columns)];
+}
+
+bool Terrain::IsWaterAt(float worldX, float worldZ, float margin) const {
+    Generate();
+    glm::vec3 origin = GetTransform().Position();
+    glm::vec2 local{worldX - origin.x, worldZ - origin.z};
+    for (const auto& river : _shape.Rivers) {
+        if (river.Points.size() >= 2 && DistanceToBand(river, local) < river.Width * 0.5f + margin) return true;
+    }
+    return HeightAt(worldX, worldZ) < origin.y + _shape.WaterLevel;
+}
+
+std::optional<glm::vec4> Terrain::RoadColorAt(float worldX, float worldZ, float margin) const {
+    Generate();
+    glm::vec3 origin = GetTransform().Position();
+    glm::vec2 local{worldX - origin.x, worldZ - origin.z};
+    for (const auto& road : _shape.Roads) {
+        if (road.Points.size() >= 2 && DistanceToBand(road, local) < road.Width * 0.5f + margin) return road.Color;
+    }
+    return std::nullopt;
+}
+
 void Terrain::Awake() {
     Generate();
     MeshRenderer* renderer = GetComponent<MeshRenderer>();

@@ -6,6 +6,7 @@
 #include "platform/NavGeometrySource.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A hill: raises the ground by Height at Center, falling off smoothly to 0 at Radius.
@@ -59,6 +60,16 @@ public:
     int Columns() const;
     int Rows() const;
     float Step() const;  // grid cell side, world units: CellSize, or its fallback when refused
+    // World units along x and z the ground spans: Size, or its fallback when refused.
+    glm::vec2 Extent() const;
+    // The drawn ground colour at a world x z (the nearest grid point's); GrassColor outside.
+    glm::vec4 ColorAt(float worldX, float worldZ) const;
+    // The world x z lies under water: within margin world units of a river, or on ground below
+    // WaterLevel.
+    bool IsWaterAt(float worldX, float worldZ, float margin = 0.0f) const;
+    // The colour of the first road that passes within margin world units of the world x z; none
+    // when no road does.
+    std::optional<glm::vec4> RoadColorAt(float worldX, float worldZ, float margin = 0.0f) const;
 
     void Awake() override;
     std::optional<float> Raycast(const Ray& ray, float maxDistance) const override;

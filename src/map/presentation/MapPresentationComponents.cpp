@@ -3,6 +3,7 @@
 #include "map/presentation/BattlePromptController.h"
 #include "map/presentation/MapCatacomsInfo.h"
 #include "map/presentation/MapSquadInfoController.h"
+#include "map/presentation/Minimap.h"
 
 #include "platform/ComponentRegistry.h"
 
@@ -10,4 +11,5 @@ void RegisterMapPresentationComponents() {
     ComponentRegistry::Register<BattlePromptController>();
     ComponentRegistry::Register<MapCatacomsInfo>();
     ComponentRegistry::Register<MapSquadInfoController>();
+    ComponentRegistry::Register<Minimap>();
 }

@@ -367,6 +367,82 @@ TEST_F(CastleScreen, HealingAndResurrectionChargeOnlyForWhatTheyDo) {
     }
 }
 
+// Healing and resurrection answer alike on the castle screen and for the computer player, which
+// calls the same commands in its heal pass: what was done, or why not, and what it cost. A guard
+// of level 1 with 50 hit points heals for 2 gold a point and rises again for 50.
+TEST_F(CastleScreen, ServicesAnswerWithTheirReasonOnTheScreenAndForTheComputer) {
+    using Refusals = CastleActions::Refusals;
+    struct Case {
+        const char* what;
+        int hp;
+        int gold;
+        bool resurrect;
+        Refusals refusal;
+        int hpAfter;
+        int goldAfter;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"healing a wounded unit", 20, 500, false, Refusals::None, 50, 440, "Guard is healed for 60 gold"},
+        {"healing as far as the gold goes", 20, 11, false, Refusals::None, 25, 1, "Guard is healed for 10 gold"},
+        {"not one point affordable", 20, 1, false, Refusals::NotEnoughGold, 20, 1, "Not enough gold to heal Guard"},
+        {"healing a dead unit", 0, 500, false, Refusals::Fallen, 0, 500, "Guard has fallen: resurrect it first"},
+        {"healing a unit at full health", 50, 500, false, Refusals::FullHealth, 50, 500,
+         "Guard is already at full health"},
+        {"resurrecting a dead unit", 0, 500, true, Refusals::None, 1, 450, "Guard is resurrected for 50 gold"},
+        {"resurrecting for one gold too few", 0, 49, true, Refusals::NotEnoughGold, 0, 49,
+         "Not enough gold: Guard costs 50"},
+        {"resurrecting a living unit", 20, 500, true, Refusals::NotFallen, 20, 500,
+         "Guard is alive and needs no resurrection"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        {
+            SCOPED_TRACE("the castle screen");
+            Load({Soldier(0, 1, test.hp)}, 6, test.gold);
+            Open();
+            SelectInGarrison(0, 1);
+            UniteProperties* unit = Garrison()->Unites.front().Get();
+            if (test.resurrect)
+                Screen()->ResurrectUnite();
+            else
+                Screen()->HealUnite();
+            EXPECT_EQ(unit->Hp, test.hpAfter);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            EXPECT_EQ(Status(), test.message);
+        }
+        {
+            SCOPED_TRACE("the computer player");
+            Load({Soldier(0, 1, test.hp)}, 6, test.gold);
+            UniteProperties* unit = Garrison()->Unites.front().Get();
+            CastleActions::Outcome outcome =
+                test.resurrect ? CastleActions::Resurrect(*unit) : CastleActions::Heal(*unit);
+            EXPECT_EQ(outcome.Refusal, test.refusal);
+            EXPECT_EQ(outcome.Text(), test.message);
+            EXPECT_EQ(unit->Hp, test.hpAfter);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            EXPECT_EQ(Human()->StartGold() + Human()->GoldIncome() - Human()->GoldSpending(), Human()->Gold());
+        }
+    }
+}
+
+// The computer's heal pass resurrects first and heals after, so a risen unit is healed as far
+// as the gold left goes.
+TEST_F(CastleScreen, TheComputersHealPassResurrectsThenHealsWhatTheGoldCovers) {
+    struct Case {
+        int gold;
+        int hpAfter;
+        int goldAfter;
+    };
+    for (const Case& test : {Case{500, 50, 500 - 50 - 98}, Case{50, 1, 0}, Case{60, 6, 0}, Case{49, 0, 49}}) {
+        SCOPED_TRACE(test.gold);
+        Load({Soldier(0, 1, 0)}, 6, test.gold);
+        Human()->ProcessHealSquads({Garrison()});
+        EXPECT_EQ(Garrison()->Unites.front()->Hp, test.hpAfter);
+        EXPECT_EQ(Human()->Gold(), test.goldAfter);
+    }
+}
+
 TEST_F(CastleScreen, DismissingLeavesTheHeroAndTakesASoldierAFrameLater) {
     Load({Soldier(0, 0), Soldier(0, 2)}, 6);
     DrawPath* h1 = HeroNamed("h1");

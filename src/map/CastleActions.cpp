@@ -138,36 +138,21 @@ std::string CastleActions::Outcome::Text() const {
 
 CastleActions::Outcome CastleActions::Refused(Refusals refusal, const std::string& name) {
     switch (refusal) {
-    case Refusals::None:
-        return Answer(refusal, "", name);
-    case Refusals::NoSquad:
-        return Answer(refusal, NO_SQUAD_KEY, name);
-    case Refusals::NoOwner:
-        return Answer(refusal, NO_OWNER_KEY, name);
-    case Refusals::NothingToHire:
-        return Answer(refusal, NOTHING_TO_HIRE_KEY, name);
-    case Refusals::NotAUnit:
-        return Answer(refusal, NOT_A_UNITE_KEY, name);
-    case Refusals::SquadFull:
-        return Answer(refusal, GARRISON_FULL_KEY, name, 0, GARRISON_FULL_TEXT);
-    case Refusals::NoFreeCell:
-        return Answer(refusal, NO_CELL_KEY, name, 0, NO_FREE_CELL_TEXT);
-    case Refusals::NotEnoughGold:
-        return Answer(refusal, NO_MONEY_KEY, name, 0, UNITE_NO_MONEY_TEXT);
-    case Refusals::HeroInCastle:
-        return Answer(refusal, HERO_IN_CASTLE_KEY, name, 0, HERO_IN_CASTLE_TEXT);
-    case Refusals::NotAHeroSquad:
-        return Answer(refusal, NOT_A_HERO_SQUAD_KEY, name);
-    case Refusals::NoPayer:
-        return Answer(refusal, NO_PAYER_KEY, name);
-    case Refusals::Fallen:
-        return Answer(refusal, HEAL_DEAD_KEY, name);
-    case Refusals::FullHealth:
-        return Answer(refusal, FULL_HP_KEY, name);
-    case Refusals::NotFallen:
-        return Answer(refusal, NOT_DEAD_KEY, name);
-    case Refusals::HeroStays:
-        return Answer(refusal, HERO_STAYS_KEY, name);
+        case Refusals::None: return Answer(refusal, "", name);
+        case Refusals::NoSquad: return Answer(refusal, NO_SQUAD_KEY, name);
+        case Refusals::NoOwner: return Answer(refusal, NO_OWNER_KEY, name);
+        case Refusals::NothingToHire: return Answer(refusal, NOTHING_TO_HIRE_KEY, name);
+        case Refusals::NotAUnit: return Answer(refusal, NOT_A_UNITE_KEY, name);
+        case Refusals::SquadFull: return Answer(refusal, GARRISON_FULL_KEY, name, 0, GARRISON_FULL_TEXT);
+        case Refusals::NoFreeCell: return Answer(refusal, NO_CELL_KEY, name, 0, NO_FREE_CELL_TEXT);
+        case Refusals::NotEnoughGold: return Answer(refusal, NO_MONEY_KEY, name, 0, UNITE_NO_MONEY_TEXT);
+        case Refusals::HeroInCastle: return Answer(refusal, HERO_IN_CASTLE_KEY, name, 0, HERO_IN_CASTLE_TEXT);
+        case Refusals::NotAHeroSquad: return Answer(refusal, NOT_A_HERO_SQUAD_KEY, name);
+        case Refusals::NoPayer: return Answer(refusal, NO_PAYER_KEY, name);
+        case Refusals::Fallen: return Answer(refusal, HEAL_DEAD_KEY, name);
+        case Refusals::FullHealth: return Answer(refusal, FULL_HP_KEY, name);
+        case Refusals::NotFallen: return Answer(refusal, NOT_DEAD_KEY, name);
+        case Refusals::HeroStays: return Answer(refusal, HERO_STAYS_KEY, name);
     }
     return Answer(refusal, "", name);
 }
@@ -179,12 +164,14 @@ CastleActions::Outcome CastleActions::CheckHireUnite(MapCastle& castle, UniteSqu
     bool toHero = LedByHero(squad);
     int places = unite.IsGiant ? 2 : 1;
     if (squad.GetCountEmployedPositions() + places > squad.GetMaxCountUnites())
-        return toHero ? Answer(Refusals::SquadFull, HERO_SQUAD_FULL_KEY, unite.Name, 0, CastleActions::SQUAD_FULL_TEXT)
-                      : Answer(Refusals::SquadFull, GARRISON_FULL_KEY, unite.Name, 0, CastleActions::GARRISON_FULL_TEXT);
+        return toHero
+                   ? Answer(Refusals::SquadFull, HERO_SQUAD_FULL_KEY, unite.Name, 0, CastleActions::SQUAD_FULL_TEXT)
+                   : Answer(Refusals::SquadFull, GARRISON_FULL_KEY, unite.Name, 0, CastleActions::GARRISON_FULL_TEXT);
     PlayerController* owner = castle.Owner.Get();
     if (!owner) return Answer(Refusals::NoOwner, NO_OWNER_KEY, unite.Name);
     if (cell ? !Fits(squad, *cell, unite.IsGiant) : !HasFreeCell(squad, unite.IsGiant))
-        return Answer(Refusals::NoFreeCell, toHero ? NO_HERO_SQUAD_CELL_KEY : NO_CELL_KEY, unite.Name, 0, NO_FREE_CELL_TEXT);
+        return Answer(Refusals::NoFreeCell, toHero ? NO_HERO_SQUAD_CELL_KEY : NO_CELL_KEY, unite.Name, 0,
+                      NO_FREE_CELL_TEXT);
     if (owner->Gold() < unite.Price)
         return Answer(Refusals::NotEnoughGold, NO_MONEY_KEY, unite.Name, unite.Price, UNITE_NO_MONEY_TEXT);
     return Answer(Refusals::None, toHero ? HIRED_TO_HERO_KEY : HIRED_KEY, unite.Name, unite.Price);

@@ -39,8 +39,8 @@ public:
         Refusals Refusal = Refusals::None;
         // The language key of the answer to the player: "{0}" the name, "{1}" the amount.
         std::string TextKey;
-        std::string Name;  // name key of the unit or hero the answer is about
-        int Amount = 0;    // gold paid; for NotEnoughGold the price
+        std::string Name;                  // name key of the unit or hero the answer is about
+        int Amount = 0;                    // gold paid; for NotEnoughGold the price
         UniteProperties* Unite = nullptr;  // the unit hired
         UniteSquad* Squad = nullptr;       // the hero squad hired
         DrawPath* Hero = nullptr;          // the map hero hired

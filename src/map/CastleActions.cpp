@@ -118,7 +118,7 @@ bool HasFreeCell(const UniteSquad& squad, bool giant) {
     return squad.TryGetFreePosition(line, position, giant);
 }
 
-// The hero of a hero squad that has one; a garrison's squad has none.
+// The squad follows a hero unit; a castle garrison follows none.
 bool LedByHero(UniteSquad& squad) {
     UniteProperties* hero = squad.Hero.Get();
     return hero && hero->IsHero;

@@ -453,9 +453,9 @@ void PlayerController::ProcessHealSquads(const std::vector<UniteSquad*>& squads)
         if (!squad) continue;
         std::vector<Ref<UniteProperties>> units = squad->Unites;
         for (const Ref<UniteProperties>& unit : units)
-            if (unit && !unit->IsAlive(true)) (void)CastleActions::Resurrect(*unit);
+            if (unit && !unit->IsAlive(true)) CastleActions::Resurrect(*unit);
         for (const Ref<UniteProperties>& unit : units)
-            if (unit && unit->Hp < unit->MaxHp) (void)CastleActions::Heal(*unit);
+            if (unit && unit->Hp < unit->MaxHp) CastleActions::Heal(*unit);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "map/MapBattle.h"
 #include "map/MapEventLog.h"
 #include "map/MapPresenter.h"
+#include "map/TemplatePeek.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -18,30 +19,6 @@
 #include "units/UniteSquad.h"
 
 namespace {
-// Builds templates under an inactive holder, so that their records can be read without waking
-// them; the holder and everything under it go at the end of the frame.
-class TemplatePeek {
-public:
-    explicit TemplatePeek(World& world) : _world(world), _holder(world.CreateObject("Template peek")) {
-        _holder->SetActive(false);
-    }
-    ~TemplatePeek() { _world.Destroy(_holder); }
-    TemplatePeek(const TemplatePeek&) = delete;
-    TemplatePeek& operator=(const TemplatePeek&) = delete;
-
-    // The template's root object, or none (reported) when it cannot be built.
-    SceneObject* Build(const std::string& path) {
-        auto built = _world.Instantiate(path, _holder);
-        if (built) return *built;
-        Log::Warning("cannot read template \"" + path + "\": " + built.Error());
-        return nullptr;
-    }
-
-private:
-    World& _world;
-    SceneObject* _holder;
-};
-
 int DrawFrom(std::vector<int>& free) {
     int index = Random::Range(0, static_cast<int>(free.size()));
     int position = free[index];
@@ -222,27 +199,27 @@ MapCastle::HireKinds MapCastle::SortHireList() {
     return kinds;
 }
 
-bool MapCastle::HireInto(UniteSquad& squad, const std::string& unitPrefab, int line, std::vector<int>& free) {
-    PlayerController* owner = Owner.Get();
-    if (!owner || free.empty()) return false;
-    UniteProperties* unit = nullptr;
-    owner->ChangeGoldTo(squad.HireUniteForMoney(owner->Gold(), unitPrefab, unit));
-    if (!unit) return false;
-    unit->Line = line;
-    unit->Position = DrawFrom(free);
-    squad.Init();
-    return true;
+CastleActions::Outcome MapCastle::HireInto(UniteSquad& squad, const std::string& unitPrefab, int line,
+                                           std::vector<int>& free) {
+    // The checks come first, so that a position is drawn only for a hire that goes through.
+    CastleActions::Cell cell{line, free.empty() ? -1 : free.front()};
+    CastleActions::Outcome check = CastleActions::CheckHireUnite(*this, squad, unitPrefab, &cell);
+    if (!check) return check;
+    cell.Position = DrawFrom(free);
+    return CastleActions::HireUnite(*this, squad, unitPrefab, &cell);
 }
 
-bool MapCastle::HireRandomUnit(UniteSquad* uniteSquad) {
-    if (!uniteSquad || !Owner) return false;
+CastleActions::Outcome MapCastle::HireRandomUnit(UniteSquad* uniteSquad) {
+    if (!uniteSquad) return CastleActions::Refused(CastleActions::Refusals::NoSquad);
+    if (!Owner) return CastleActions::Refused(CastleActions::Refusals::NoOwner);
     HireKinds kinds = SortHireList();
-    if (kinds.All.empty()) return false;
+    if (kinds.All.empty()) return CastleActions::Refused(CastleActions::Refusals::NothingToHire);
     // A giant heading the list needs a front position with the one behind it free.
     std::vector<int> front = uniteSquad->GetFreePositionsInLine(0, kinds.FirstIsGiant);
-    if (!front.empty()) return HireInto(*uniteSquad, kinds.All.front(), 0, front);
     std::vector<int> back = uniteSquad->GetFreePositionsInLine(1, false);
-    if (back.empty() || kinds.NonGiants.size() < 2) return false;
+    // With no free cell in either line the first unit of the list hears why it cannot come.
+    if (!front.empty() || back.empty()) return HireInto(*uniteSquad, kinds.All.front(), 0, front);
+    if (kinds.NonGiants.size() < 2) return CastleActions::Refused(CastleActions::Refusals::NothingToHire);
     return HireInto(*uniteSquad, kinds.NonGiants[1], 1, back);
 }
 
@@ -254,11 +231,11 @@ void MapCastle::HireRandomSquad(UniteSquad* uniteSquad) {
     std::vector<int> giantFront = uniteSquad->GetFreePositionsInLine(0, true);
     if (!kinds.Giants.empty() && !giantFront.empty() && Random::Range(0, 2) == 0) {
         HireInto(*uniteSquad, kinds.Giants.front(), 0, giantFront);
-    } else if (!kinds.NonGiants.empty()) {
-        // Two of the first soldier of the list: a giant heading the list never takes a soldier's
-        // place, where the cell behind it may be taken.
-        std::vector<int> front = uniteSquad->GetFreePositionsInLine(0, false);
-        for (int i = 0; i < 2; ++i) HireInto(*uniteSquad, kinds.NonGiants.front(), 0, front);
+    } else {
+        // Two of the first unit of the list. A giant heading it (no shipped race's list does) is
+        // drawn among the cells a giant fits, and the second one only while the squad has room.
+        std::vector<int> front = kinds.FirstIsGiant ? giantFront : uniteSquad->GetFreePositionsInLine(0, false);
+        for (int i = 0; i < 2; ++i) HireInto(*uniteSquad, kinds.All.front(), 0, front);
     }
     if (kinds.NonGiants.size() < 2) return;
     std::vector<int> back = uniteSquad->GetFreePositionsInLine(1, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/CastleActions.h"
 #include "map/MapItem.h"
 #include "platform/ContentTypes.h"
 #include "units/SquadCastle.h"
@@ -86,10 +87,12 @@ public:
     int HireUniteForMoney(int money, const std::string& uniteSquadPrefab, UniteSquad*& newUniteSquad);
     // Adds one unit of the hire list to a squad standing in the castle, paid by the owner: the
     // first unit into a free front position, else the second non-giant unit into a free back
-    // position. False when nothing was hired (no owner, no place, no such unit, too little gold).
-    bool HireRandomUnit(UniteSquad* uniteSquad);
+    // position, each at a drawn free position through CastleActions::HireUnite. The outcome says
+    // why nothing was hired (no owner, nothing on the list, no room, no cell, too little gold).
+    CastleActions::Outcome HireRandomUnit(UniteSquad* uniteSquad);
     // Fills a squad with at least 3 free places, paid by the owner: a giant or two of the first
-    // unit in front, one other non-giant unit behind. Hires the owner cannot pay are skipped.
+    // unit of the list in front, one other non-giant unit behind. Hires the owner cannot pay, or
+    // that the squad has no room or cell for, are skipped.
     void HireRandomSquad(UniteSquad* uniteSquad);
 
     void Awake() override;
@@ -97,8 +100,9 @@ public:
 
 private:
     // Hires the unit template into the squad at a position drawn from `free` (which loses it),
-    // in the given line; the owner pays. False when nothing was hired.
-    bool HireInto(UniteSquad& squad, const std::string& unitPrefab, int line, std::vector<int>& free);
+    // in the given line, through CastleActions::HireUnite; the owner pays. Nothing is drawn for
+    // a hire that is refused.
+    CastleActions::Outcome HireInto(UniteSquad& squad, const std::string& unitPrefab, int line, std::vector<int>& free);
     // The owner's hire list sorted by kind, each kind in list order; templates that are not
     // units are left out.
     struct HireKinds {

@@ -5,11 +5,8 @@
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
 #include "map/DrawPath.h"
-#include "map/FogOfWar.h"
-#include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
 #include "platform/AudioSource.h"
-#include "platform/Collider.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -20,7 +17,6 @@
 #include "screens/MapHeroPanelController.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
-#include "screens/TemplateCopy.h"
 #include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -32,25 +28,7 @@
 
 namespace {
 // What the player reads, as language keys.
-constexpr const char* HIRED_KEY = "{0} joins the garrison for {1} gold";
-constexpr const char* GARRISON_FULL_KEY = "The garrison has no room for {0}";
-constexpr const char* NO_CELL_KEY = "No free place in the garrison fits {0}";
-constexpr const char* NO_MONEY_KEY = "Not enough gold: {0} costs {1}";
-constexpr const char* NO_OWNER_KEY = "Nobody owns this castle";
-constexpr const char* HERO_HIRED_KEY = "{0} is hired for {1} gold and stands in the garrison";
-constexpr const char* HERO_IN_CASTLE_KEY = "A hero already stands in this castle";
-constexpr const char* HERO_NO_MONEY_KEY = "Not enough gold to hire {0}: the squad costs {1}";
-constexpr const char* UNNAMED_HERO_KEY = "a new hero";
 constexpr const char* SELECT_UNITE_KEY = "Select a unit first";
-constexpr const char* HEALED_KEY = "{0} is healed for {1} gold";
-constexpr const char* HEAL_DEAD_KEY = "{0} has fallen: resurrect it first";
-constexpr const char* FULL_HP_KEY = "{0} is already at full health";
-constexpr const char* HEAL_NO_MONEY_KEY = "Not enough gold to heal {0}";
-constexpr const char* RESURRECTED_KEY = "{0} is resurrected for {1} gold";
-constexpr const char* NOT_DEAD_KEY = "{0} is alive and needs no resurrection";
-constexpr const char* NO_PAYER_KEY = "Nobody can pay for {0}";
-constexpr const char* DISMISSED_KEY = "{0} leaves the squad";
-constexpr const char* HERO_STAYS_KEY = "The hero cannot be dismissed";
 constexpr const char* SELECT_ITEM_KEY = "Select an item first";
 constexpr const char* NO_SQUAD_THERE_KEY = "No hero stands in the castle to lead that unit";
 constexpr const char* ITEM_MOVED_KEY = "{0} is moved";
@@ -67,41 +45,6 @@ std::string Says(const char* key, const std::string& a0 = "", const std::string&
     return battle_texts::Format(Local(key), a0, a1);
 }
 
-// The unit record of a template: whether it is a giant, its name and its price.
-struct UniteTemplate {
-    bool Found = false;
-    bool IsGiant = false;
-    std::string Name;
-    int Price = 0;
-};
-
-UniteTemplate ReadUnite(World& world, const std::string& path) {
-    UniteTemplate read;
-    TemplateCopy copy(world, path);
-    UniteProperties* unite = copy.Root() ? copy.Root()->GetComponent<UniteProperties>() : nullptr;
-    if (!unite) return read;
-    read.Found = true;
-    read.IsGiant = unite->IsGiant;
-    read.Name = unite->Name;
-    read.Price = unite->MoneyCostToHireUnite;
-    return read;
-}
-
-UniteTemplate ReadHero(World& world, const std::string& path) {
-    UniteTemplate read;
-    TemplateCopy copy(world, path);
-    UniteSquad* squad = UniteSquad::GetCurrentUniteSquad(copy.Root());
-    if (!squad) return read;
-    for (UniteProperties* unite : squad->Object().GetComponentsInChildren<UniteProperties>(true)) {
-        if (!unite->IsHero) continue;
-        DrawPath* mapHero = copy.Root()->GetComponentInChildren<DrawPath>(true);
-        read.Found = true;
-        read.Name = mapHero && !mapHero->Name.empty() ? mapHero->Name : unite->Name;
-        read.Price = unite->MoneyCostToHireUnite;
-        break;
-    }
-    return read;
-}
 }  // namespace
 
 CastlePanelController* CastlePanelController::Current(bool twoHeroes) {
@@ -237,98 +180,31 @@ void CastlePanelController::OpenHireHeroSquadPanel() {
     if (HireUnitePanelController* panel = HireUnitePanel()) panel->InitToHeroes(_mapCastle.Get());
 }
 
-bool CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
-    ::MapCastle* castle = _mapCastle.Get();
-    UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr;
-    if (!garrison) return false;
-    UniteTemplate unite = ReadUnite(GetWorld(), unitePrefab);
-    std::string name = Local(unite.Name);
-    if (garrison->GetCountEmployedPositions() >= garrison->MaxCountUnites - (unite.IsGiant ? 1 : 0)) {
-        Log::Info(GARRISON_FULL_TEXT);
-        Say(Says(GARRISON_FULL_KEY, name));
-        return false;
-    }
-    PlayerController* owner = castle->Owner.Get();
-    if (!owner) {
-        Say(Local(NO_OWNER_KEY));
-        return false;
-    }
-    int gold = owner->Gold();
-    UniteProperties* hired = nullptr;
-    int left = garrison->HireUniteForMoney(gold, unitePrefab, hired);
-    owner->ChangeGoldTo(left);
-    // A unit that costs nothing is hired too, though the gold stays as it was.
-    if (hired) {
-        MainController::DebugLog("castle \"" + castle->Name + "\": hired \"" + unitePrefab + "\" for " +
-                                 std::to_string(gold - left) + " gold, " + std::to_string(left) + " left");
-        Say(Says(HIRED_KEY, Local(hired ? hired->Name : unite.Name), std::to_string(gold - left)));
-        Reload();
-        return true;
-    }
-    Log::Info(UNITE_NO_MONEY_TEXT);
-    MainController::DebugLog("castle \"" + castle->Name + "\": \"" + unitePrefab + "\" not hired");
-    if (unite.Found && gold >= unite.Price)
-        Say(Says(NO_CELL_KEY, name));
-    else
-        Say(Says(NO_MONEY_KEY, name, std::to_string(unite.Price)));
-    return false;
+void CastlePanelController::Answer(const CastleActions::Outcome& outcome) {
+    if (*outcome.DiagnosticText) Log::Info(outcome.DiagnosticText);
+    Say(outcome.Text());
 }
 
-bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
+CastleActions::Outcome CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
     ::MapCastle* castle = _mapCastle.Get();
-    if (!castle) return false;
-    if (castle->HeroUniteSquad) {
-        Log::Info(HERO_IN_CASTLE_TEXT);
-        Say(Local(HERO_IN_CASTLE_KEY));
-        return false;
-    }
-    PlayerController* owner = castle->Owner.Get();
-    if (!owner) {
-        Say(Local(NO_OWNER_KEY));
-        return false;
-    }
-    UniteTemplate hero = ReadHero(GetWorld(), uniteSquadPrefab);
-    int gold = owner->Gold();
-    UniteSquad* squad = nullptr;
-    int left = castle->HireUniteForMoney(gold, uniteSquadPrefab, squad);
-    owner->ChangeGoldTo(left);
-    DrawPath* mapHero = squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
-    if (squad && !mapHero) {
-        // A squad without a map hero cannot stand in the castle: it leaves again and the gold comes back.
-        Log::Warning("castle \"" + castle->Name + "\": \"" + uniteSquadPrefab + "\" has no map hero; nothing hired");
-        owner->ChangeGoldTo(gold);
-        left = gold;
-        SceneObject* root = &squad->Object();
-        while (root->Parent()) root = root->Parent();
-        root->SetActive(false);
-        GetWorld().Destroy(root);
-        squad = nullptr;
-    }
-    // A squad that costs nothing is hired too, though the gold stays as it was.
-    if (!squad) {
-        Log::Info(HERO_NO_MONEY_TEXT);
-        MainController::DebugLog("castle \"" + castle->Name + "\": hero squad \"" + uniteSquadPrefab + "\" not hired");
-        Say(Says(HERO_NO_MONEY_KEY, Local(hero.Name.empty() ? UNNAMED_HERO_KEY : hero.Name),
-                 std::to_string(hero.Price)));
-        return false;
-    }
-    castle->HeroUniteSquad = squad;
-    _heroUniteSquad = squad;
-    mapHero->PlayerController = owner;
-    mapHero->ShowFlag(owner->Color);
-    // The acting player's heroes keep their contact spheres off (only standing heroes report).
-    if (::SphereCollider* sphere = mapHero->SphereCollider.Get()) sphere->SetEnabled(false);
-    if (FogOfWar* fog = FogOfWar::Instance.Get())
-        if (FogOfWarObject* light = mapHero->GetComponentInChildren<FogOfWarObject>()) fog->AddNewLight(light);
-    mapHero->HeroToGarrison(castle);
-    owner->MapHeroes.emplace_back(mapHero);
-    owner->SetTargetMapHero(mapHero);
-    MainController::DebugLog("castle \"" + castle->Name + "\": hired the hero squad \"" + uniteSquadPrefab + "\" for " +
-                             std::to_string(gold - left) + " gold, " + std::to_string(left) + " left");
-    UniteProperties* leader = squad->Hero.Get();
-    Say(Says(HERO_HIRED_KEY, Local(leader ? leader->Name : hero.Name), std::to_string(gold - left)));
+    UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr;
+    CastleActions::Outcome hired = garrison ? CastleActions::HireUnite(*castle, *garrison, unitePrefab)
+                                            : CastleActions::Refused(CastleActions::Refusals::NoSquad);
+    Answer(hired);
+    if (hired) Reload();
+    return hired;
+}
+
+CastleActions::Outcome CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
+    ::MapCastle* castle = _mapCastle.Get();
+    if (!castle) return CastleActions::Refused(CastleActions::Refusals::NoOwner);
+    CastleActions::Outcome hired = CastleActions::HireHeroSquad(*castle, uniteSquadPrefab);
+    Answer(hired);
+    if (!hired) return hired;
+    _heroUniteSquad = hired.Squad;
+    if (PlayerController* owner = castle->Owner.Get()) owner->SetTargetMapHero(hired.Hero);
     Reload();
-    return true;
+    return hired;
 }
 
 UniteProperties* CastlePanelController::SelectedUnite() const {
@@ -336,14 +212,6 @@ UniteProperties* CastlePanelController::SelectedUnite() const {
         if (UniteProperties* unite = left->SelectedUnite.Get()) return unite;
     TeamUnitesPanelController* right = CastleTeamUnitesPanelController.Get();
     return right ? right->SelectedUnite.Get() : nullptr;
-}
-
-PlayerController* CastlePanelController::PayingPlayer(UniteProperties& unite) {
-    UniteSquad* squad = unite.GetComponentInParent<UniteSquad>();
-    if (!squad) return nullptr;
-    if (DrawPath* hero = squad->GetComponentInParent<DrawPath>()) return hero->PlayerController.Get();
-    ::MapCastle* castle = squad->GetComponentInParent<::MapCastle>();
-    return castle ? castle->Owner.Get() : nullptr;
 }
 
 void CastlePanelController::HealUnite() { Service(false); }
@@ -357,31 +225,10 @@ void CastlePanelController::Service(bool resurrect) {
         Say(Local(SELECT_UNITE_KEY));
         return;
     }
-    std::string name = Local(unite->Name);
-    PlayerController* player = PayingPlayer(*unite);
-    if (!player) {
-        Say(Says(NO_PAYER_KEY, name));
-        return;
-    }
-    int gold = player->Gold();
-    int left = resurrect ? unite->ResurrectForMoney(gold) : unite->HealForMoney(gold);
-    player->ChangeGoldTo(left);
+    CastleActions::Outcome served = resurrect ? CastleActions::Resurrect(*unite) : CastleActions::Heal(*unite);
     Reload();
-    if (left < gold) {
-        ActionSoundPlay2();
-        MainController::DebugLog("\"" + unite->Object().Name + "\" " + (resurrect ? "resurrected" : "healed") +
-                                 " for " + std::to_string(gold - left) + " gold");
-        Say(Says(resurrect ? RESURRECTED_KEY : HEALED_KEY, name, std::to_string(gold - left)));
-    } else if (resurrect) {
-        Say(unite->Hp > 0 ? Says(NOT_DEAD_KEY, name)
-                          : Says(NO_MONEY_KEY, name, std::to_string(unite->GetMoneyCostForResurrection())));
-    } else if (unite->Hp <= 0) {
-        Say(Says(HEAL_DEAD_KEY, name));
-    } else if (unite->Hp >= unite->MaxHp) {
-        Say(Says(FULL_HP_KEY, name));
-    } else {
-        Say(Says(HEAL_NO_MONEY_KEY, name));
-    }
+    if (served) ActionSoundPlay2();
+    Answer(served);
 }
 
 void CastlePanelController::RemoveUnite() {
@@ -391,19 +238,12 @@ void CastlePanelController::RemoveUnite() {
         Say(Local(SELECT_UNITE_KEY));
         return;
     }
-    if (unite->IsHero) {
-        Say(Local(HERO_STAYS_KEY));
-        return;
-    }
-    UniteSquad* squad = unite->GetComponentInParent<UniteSquad>();
-    if (!squad) return;
-    std::string name = Local(unite->Name);
-    MainController::DebugLog("\"" + unite->Object().Name + "\" dismissed from \"" + squad->Object().Name + "\"");
-    squad->RemoveUnite(unite);
+    CastleActions::Outcome dismissed = CastleActions::Dismiss(*unite);
+    Answer(dismissed);
+    if (!dismissed) return;
     for (const Ref<TeamUnitesPanelController>& grid : {HeroTeamUnitesPanelController, CastleTeamUnitesPanelController})
         if (grid) grid->ResetSelectedUnite(true);
     ActionSoundPlay();
-    Say(Says(DISMISSED_KEY, name));
     WaitAndReload(0.0);
 }
 

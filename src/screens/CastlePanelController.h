@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/CastleActions.h"
 #include "platform/Component.h"
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
@@ -35,10 +36,6 @@ class CastlePanelController : public BaseUnitePanel, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "CastlePanelController";
     static constexpr const char* ACTIONS_BLOCKED_KEY = "Actions are blocked while enemies move";
-    static constexpr const char* GARRISON_FULL_TEXT = "Невозможно нанять юнита. В гарнизоне замка кончилось место.";
-    static constexpr const char* UNITE_NO_MONEY_TEXT = "Невозможно нанять юнита. Недостаточно денег.";
-    static constexpr const char* HERO_IN_CASTLE_TEXT = "Невозможно нанять героя. В замке уже находится отряд героя.";
-    static constexpr const char* HERO_NO_MONEY_TEXT = "Невозможно нанять героя. Недостаточно денег.";
 
     Ref<SceneObject> Screen;  // the shown part; this component's object when left empty
     Ref<InventoryPanelController> HeroInventoryPanelController;      // the left bag
@@ -87,18 +84,15 @@ public:
     void OpenHireUnitePanel();
     // Opens the hire panel on the castle's hero squad hire list (guarded).
     void OpenHireHeroSquadPanel();
-    // Hires a unit template into the garrison for the castle owner's gold. False, with the gold
-    // unchanged, when the garrison has no room (a giant needs two places), the castle has no owner,
-    // the gold does not cover the price or no cell fits the unit. A unit that costs nothing is hired.
-    bool TryHireUnite(const std::string& unitePrefab);
-    // Hires a hero squad template as a new hero of the owner, stationed in the castle and selected.
-    // False, with the gold unchanged, when a hero already stands in the castle, the castle has no
-    // owner, the gold does not cover the hero's price or the template has no map hero (what it made
-    // leaves again). A squad that costs nothing is hired.
-    bool TryHireHero(const std::string& uniteSquadPrefab);
+    // Hires a unit template into the garrison for the castle owner's gold (CastleActions::HireUnite)
+    // and tells the player what came of it.
+    CastleActions::Outcome TryHireUnite(const std::string& unitePrefab);
+    // Hires a hero squad template as a new hero of the owner, stationed in the castle
+    // (CastleActions::HireHeroSquad), and selects it; the player hears what came of it.
+    CastleActions::Outcome TryHireHero(const std::string& uniteSquadPrefab);
 
     // Services on the selected unit (the left grid's, else the right grid's), paid by the player of
-    // the unit's squad (its hero's player, else its castle's owner). All three are guarded.
+    // the unit's squad (CastleActions::PayingPlayer). All three are guarded.
     void HealUnite();
     void ResurrectUnite();
     // Dismisses the selected unit (never a hero); the screen shows the squad without it a frame later.
@@ -134,8 +128,9 @@ public:
 private:
     SceneObject& ScreenObject() const;
     void Show();
-    // The player who pays for a service on the unit, or none.
-    static PlayerController* PayingPlayer(UniteProperties& unite);
+    // Tells the player what an action did or why it refused; a refused hire also goes to the
+    // diagnostic log.
+    void Answer(const CastleActions::Outcome& outcome);
     // Pays a heal or a resurrection; resurrect chooses which.
     void Service(bool resurrect);
     void MoveItem(bool toCastle);

@@ -6,6 +6,7 @@
 #include "items/AvailableEffectsLevelOfHero.h"
 #include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
+#include "map/CastleActions.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/FogOfWarObject.h"
@@ -452,9 +453,9 @@ void PlayerController::ProcessHealSquads(const std::vector<UniteSquad*>& squads)
         if (!squad) continue;
         std::vector<Ref<UniteProperties>> units = squad->Unites;
         for (const Ref<UniteProperties>& unit : units)
-            if (unit && !unit->IsAlive(true)) ChangeGoldTo(unit->ResurrectForMoney(Gold()));
+            if (unit && !unit->IsAlive(true)) CastleActions::Resurrect(*unit);
         for (const Ref<UniteProperties>& unit : units)
-            if (unit && unit->Hp < unit->MaxHp) ChangeGoldTo(unit->HealForMoney(Gold()));
+            if (unit && unit->Hp < unit->MaxHp) CastleActions::Heal(*unit);
     }
 }
 
@@ -560,33 +561,10 @@ bool PlayerController::TryHireHeroForAi() {
     std::vector<std::string> templates = castle->AvailableHeroesSquadsPrefabsToHire();
     if (templates.empty()) return false;
     const std::string& path = templates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(templates.size())))];
-    int gold = Gold();
-    UniteSquad* squad = nullptr;
-    ChangeGoldTo(castle->HireUniteForMoney(gold, path, squad));
-    DrawPath* hero = squad ? squad->GetComponentInParent<DrawPath>() : nullptr;
-    if (squad && !hero) {
-        // A squad without a map hero cannot stand in the castle: it leaves and the gold comes back.
-        ChangeGoldTo(gold);
-        SceneObject* root = &squad->Object();
-        while (root->Parent()) root = root->Parent();
-        root->SetActive(false);
-        GetWorld().Destroy(root);
-        return false;
-    }
-    if (!hero || Gold() >= gold) return false;
+    CastleActions::Outcome hired = CastleActions::HireHeroSquad(*castle, path);
+    if (!hired) return false;
     _wasHiringHero = true;
-    castle->HeroUniteSquad = squad;
-    hero->PlayerController = this;
-    hero->ShowFlag(Color);
-    hero->HeroToGarrison(castle);
-    MapHeroes.emplace_back(hero);
-    castle->HireRandomSquad(squad);
-    if (::SphereCollider* sphere = hero->SphereCollider.Get()) sphere->SetEnabled(false);
-    if (IsMine)
-        if (FogOfWar* fog = FogOfWar::Instance.Get())
-            if (FogOfWarObject* light = hero->GetComponentInChildren<FogOfWarObject>()) fog->AddNewLight(light);
-    MainController::DebugLog(Name + ": hires the hero \"" + path + "\" in \"" + castle->Name + "\" for " +
-                             std::to_string(gold - Gold()) + " gold");
+    castle->HireRandomSquad(hired.Squad);
     return true;
 }
 

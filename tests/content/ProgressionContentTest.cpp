@@ -244,6 +244,37 @@ TEST(ProgressionContent, EveryRaceHiresHeroSquadsOfItsOwnRace) {
     }
 }
 
+// A castle fills a squad with two of the first unit of its owner's hire list in front and another
+// soldier of the list behind, and tops a hero's squad up with the first unit or the second
+// soldier: every race heads its list with a soldier (two giants never fit a squad filled from
+// three free places) and offers at least two soldiers.
+TEST(ProgressionContent, EveryRaceHeadsItsHireListWithASoldierAndOffersASecondOne) {
+    TestWorld world;
+    for (const char* path : RACES) {
+        SCOPED_TRACE(path);
+        auto race = world->Instantiate(path, nullptr);
+        ASSERT_TRUE(race) << race.Error();
+        RaceOfUnites* record = (*race)->GetComponent<RaceOfUnites>();
+        ASSERT_NE(record, nullptr);
+        const std::vector<std::string>& hireList = record->AvailableUnitesPrefabsToHire();
+        ASSERT_GE(hireList.size(), 2u);
+        int soldiers = 0;
+        for (std::size_t i = 0; i < hireList.size(); ++i) {
+            SCOPED_TRACE(hireList[i]);
+            auto unit = world->Instantiate(hireList[i], nullptr);
+            ASSERT_TRUE(unit) << unit.Error();
+            UniteProperties* unite = (*unit)->GetComponent<UniteProperties>();
+            ASSERT_NE(unite, nullptr);
+            if (i == 0) {
+                EXPECT_FALSE(unite->IsGiant) << "the head of the list is hired twice in front";
+            }
+            soldiers += unite->IsGiant ? 0 : 1;
+            world->Destroy(*unit);
+        }
+        EXPECT_GE(soldiers, 2);
+    }
+}
+
 TEST(ProgressionContent, Mission1PlayersCarryTheRaceRecordsWithTheirCareerTrees) {
     TestWorld world;
     ASSERT_TRUE(world->LoadScene("Mission1"));

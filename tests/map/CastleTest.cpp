@@ -2,6 +2,7 @@
 #include "map/MapTestWorld.h"
 
 #include "items/Inventory.h"
+#include "map/CastleActions.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/Log.h"
@@ -51,6 +52,16 @@ std::string Race(const std::vector<std::string>& units, const std::string& attri
                 "\"/><Object name=\"next-" + unit + "\"><CareerUniteStage Level=\"2\" UnitePrefabPath=\"units/Next" +
                 unit + "\"/></Object></Object>";
     return race + "<Object name=\"captainInfo\"><HireHeroSquadInfo PrefabPath=\"heroes/Captain\"/></Object></Object>";
+}
+
+// The Commander effects of a hero unit that leads `places` positions, itself included.
+std::string Commander(int places) {
+    std::string effects;
+    for (int i = 1; i < places; ++i)
+        effects += "<Object name=\"lead" + std::to_string(i) +
+                   "\"><BonusEffect BonusEffectType=\"Commander\" BonusEffectTimeType=\"AllTime\" "
+                   "BonusEffectTargetType=\"ForOneUnite\"/></Object>";
+    return effects;
 }
 
 // A castle with a garrison point 3 units south, its own flag and a garrison squad of the given
@@ -303,6 +314,7 @@ TEST_F(Castles, HireRandomSquadPutsTwoOfTheFirstUnitInFrontAndAnotherBehind) {
         std::vector<int> Draws;
         std::vector<std::string> Front, Back;  // names at positions 0, 1, 2
         int GoldLeft;
+        std::vector<std::string> Garrison = {};  // units standing in the garrison before
     };
     const Case cases[] = {
         // Front draws pick index 0 of {0,1,2}, then 0 of {1,2}; the back unit index 2 (Mage) at 0.
@@ -321,22 +333,34 @@ TEST_F(Castles, HireRandomSquadPutsTwoOfTheFirstUnitInFrontAndAnotherBehind) {
          {"-", "Giant", "-"},
          {"-", "-", "Archer"},
          1000 - 300 - 80},
-        // The draw 1 passes the giant over: two soldiers, not two giants.
+        // The draw 1 passes the lone giant over, and the first of the list comes twice: a giant
+        // heading it takes only cells a giant fits (2, then 0), and the back unit the one free
+        // cell left behind them.
         {"giant passed over",
          {"Giant", "Soldier", "Archer"},
          1000,
          {1, 2, 0, 1, 0},
-         {"Soldier", "-", "Soldier"},
-         {"Archer", "-", "-"},
-         1000 - 200 - 80},
+         {"Giant", "-", "Giant"},
+         {"-", "Archer", "-"},
+         1000 - 600 - 80},
+        // With three free places the second giant finds no room (2 + 2 + 2 > 6) and the back
+        // unit still comes.
+        {"three free places: one giant heading the list",
+         {"Giant", "Soldier", "Archer"},
+         1000,
+         {1, 0, 1, 0},
+         {"c-g0", "Giant", "c-g2"},
+         {"c-g1", "-", "Archer"},
+         1000 - 300 - 80,
+         {R"(Line="0" Position="0")", R"(Line="1" Position="0")", R"(Line="0" Position="2")"}},
         // Too little gold for the second soldier and the archer; the first is still hired.
         {"short of gold", {"Soldier", "Archer", "Mage"}, 150, {0, 0, 1, 0}, {"Soldier", "-", "-"}, {"-", "-", "-"}, 50},
         {"hire list of one", {"Soldier"}, 1000, {}, {"-", "-", "-"}, {"-", "-", "-"}, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Load(CastleWithGarrison("c", "30 0 30", {}), R"(MapCastles="#c" Gold=")" + std::to_string(c.Gold) + "\"", "",
-             Race(c.HireList));
+        Load(CastleWithGarrison("c", "30 0 30", c.Garrison),
+             R"(MapCastles="#c" Gold=")" + std::to_string(c.Gold) + "\"", "", Race(c.HireList));
         UniteSquad* garrison = SquadNamed("c-garrison");
         for (int draw : c.Draws) Random::Force({draw});
         CastleNamed("c")->HireRandomSquad(garrison);
@@ -365,32 +389,60 @@ TEST_F(Castles, HireRandomUnitFillsTheFrontThenTheBackWithTheSecondSoldier) {
         std::vector<std::string> HireList;
         std::string Squad;  // units beside the hero at (0,1)
         int Gold;
-        bool Hired;
+        CastleActions::Refusals Refusal;
         int Line;
         std::string Unit;
         int GoldLeft;
+        int HeroPlaces = 6;  // the hero's MaxCountUnites
     };
     const std::string fullFront = R"(<Object name="s0"><UniteProperties Line="0" Position="0"/></Object>)"
                                   R"(<Object name="s2"><UniteProperties Line="0" Position="2"/></Object>)";
+    const std::string oneBehind = R"(<Object name="b0"><UniteProperties Line="1" Position="0"/></Object>)";
+    const std::string fullBack = R"(<Object name="b0"><UniteProperties Line="1" Position="0"/></Object>)"
+                                 R"(<Object name="b1"><UniteProperties Line="1" Position="1"/></Object>)"
+                                 R"(<Object name="b2"><UniteProperties Line="1" Position="2"/></Object>)";
+    using Refusals = CastleActions::Refusals;
     const Case cases[] = {
-        {"free front", {"Soldier", "Archer", "Mage"}, "", 500, true, 0, "Soldier", 400},
-        {"full front", {"Soldier", "Archer", "Mage"}, fullFront, 500, true, 1, "Archer", 420},
-        {"full front, one soldier type", {"Soldier", "Giant"}, fullFront, 500, false, -1, "", 500},
-        {"too little gold", {"Soldier", "Archer"}, "", 99, false, -1, "", 99},
+        {"free front", {"Soldier", "Archer", "Mage"}, "", 500, Refusals::None, 0, "Soldier", 400},
+        {"full front", {"Soldier", "Archer", "Mage"}, fullFront, 500, Refusals::None, 1, "Archer", 420},
+        {"full front, one soldier type", {"Soldier", "Giant"}, fullFront, 500, Refusals::NothingToHire, -1, "", 500},
+        {"too little gold", {"Soldier", "Archer"}, "", 99, Refusals::NotEnoughGold, -1, "", 99},
+        // The hero leads 3 places and fills 2: a giant at the head of the list would take a
+        // fourth.
+        {"the hero's limit", {"Giant", "Soldier", "Archer"}, oneBehind, 500, Refusals::SquadFull, -1, "", 500, 3},
+        {"the hero's limit leaves room for a soldier",
+         {"Soldier", "Archer"},
+         oneBehind,
+         500,
+         Refusals::None,
+         0,
+         "Soldier",
+         400,
+         3},
+        {"every cell taken: the limit says so first",
+         {"Soldier", "Archer"},
+         fullFront + fullBack,
+         500,
+         Refusals::SquadFull,
+         -1,
+         "",
+         500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string squad = R"(<Object name="hs" id="hs"><UniteSquad/>)"
-                            R"(<Object name="leader"><UniteProperties IsHero="true" Line="0" Position="1"/></Object>)" +
-                            c.Squad + "</Object>";
+                            R"(<Object name="leader"><UniteProperties IsHero="true" Line="0" Position="1"/>)" +
+                            Commander(c.HeroPlaces) + "</Object>" + c.Squad + "</Object>";
         Load(CastleWithGarrison("c", "30 0 30", {}) + squad,
              R"(MapCastles="#c" Gold=")" + std::to_string(c.Gold) + "\"", "", Race(c.HireList));
         UniteSquad* heroSquad = SquadNamed("hs");
         std::size_t before = heroSquad->Unites.size();
-        EXPECT_EQ(CastleNamed("c")->HireRandomUnit(heroSquad), c.Hired);
-        EXPECT_EQ(heroSquad->Unites.size(), before + (c.Hired ? 1 : 0));
+        const bool taken = c.Refusal == Refusals::None;
+        EXPECT_EQ(CastleNamed("c")->HireRandomUnit(heroSquad).Refusal, c.Refusal);
+        EXPECT_EQ(heroSquad->Unites.size(), before + (taken ? 1 : 0));
         EXPECT_EQ(Human()->Gold(), c.GoldLeft);
-        if (!c.Hired) continue;
+        EXPECT_LE(heroSquad->GetCountEmployedPositions(), c.HeroPlaces);
+        if (!taken) continue;
         UniteProperties* hired = heroSquad->Unites.back().Get();
         EXPECT_EQ(hired->Object().Name, c.Unit);
         EXPECT_EQ(hired->Line, c.Line);

@@ -5,6 +5,7 @@
 #include "items/BonusEffect.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/CastleActions.h"
 #include "map/DrawPath.h"
 #include "map/MapCastle.h"
 #include "platform/Log.h"
@@ -157,14 +158,19 @@ protected:
 };
 }  // namespace
 
+// One table for the castle screen and the computer player: both hire through the same checked
+// command, so a case ends alike on either path, with the same refusal and the same answer. The
+// computer's hire list is headed by the case's unit (HireRandomUnit hires the first of the list
+// at a drawn free front cell).
 TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
+    using Refusals = CastleActions::Refusals;
     struct Case {
         const char* what;
         std::vector<std::string> garrison;
         int maxCountUnites;
         int gold;
         const char* unit;
-        bool hired;
+        Refusals refusal;
         int goldAfter;
         const char* diagnostic;  // the refusal's developer text, or none
         const char* message;     // what the player reads
@@ -174,8 +180,8 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          {Soldier(0, 0), Soldier(0, 1)},
          3,
          500,
-         "units/Soldier",
-         true,
+         "Soldier",
+         Refusals::None,
          400,
          nullptr,
          "Soldier joins the garrison for 100 gold"},
@@ -183,17 +189,26 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          {Soldier(0, 0), Soldier(0, 1)},
          3,
          500,
-         "units/Giant",
-         false,
+         "Giant",
+         Refusals::SquadFull,
          500,
-         CastlePanelController::GARRISON_FULL_TEXT,
+         CastleActions::GARRISON_FULL_TEXT,
          "The garrison has no room for Giant"},
+        {"a garrison at its limit takes no soldier either",
+         {Soldier(0, 0), Soldier(1, 1)},
+         2,
+         500,
+         "Soldier",
+         Refusals::SquadFull,
+         500,
+         CastleActions::GARRISON_FULL_TEXT,
+         "The garrison has no room for Soldier"},
         {"gold equal to the price hires and leaves 0",
          {},
          6,
          100,
-         "units/Soldier",
-         true,
+         "Soldier",
+         Refusals::None,
          0,
          nullptr,
          "Soldier joins the garrison for 100 gold"},
@@ -201,17 +216,26 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          {Soldier(1, 0), Soldier(1, 1), Soldier(1, 2)},
          6,
          500,
-         "units/Giant",
-         false,
+         "Giant",
+         Refusals::NoFreeCell,
          500,
-         CastlePanelController::UNITE_NO_MONEY_TEXT,
+         CastleActions::NO_FREE_CELL_TEXT,
+         "No free place in the garrison fits Giant"},
+        {"no cell and too little gold: the cell is the reason",
+         {Soldier(1, 0), Soldier(1, 1), Soldier(1, 2)},
+         6,
+         10,
+         "Giant",
+         Refusals::NoFreeCell,
+         10,
+         CastleActions::NO_FREE_CELL_TEXT,
          "No free place in the garrison fits Giant"},
         {"a unit that costs nothing is hired, and says so",
          {},
          6,
          40,
-         "units/Recruit",
-         true,
+         "Recruit",
+         Refusals::None,
          40,
          nullptr,
          "Recruit joins the garrison for 0 gold"},
@@ -219,32 +243,58 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          {},
          6,
          99,
-         "units/Soldier",
-         false,
+         "Soldier",
+         Refusals::NotEnoughGold,
          99,
-         CastlePanelController::UNITE_NO_MONEY_TEXT,
+         CastleActions::UNITE_NO_MONEY_TEXT,
          "Not enough gold: Soldier costs 100"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        Load(test.garrison, test.maxCountUnites, test.gold);
-        Open();
-        std::size_t before = Garrison()->Unites.size();
-        EXPECT_EQ(Screen()->TryHireUnite(test.unit), test.hired);
-        world.Frames(2);
-        EXPECT_EQ(Human()->Gold(), test.goldAfter);
-        EXPECT_EQ(Garrison()->Unites.size(), before + (test.hired ? 1 : 0));
-        if (test.diagnostic) {
-            EXPECT_TRUE(Logged(test.diagnostic));
+        const std::string unit = std::string("units/") + test.unit;
+        const bool hired = test.refusal == Refusals::None;
+        {
+            SCOPED_TRACE("the castle screen");
+            Load(test.garrison, test.maxCountUnites, test.gold);
+            Open();
+            std::size_t before = Garrison()->Unites.size();
+            CastleActions::Outcome outcome = Screen()->TryHireUnite(unit);
+            EXPECT_EQ(outcome.Refusal, test.refusal);
+            world.Frames(2);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            EXPECT_EQ(Garrison()->Unites.size(), before + (hired ? 1 : 0));
+            if (test.diagnostic) {
+                EXPECT_TRUE(Logged(test.diagnostic));
+            }
+            if (test.refusal == Refusals::NoFreeCell) {
+                EXPECT_FALSE(Logged(CastleActions::UNITE_NO_MONEY_TEXT)) << "gold is not what is missing";
+            }
+            EXPECT_EQ(Status(), test.message);
+            EXPECT_EQ(MessageLine(), test.message);
+            if (hired) {
+                UniteProperties* last = Garrison()->Unites.back().Get();
+                UniteProperties* shown =
+                    Screen()->CastleTeamUnitesPanelController->CellAt(last->Line, last->Position)->Unite.Get();
+                EXPECT_EQ(shown, last) << "the screen reloads with the new unit";
+            }
         }
-        EXPECT_EQ(Status(), test.message);
-        EXPECT_EQ(MessageLine(), test.message);
-        if (test.hired) {
-            UniteProperties* shown = Screen()
-                                         ->CastleTeamUnitesPanelController
-                                         ->CellAt(Garrison()->Unites.back()->Line, Garrison()->Unites.back()->Position)
-                                         ->Unite.Get();
-            EXPECT_EQ(shown, Garrison()->Unites.back().Get()) << "the screen reloads with the new unit";
+        {
+            SCOPED_TRACE("the computer player");
+            Load(test.garrison, test.maxCountUnites, test.gold, {test.unit, "Archer", "Mage"});
+            std::size_t before = Garrison()->Unites.size();
+            CastleActions::Outcome outcome = Castle()->HireRandomUnit(Garrison());
+            EXPECT_EQ(outcome.Refusal, test.refusal);
+            EXPECT_EQ(outcome.Text(), test.message);
+            EXPECT_EQ(std::string(outcome.DiagnosticText), test.diagnostic ? test.diagnostic : "");
+            world.Frames(2);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            ASSERT_EQ(Garrison()->Unites.size(), before + (hired ? 1 : 0));
+            if (hired) {
+                UniteProperties* last = Garrison()->Unites.back().Get();
+                EXPECT_EQ(last->Name, test.unit);
+                EXPECT_EQ(last->Line, 0) << "the first of the list goes in front";
+                EXPECT_EQ(Garrison()->Lines[0][last->Position].Get(), last);
+            }
         }
     }
 }
@@ -270,7 +320,7 @@ TEST_F(CastleScreen, AHiredHeroSquadIsStationedInTheCastleAndSelected) {
     EXPECT_EQ(Screen()->HeroTeamUnitesPanelController->UniteSquad.Get(), squad);
 
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain")) << "one hero squad a castle";
-    EXPECT_TRUE(Logged(CastlePanelController::HERO_IN_CASTLE_TEXT));
+    EXPECT_TRUE(Logged(CastleActions::HERO_IN_CASTLE_TEXT));
     EXPECT_EQ(Human()->Gold(), 400);
     EXPECT_EQ(Human()->MapHeroes.size(), heroes + 1);
 }
@@ -280,7 +330,7 @@ TEST_F(CastleScreen, AHeroSquadThePlayerCannotPayForIsNotHired) {
     Open();
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain"));
     world.Frames(2);
-    EXPECT_TRUE(Logged(CastlePanelController::HERO_NO_MONEY_TEXT));
+    EXPECT_TRUE(Logged(CastleActions::HERO_NO_MONEY_TEXT));
     EXPECT_EQ(Human()->Gold(), 99);
     EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr);
     EXPECT_EQ(Human()->MapHeroes.size(), 2u);
@@ -314,6 +364,82 @@ TEST_F(CastleScreen, HealingAndResurrectionChargeOnlyForWhatTheyDo) {
         EXPECT_EQ(Human()->Gold() < 5000, test.charged);
         EXPECT_EQ(unit->Hp, test.hpAfter);
         EXPECT_FALSE(Status().empty()) << "the player reads what happened";
+    }
+}
+
+// Healing and resurrection answer alike on the castle screen and for the computer player, which
+// calls the same commands in its heal pass: what was done, or why not, and what it cost. A guard
+// of level 1 with 50 hit points heals for 2 gold a point and rises again for 50.
+TEST_F(CastleScreen, ServicesAnswerWithTheirReasonOnTheScreenAndForTheComputer) {
+    using Refusals = CastleActions::Refusals;
+    struct Case {
+        const char* what;
+        int hp;
+        int gold;
+        bool resurrect;
+        Refusals refusal;
+        int hpAfter;
+        int goldAfter;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"healing a wounded unit", 20, 500, false, Refusals::None, 50, 440, "Guard is healed for 60 gold"},
+        {"healing as far as the gold goes", 20, 11, false, Refusals::None, 25, 1, "Guard is healed for 10 gold"},
+        {"not one point affordable", 20, 1, false, Refusals::NotEnoughGold, 20, 1, "Not enough gold to heal Guard"},
+        {"healing a dead unit", 0, 500, false, Refusals::Fallen, 0, 500, "Guard has fallen: resurrect it first"},
+        {"healing a unit at full health", 50, 500, false, Refusals::FullHealth, 50, 500,
+         "Guard is already at full health"},
+        {"resurrecting a dead unit", 0, 500, true, Refusals::None, 1, 450, "Guard is resurrected for 50 gold"},
+        {"resurrecting for one gold too few", 0, 49, true, Refusals::NotEnoughGold, 0, 49,
+         "Not enough gold: Guard costs 50"},
+        {"resurrecting a living unit", 20, 500, true, Refusals::NotFallen, 20, 500,
+         "Guard is alive and needs no resurrection"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        {
+            SCOPED_TRACE("the castle screen");
+            Load({Soldier(0, 1, test.hp)}, 6, test.gold);
+            Open();
+            SelectInGarrison(0, 1);
+            UniteProperties* unit = Garrison()->Unites.front().Get();
+            if (test.resurrect)
+                Screen()->ResurrectUnite();
+            else
+                Screen()->HealUnite();
+            EXPECT_EQ(unit->Hp, test.hpAfter);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            EXPECT_EQ(Status(), test.message);
+        }
+        {
+            SCOPED_TRACE("the computer player");
+            Load({Soldier(0, 1, test.hp)}, 6, test.gold);
+            UniteProperties* unit = Garrison()->Unites.front().Get();
+            CastleActions::Outcome outcome =
+                test.resurrect ? CastleActions::Resurrect(*unit) : CastleActions::Heal(*unit);
+            EXPECT_EQ(outcome.Refusal, test.refusal);
+            EXPECT_EQ(outcome.Text(), test.message);
+            EXPECT_EQ(unit->Hp, test.hpAfter);
+            EXPECT_EQ(Human()->Gold(), test.goldAfter);
+            EXPECT_EQ(Human()->StartGold() + Human()->GoldIncome() - Human()->GoldSpending(), Human()->Gold());
+        }
+    }
+}
+
+// The computer's heal pass resurrects first and heals after, so a risen unit is healed as far
+// as the gold left goes.
+TEST_F(CastleScreen, TheComputersHealPassResurrectsThenHealsWhatTheGoldCovers) {
+    struct Case {
+        int gold;
+        int hpAfter;
+        int goldAfter;
+    };
+    for (const Case& test : {Case{500, 50, 500 - 50 - 98}, Case{50, 1, 0}, Case{60, 6, 0}, Case{49, 0, 49}}) {
+        SCOPED_TRACE(test.gold);
+        Load({Soldier(0, 1, 0)}, 6, test.gold);
+        Human()->ProcessHealSquads({Garrison()});
+        EXPECT_EQ(Garrison()->Unites.front()->Hp, test.hpAfter);
+        EXPECT_EQ(Human()->Gold(), test.goldAfter);
     }
 }
 

@@ -314,6 +314,78 @@ TEST(ComputerTurns, AHeroIsHiredAboveFifteenHundredGoldOnceATurn) {
     }
 }
 
+// A hero hire of the computer either makes a hero of the player, stationed in the castle, or
+// leaves nothing behind: no squad standing at the gate that belongs to nobody, no gold spent.
+TEST(ComputerTurns, AHeroHireThatCannotCompleteLeavesNoStraySquad) {
+    struct Case {
+        const char* Label;
+        std::string Template;
+        int Gold;
+        bool Hired;
+        int GoldSpent;
+    };
+    const std::string captain =
+        R"(<Template><Object name="captain"><DrawPath/><NavAgent/><Object name="captain-squad"><UniteSquad/>
+             <Object name="captain-leader"><UniteProperties IsHero="true" MoneyCostToHireUnite="PRICE"/></Object>
+           </Object></Object></Template>)";
+    auto priced = [&captain](int price) {
+        std::string text = captain;
+        return text.replace(text.find("PRICE"), 5, std::to_string(price));
+    };
+    const std::vector<Case> cases = {
+        {"a hero that costs nothing is hired", priced(0), 1501, true, 0},
+        {"a hero that costs what there is", priced(1501), 1501, true, 1501},
+        {"a hero the gold does not cover", priced(1502), 1501, false, 0},
+        {"a squad without a map hero",
+         R"(<Template><Object name="captain"><Object name="captain-squad"><UniteSquad/>
+              <Object name="captain-leader"><UniteProperties IsHero="true" MoneyCostToHireUnite="10"/></Object>
+            </Object></Object></Template>)",
+         1501, false, 0},
+        {"a squad without a hero unit",
+         R"(<Template><Object name="captain"><DrawPath/><Object name="captain-squad"><UniteSquad/>
+              <Object name="captain-soldier"><UniteProperties MoneyCostToHireUnite="10"/></Object>
+            </Object></Object></Template>)",
+         1501, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        auto templates = MarkerTemplates();
+        templates["heroes/Captain"] = c.Template;
+        MapTestWorld world{templates};
+        std::string body = std::string(MAIN_CONTROLLER) + FIELD +
+                           R"(<Object name="human" id="human"><PlayerController IsMine="true"/></Object>
+                              <Object name="orcs" id="orcs"><PlayerController MapCastles="#home" MapHeroes="#orc" Gold=")" +
+                           std::to_string(c.Gold) +
+                           R"("/><Object name="race"><RaceOfUnites Race="Horde"/>
+                                <Object name="info"><HireHeroSquadInfo PrefabPath="heroes/Captain"/></Object></Object>
+                              </Object>)" +
+                           Hero("orc", "30 0 30") + Castle("home", "40 0 50");
+        ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
+        world.Frames(2);
+        PlayerController* orcs = world->Find("orcs")->GetComponent<PlayerController>();
+        MapCastle* home = world->Find("home")->GetComponent<MapCastle>();
+        EXPECT_EQ(orcs->TryHireHeroForAi(), c.Hired);
+        world.Frames(2);
+        EXPECT_EQ(orcs->Gold(), c.Gold - c.GoldSpent);
+        EXPECT_EQ(orcs->StartGold() + orcs->GoldIncome() - orcs->GoldSpending(), orcs->Gold()) << "through the ledger";
+        SceneObject* stray = world->Find("captain", true);
+        if (!c.Hired) {
+            EXPECT_EQ(stray, nullptr) << "nothing of the template is left in the world";
+            EXPECT_EQ(orcs->MapHeroes.size(), 1u);
+            EXPECT_EQ(home->HeroUniteSquad.Get(), nullptr);
+            continue;
+        }
+        ASSERT_NE(stray, nullptr);
+        DrawPath* hired = stray->GetComponent<DrawPath>();
+        ASSERT_EQ(orcs->MapHeroes.size(), 2u);
+        EXPECT_EQ(orcs->MapHeroes.back().Get(), hired);
+        EXPECT_EQ(hired->PlayerController.Get(), orcs);
+        EXPECT_EQ(home->HeroUniteSquad.Get(), hired->CurrentUniteSquad());
+        EXPECT_TRUE(hired->CurrentUniteSquad()->InCastle);
+        EXPECT_EQ(hired->LastCastle.Get(), home);
+    }
+}
+
 // In its turn the computer fills its garrisons while it has more than 600 gold: with 601 the first
 // castle gets two soldiers and an archer (280 gold) and the second, at 321 gold, nothing.
 TEST(ComputerTurns, GarrisonsAreFilledOnlyWhileTheGoldIsAboveSixHundred) {

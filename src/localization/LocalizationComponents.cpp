@@ -4,10 +4,12 @@
 #include "localization/LanguagesController.h"
 #include "localization/UiTextLocalization.h"
 
+#include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
 
 void RegisterLocalizationComponents() {
     ComponentRegistry::Register<AudioManager>();
     ComponentRegistry::Register<LanguagesController>();
     ComponentRegistry::Register<UiTextLocalization>();
+    AudioDevice::SetSoundsSwitch(&AudioManager::SoundsAllowed);
 }

@@ -6,10 +6,12 @@
 
 #include "platform/AudioSource.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/TextLookup.h"
 
 void RegisterLocalizationComponents() {
     ComponentRegistry::Register<AudioManager>();
     ComponentRegistry::Register<LanguagesController>();
     ComponentRegistry::Register<UiTextLocalization>();
     AudioDevice::SetSoundsSwitch(&AudioManager::SoundsAllowed);
+    TextLookup::Install(&LanguagesController::LocalText);
 }

@@ -244,7 +244,7 @@ bool CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
     UniteTemplate unite = ReadUnite(GetWorld(), unitePrefab);
     std::string name = Local(unite.Name);
     if (garrison->GetCountEmployedPositions() >= garrison->MaxCountUnites - (unite.IsGiant ? 1 : 0)) {
-        Log::Info(GARRISON_FULL_TEXT);
+        Log::Info(Local(GARRISON_FULL_TEXT));
         Say(Says(GARRISON_FULL_KEY, name));
         return false;
     }
@@ -265,7 +265,7 @@ bool CastlePanelController::TryHireUnite(const std::string& unitePrefab) {
         Reload();
         return true;
     }
-    Log::Info(UNITE_NO_MONEY_TEXT);
+    Log::Info(Local(UNITE_NO_MONEY_TEXT));
     MainController::DebugLog("castle \"" + castle->Name + "\": \"" + unitePrefab + "\" not hired");
     if (unite.Found && gold >= unite.Price)
         Say(Says(NO_CELL_KEY, name));
@@ -278,7 +278,7 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     ::MapCastle* castle = _mapCastle.Get();
     if (!castle) return false;
     if (castle->HeroUniteSquad) {
-        Log::Info(HERO_IN_CASTLE_TEXT);
+        Log::Info(Local(HERO_IN_CASTLE_TEXT));
         Say(Local(HERO_IN_CASTLE_KEY));
         return false;
     }
@@ -306,7 +306,7 @@ bool CastlePanelController::TryHireHero(const std::string& uniteSquadPrefab) {
     }
     // A squad that costs nothing is hired too, though the gold stays as it was.
     if (!squad) {
-        Log::Info(HERO_NO_MONEY_TEXT);
+        Log::Info(Local(HERO_NO_MONEY_TEXT));
         MainController::DebugLog("castle \"" + castle->Name + "\": hero squad \"" + uniteSquadPrefab + "\" not hired");
         Say(Says(HERO_NO_MONEY_KEY, Local(hero.Name.empty() ? UNNAMED_HERO_KEY : hero.Name),
                  std::to_string(hero.Price)));

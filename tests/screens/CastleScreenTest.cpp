@@ -186,7 +186,7 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          "units/Giant",
          false,
          500,
-         CastlePanelController::GARRISON_FULL_TEXT,
+         "Cannot hire the unit. The castle's garrison has no room left.",
          "The garrison has no room for Giant"},
         {"gold equal to the price hires and leaves 0",
          {},
@@ -204,7 +204,7 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          "units/Giant",
          false,
          500,
-         CastlePanelController::UNITE_NO_MONEY_TEXT,
+         "Cannot hire the unit. Not enough gold.",
          "No free place in the garrison fits Giant"},
         {"a unit that costs nothing is hired, and says so",
          {},
@@ -222,7 +222,7 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
          "units/Soldier",
          false,
          99,
-         CastlePanelController::UNITE_NO_MONEY_TEXT,
+         "Cannot hire the unit. Not enough gold.",
          "Not enough gold: Soldier costs 100"},
     };
     for (const Case& test : cases) {
@@ -270,7 +270,7 @@ TEST_F(CastleScreen, AHiredHeroSquadIsStationedInTheCastleAndSelected) {
     EXPECT_EQ(Screen()->HeroTeamUnitesPanelController->UniteSquad.Get(), squad);
 
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain")) << "one hero squad a castle";
-    EXPECT_TRUE(Logged(CastlePanelController::HERO_IN_CASTLE_TEXT));
+    EXPECT_TRUE(Logged("Cannot hire a hero. A hero's squad is in the castle already."));
     EXPECT_EQ(Human()->Gold(), 400);
     EXPECT_EQ(Human()->MapHeroes.size(), heroes + 1);
 }
@@ -280,7 +280,7 @@ TEST_F(CastleScreen, AHeroSquadThePlayerCannotPayForIsNotHired) {
     Open();
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain"));
     world.Frames(2);
-    EXPECT_TRUE(Logged(CastlePanelController::HERO_NO_MONEY_TEXT));
+    EXPECT_TRUE(Logged("Cannot hire a hero. Not enough gold."));
     EXPECT_EQ(Human()->Gold(), 99);
     EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr);
     EXPECT_EQ(Human()->MapHeroes.size(), 2u);

@@ -69,7 +69,9 @@ TEST(SoundSetting, EverySoundPlaysOnlyWhileSoundsAreOn) {
          },
          "Run.wav"},
         {"a button's click",
-         [](MapTestWorld& world) { world->Find("button")->GetComponent<Button>()->OnPointerUp({10, 10}, true); },
+         [](MapTestWorld& world) {
+             world->Find("button")->GetComponent<Button>()->OnPointerUp({10, 10}, true);
+         },
          "Click.wav"},
         {"a sound played once", [](MapTestWorld&) { AudioDevice::PlayOnce("Sounds/GetThing"); }, "GetThing.wav"},
     };

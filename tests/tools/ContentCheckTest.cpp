@@ -54,7 +54,8 @@ TEST(ContentCheck, AnOverlayFolderFindsTheShippedContentAndEveryReportedProblemF
         for (const auto& [path, text] : c.Files) Write(overlay.Path() / path, text);
         std::string output;
         EXPECT_EQ(RunContentCheck(overlay.Path(), output), c.Exit) << output;
-        for (const std::string& part : c.Says) EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
+        for (const std::string& part : c.Says)
+            EXPECT_NE(output.find(part), std::string::npos) << part << "\n" << output;
     }
 }
 

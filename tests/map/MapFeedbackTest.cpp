@@ -207,10 +207,17 @@ TEST_F(MapFeedback, TheDiagnosticLinesOfAnEnglishGameAreEnglish) {
              EXPECT_EQ(SquadArrangement::Move(*leader, other, 0, 0), SquadArrangement::Refusals::HeroToOtherSquad);
          },
          "A hero cannot be moved to another squad."},
+        {"explored catacombs chosen as the destination",
+         [this] { HeroNamed("hero")->GetHitPoint(world->Find("crypt")); },
+         "Someone has explored the catacombs already"},
     };
+    // Catacombs whose guards are gone.
+    const std::string crypt =
+        R"(<Object name="crypt" id="crypt" position="30 0 20"><MapCatacombs GatesPoint="#crypt-gates"/>
+        <BoxCollider Size="3 3 3"/><Object name="crypt-gates" id="crypt-gates" position="0 0 -3"/></Object>)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Load(R"(Gold="500")");
+        Load(R"(Gold="500")", crypt);
         LogRecorder log;
         c.Play();
         EXPECT_TRUE(log.Contains(c.Line)) << c.Line;

@@ -86,7 +86,7 @@ const char* StateName(MissionController::States state) {
     return "running";
 }
 
-// The scene's mission: its name, its state (the outcome the result panel shows last), the task
+// The scene's mission: its name, its state (the first outcome it reached), the task
 // key of its current action (null without sequential actions) and the numbers (Id) of the map
 // triggers that have fired, in scene order. null for a scene without a mission.
 void MissionRecord(JsonWriter& json, World& world) {

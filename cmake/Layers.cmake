@@ -3,24 +3,33 @@
 # folders. `#include "screens/..."` in a unit file then names a header that does not exist for the
 # rules target, and the build stops there. The source tree keeps one folder per subsystem.
 
+# banneret_require_source_folder(dir): stops the configure when src/<dir> is not a folder.
+function(banneret_require_source_folder folder)
+  if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/src/${folder})
+    message(FATAL_ERROR "src/${folder} is named as a layer folder but does not exist")
+  endif()
+endfunction()
+
 # banneret_layer_root(NAME
 #     FOLDERS dir ...  folders under src/ linked whole ("units", or "battle/presentation", which
 #                      lands under its parent's name beside the layer below's "battle")
 #     HEADERS dir ...  folders under src/ whose own headers are linked one by one, so that their
 #                      subfolders stay out of this layer ("battle" without battle/presentation))
-# Sets BANNERET_LAYER_<NAME> to the include root. Folders that do not exist yet are skipped; a
-# header added later is linked by the next configure, which the source globs trigger.
+# Sets BANNERET_LAYER_<NAME> to the include root. Every folder named must exist (a name left from
+# a folder that went is a configure error); a header added later is linked by the next configure,
+# which the source globs trigger.
 function(banneret_layer_root name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "FOLDERS;HEADERS")
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${root})  # removes the links, never what they point to
   file(MAKE_DIRECTORY ${root})
+  foreach(folder ${ARG_FOLDERS} ${ARG_HEADERS})
+    banneret_require_source_folder(${folder})
+  endforeach()
   foreach(folder ${ARG_FOLDERS})
-    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${folder})
-      get_filename_component(parent ${root}/${folder} DIRECTORY)
-      file(MAKE_DIRECTORY ${parent})
-      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
-    endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
   endforeach()
   foreach(folder ${ARG_HEADERS})
     file(MAKE_DIRECTORY ${root}/${folder})
@@ -38,6 +47,8 @@ endfunction()
 function(banneret_layer_sources var)
   set(sources)
   foreach(folder ${ARGN})
+    string(REGEX REPLACE "/\\*$" "" named ${folder})
+    banneret_require_source_folder(${named})
     if(folder MATCHES "^(.*)/\\*$")
       file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${CMAKE_MATCH_1}/*.cpp)
     else()

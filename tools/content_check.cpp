@@ -1,6 +1,10 @@
 // Reads every template, scene and language file of the content folders, builds each one in a
-// headless world and reports every problem with file, line and field. Exits 1 when any is found.
+// headless world and reports every problem with file, line and field. Exits 1 when it reports
+// any (a folder that is not one included).
 //   content_check [CONTENT_DIR ...]   (default: the shipped content, found as the game finds it)
+// The folders given are checked as the game plays with them given as --content-dir: the
+// templates, pictures and language files they name are searched in them, in the order given,
+// then in the shipped content.
 
 #include "ContentSearch.h"
 #include "GameComponents.h"
@@ -120,24 +124,23 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> roots(argv + 1, argv + argc);
-    if (roots.empty()) {
-        auto shipped = ContentSearch::Roots({});
-        if (!shipped) {
-            std::cerr << "content_check: " << shipped.Error() << "\n";
-            return 2;
+    // The folders to check; each is read as the game reads it given with --content-dir, so the
+    // shipped content is searched after it (an overlay folder names the shipped templates).
+    std::vector<std::string> checked(argv + 1, argv + argc);
+    for (const auto& folder : checked)
+        if (!fs::is_directory(folder)) {
+            std::cerr << folder << ": not a folder\n";
+            return 1;
         }
-        roots = *shipped;
+    auto roots = ContentSearch::Roots(checked);
+    if (!roots) {
+        std::cerr << "content_check: " << roots.Error() << "\n";
+        return 1;
     }
+    if (checked.empty()) checked = *roots;
     Log::SetMuted(true);
     RegisterGameComponents();
     int problems = 0;
-    for (const auto& root : roots) {
-        if (!fs::is_directory(root)) {
-            std::cerr << root << ": not a folder\n";
-            return 2;
-        }
-        problems += Check(root, roots);
-    }
+    for (const auto& root : checked) problems += Check(root, *roots);
     return problems == 0 ? 0 : 1;
 }

@@ -55,5 +55,12 @@ void AudioManager::SaveSettings() {
     languages->WaitAndReloadAll(10);
 }
 
+bool AudioManager::SoundsAllowed() {
+    AudioManager* audio = Singleton<AudioManager>::Instance();
+    if (!audio) return true;
+    if (!audio->Initialized) audio->InitializeManager();
+    return audio->IsSoundsOn;
+}
+
 // No authored fields: the flags come from the settings store when the manager starts.
 void AudioManager::DescribeFields(FieldTable<AudioManager>&) {}

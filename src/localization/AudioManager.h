@@ -32,6 +32,11 @@ public:
     // refreshes every localised screen text 3 and again 10 seconds later.
     void SaveSettings();
 
+    // Whether sound effects play now: IsSoundsOn of the program's manager, the settings read on
+    // first need. Every sound asks it (the platform's sounds switch, set when the localisation
+    // registers); without a manager (the program is closing) sounds play.
+    static bool SoundsAllowed();
+
     static void DescribeFields(FieldTable<AudioManager>& table);
 
 private:

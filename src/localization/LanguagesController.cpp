@@ -14,6 +14,8 @@ constexpr const char* ENTRY_ELEMENT = "l";
 constexpr const char* KEY_ATTRIBUTE = "id";
 constexpr const char* FALLBACK_FILE = "english.xml";
 constexpr const char* FALLBACK_NAME = "ENG";
+// The diagnostic line of a key found twice in a language file, {0} the key.
+constexpr const char* DUPLICATE_KEY = "Дублированный ключ {0}";
 }  // namespace
 
 const std::vector<std::pair<LanguagesController::Languages, std::string>>& LanguagesController::LanguagesNames() {
@@ -52,6 +54,7 @@ void LanguagesController::Init(const std::string& languageFileName) {
     std::map<std::string, std::string>& dictionary = *LanguagesDictionary;
     // Depth first in document order, without recursion: a file may nest elements arbitrarily deep.
     std::vector<const ContentNode*> pending = {&*document};
+    std::vector<std::string> duplicates;
     while (!pending.empty()) {
         const ContentNode* element = pending.back();
         pending.pop_back();
@@ -59,13 +62,26 @@ void LanguagesController::Init(const std::string& languageFileName) {
             const std::string* key = element->Attribute(KEY_ATTRIBUTE);
             if (!key) {
                 Log::Warning(element->Where() + ": language entry without \"id\"; the rest of the file is not read");
-                return;
+                break;
             }
-            if (!dictionary.emplace(*key, element->InnerText()).second) Log::Warning("Дублированный ключ " + *key);
+            if (!dictionary.emplace(*key, element->InnerText()).second) duplicates.push_back(*key);
         }
         for (auto child = element->Children.rbegin(); child != element->Children.rend(); ++child)
             pending.push_back(&*child);
     }
+    // Told once the entries are read, in the language just loaded.
+    auto found = dictionary.find(DUPLICATE_KEY);
+    const std::string format = found == dictionary.end() ? DUPLICATE_KEY : found->second;
+    for (const std::string& key : duplicates) {
+        std::string line = format;
+        if (std::size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, key);
+        Log::Warning(line);
+    }
+}
+
+std::string LanguagesController::LocalText(const std::string& id) {
+    LanguagesController* languages = Singleton<LanguagesController>::Instance();
+    return languages ? languages->GetLocalString(id) : id;
 }
 
 std::string LanguagesController::GetLanguageFile() const {

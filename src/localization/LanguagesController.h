@@ -39,6 +39,9 @@ public:
     // The translation of id, or id itself when no file is loaded or the key is missing.
     // Reads the settings first when nothing has read them yet.
     std::string GetLocalString(const std::string& id);
+    // GetLocalString of the program's controller; the key itself when there is none (the program
+    // is closing).
+    static std::string LocalText(const std::string& id);
     // Loads the file of SelectedLanguage from the shipped raw data, replacing the dictionary.
     void ReloadLanguages();
     // Loads a language file from a path. A missing file changes nothing. A file that cannot be read

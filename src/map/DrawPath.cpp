@@ -349,7 +349,7 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
             _lastDestinationTarget = gates;
             _lastDestinationTarget2 = catacombs;
             if (!catacombs->IsGuarded()) {
-                Log::Info("Катакомбы уже кто-то обследовал");
+                Log::Info(MainController::LocalString("Катакомбы уже кто-то обследовал"));
                 if (MapPresenter* presenter = HumanPresenter()) presenter->CatacombsTargeted(catacombs);
             }
             return gates->GetTransform().Position();
@@ -612,7 +612,7 @@ bool DrawPath::ReachTo(DrawPath* drawPath, SceneObject* target) {
         return true;
     }
     if (PlayerController.Get() == drawPath->PlayerController.Get()) {
-        Log::Info("Дошли до союзного героя.");
+        Log::Info(MainController::LocalString("Дошли до союзного героя."));
         drawPath->ResetTarget();
         if (target && target->GetComponentInParent<DrawPath>() == this)
             if (MapPresenter* presenter = drawPath->HumanPresenter()) presenter->OpenTwoHeroes(*drawPath, *this);

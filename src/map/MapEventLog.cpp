@@ -49,8 +49,7 @@ std::string MapEventLog::PlayerName(const PlayerController* player) {
 }
 
 void MapEventLog::TurnStarted(const PlayerController& player, int day) {
-    // The line reads as the developers have always read it in the debug console.
-    MainController::DebugLog("День " + std::to_string(day) + ". Ход игрока " + player.Object().Name);
+    MainController::DebugLog(Text(TURN_STARTED, {std::to_string(day), player.Object().Name}));
 }
 
 void MapEventLog::MineTaken(const PlayerController& player, const MapGoldMine& mine) {

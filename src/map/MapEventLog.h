@@ -65,6 +65,9 @@ public:
     static constexpr const char* ITEM_SOLD = "You sold {0} for {1} gold.";
     static constexpr const char* ITEM_TOO_DEAR = "You need {0} gold to buy {1}.";
     static constexpr const char* SELECT_ITEM_FIRST = "Select an item first.";
+    // Key of the debug log's line for a player's turn on a day: {0} the day, {1} the player. It is
+    // the developers' own Russian wording, which the Russian file keeps as it stands.
+    static constexpr const char* TURN_STARTED = "День {0}. Ход игрока {1}";
 
 private:
     static bool IsUser(const PlayerController& player);

@@ -32,7 +32,7 @@ bool MapGoldMine::ReachTo(DrawPath* drawPath, SceneObject* /*target*/) {
     bool paid = false;
     if (PlayerController* owner = _owner.Get(); owner && owner != player) {
         if (player->TryGetGold(PlayerController::MINE_GOLD_COST)) {
-            Log::Info("Рудник теперь ничей");
+            Log::Info(MainController::LocalString("Рудник теперь ничей"));
             RemoveOldOwner();
             paid = true;
             MapEventLog::MineFreed(*player, *this, owner);

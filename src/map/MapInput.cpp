@@ -36,10 +36,7 @@ MapCastle* MapInput::OwnCastleAt(PlayerController& player, SceneObject& hit) {
     return castle && player.Owns(castle) ? castle : nullptr;
 }
 
-void MapInput::SelectCastle(PlayerController& player, MapCastle& castle) {
-    player.SetTargetMapCastle(&castle);
-    // The castle screen opens for a tapped own castle once the map screen has one.
-}
+void MapInput::SelectCastle(PlayerController& player, MapCastle& castle) { player.SetTargetMapCastle(&castle); }
 
 void MapInput::Tick(float /*dt*/) {
     World& world = GetWorld();

@@ -32,6 +32,6 @@ private:
     static DrawPath* OwnHeroAt(PlayerController& player, SceneObject& hit);
     // The player's own castle under the tap, or none.
     static MapCastle* OwnCastleAt(PlayerController& player, SceneObject& hit);
-    // The tapped own castle becomes the selected castle; the castle screen opens from here.
+    // The tapped own castle becomes the selected castle (the map screen then opens its screen).
     static void SelectCastle(PlayerController& player, MapCastle& castle);
 };

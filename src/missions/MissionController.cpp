@@ -41,8 +41,8 @@ bool MissionController::IsWon() const {
 
 MissionController::States MissionController::State() const {
     // A game restored after its win has not shown the win again.
-    if (_lastOutcome == States::Running && IsWon()) return States::Won;
-    return _lastOutcome;
+    if (_firstOutcome == States::Running && IsWon()) return States::Won;
+    return _firstOutcome;
 }
 
 void MissionController::ShowTaskOnFirstDay() {
@@ -70,16 +70,21 @@ void MissionController::NextSequentialAction() {
         return;
     }
     if (!IsWon()) return;
-    _lastOutcome = States::Won;
-    Log::Info("Mission \"" + Name + "\" won");
+    SayOutcome(States::Won, WIN_KEY);
     if (_presenter) _presenter->MissionWon(WIN_KEY);
 }
 
 void MissionController::Fiasco() {
     _failed = true;
-    _lastOutcome = States::Failed;
-    Log::Info("Mission \"" + Name + "\" failed");
+    SayOutcome(States::Failed, FIASCO_KEY);
     if (_presenter) _presenter->MissionFailed(FIASCO_KEY);
+}
+
+void MissionController::SayOutcome(States outcome, const char* key) {
+    if (_firstOutcome != States::Running) return;
+    _firstOutcome = outcome;
+    Log::Info("Mission \"" + Name + "\" " + (outcome == States::Won ? "won" : "failed"));
+    MainController::UserLog(MainController::LocalString(key));
 }
 
 bool MissionController::IsFiasco(std::string& failReason) {

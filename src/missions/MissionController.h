@@ -51,8 +51,10 @@ public:
     bool IsWon() const;
     bool IsFailed() const { return _failed; }
     enum class States { Running, Won, Failed };
-    // The outcome the mission result panel shows last: a win after a failure in the same pass
-    // shows the win, a failure after the win (a squad that had to live died) the failure.
+    // The first outcome the mission reached. The result panel may show another one later (a win
+    // after a failure in the same pass, a failure after the win when a squad that had to live
+    // died), and a dead squad fails the mission again at every pass, but the mission was decided
+    // by the first.
     States State() const;
 
     // The current task shown on day 1 of a running game (the task panel opens with the mission).
@@ -78,9 +80,12 @@ private:
     void SkipMissingActions();
     bool IsFiasco(std::string& failReason);
     void ShowTask(const std::string& key);
+    // Tells the diagnostic log and the player's message log of the outcome `key` names, the first
+    // time the mission is decided only.
+    void SayOutcome(States outcome, const char* key);
 
     MissionPresenter* _presenter = nullptr;
     bool _failed = false;
-    States _lastOutcome = States::Running;
+    States _firstOutcome = States::Running;
     ContentSource _source;
 };

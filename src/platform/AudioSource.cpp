@@ -2,17 +2,29 @@
 
 #include "platform/World.h"
 
+#include <utility>
+
 namespace {
 AudioDevice* g_device = nullptr;
+AudioDevice::SoundsSwitch& Switch() {
+    static AudioDevice::SoundsSwitch soundsOn;
+    return soundsOn;
 }
+}  // namespace
 
 AudioDevice* AudioDevice::Current() { return g_device; }
 void AudioDevice::SetCurrent(AudioDevice* device) { g_device = device; }
+void AudioDevice::SetSoundsSwitch(SoundsSwitch soundsOn) { Switch() = std::move(soundsOn); }
+
+bool AudioDevice::SoundsOn() {
+    const SoundsSwitch& soundsOn = Switch();
+    return !soundsOn || soundsOn();
+}
 
 void AudioDevice::PlayOnce(const std::string& resourcePath, float volume) {
     AudioDevice* device = Current();
     World* world = World::Current();
-    if (!device || !world || resourcePath.empty()) return;
+    if (!device || !world || resourcePath.empty() || !SoundsOn()) return;
     std::string path = world->GetContent().ResolveSound(resourcePath);
     if (!path.empty()) device->Play(path, volume, false);
 }
@@ -27,6 +39,7 @@ void AudioSource::Play() { PlayClip(Clip); }
 
 void AudioSource::PlayClip(const std::string& clip) {
     Stop();
+    if (!AudioDevice::SoundsOn()) return;  // sounds are off: the source stays silent
     _playing = true;
     AudioDevice* device = AudioDevice::Current();
     if (!device || clip.empty()) return;

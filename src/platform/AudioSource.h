@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
 
+#include <functional>
 #include <string>
 
 // Plays sound clips (resource paths of .wav/.ogg files under content/) at a volume.
@@ -42,4 +43,11 @@ public:
     static void SetCurrent(AudioDevice* device);
     // Plays a clip by resource path ("Sounds/Click") once, with no source to follow it.
     static void PlayOnce(const std::string& resourcePath, float volume = 1.0f);
+
+    // Whether sounds may play at this moment: the game answers from the player's sound setting.
+    // Every sound, from a source or played once, asks it before it reaches the device; while it
+    // says no, nothing starts (sounds already playing go on). Without one, sounds always play.
+    using SoundsSwitch = std::function<bool()>;
+    static void SetSoundsSwitch(SoundsSwitch soundsOn);
+    static bool SoundsOn();
 };

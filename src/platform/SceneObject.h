@@ -80,7 +80,6 @@ private:
     bool _active = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
-    bool _persistent = false;
 };
 
 template <class T>

@@ -202,7 +202,6 @@ void World::DontDestroyOnLoad(SceneObject* object) {
     for (auto it = _roots.begin(); it != _roots.end(); ++it) {
         if (it->get() == object) {
             TreeChanged();  // it now comes after the scene's roots
-            object->_persistent = true;
             _persistentRoots.push_back(std::move(*it));
             _roots.erase(it);
             return;

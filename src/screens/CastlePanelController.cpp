@@ -181,7 +181,7 @@ void CastlePanelController::OpenHireHeroSquadPanel() {
 }
 
 void CastlePanelController::Answer(const CastleActions::Outcome& outcome) {
-    if (*outcome.DiagnosticText) Log::Info(outcome.DiagnosticText);
+    if (*outcome.DiagnosticText) Log::Info(Local(outcome.DiagnosticText));
     Say(outcome.Text());
 }
 

@@ -31,7 +31,8 @@ class UniteSquad;
 // meet: the second hero's squad and bag take the places of the garrison and the store, and the
 // castle's hiring buttons hide. The controller's object stays active, so that the map finds it;
 // it shows and hides Screen. Every answer to the player goes to the message line (and the screen's
-// own status line); refusals to hire also go to the diagnostic log in the game's developer words.
+// own status line); refusals to hire also go to the diagnostic log, looked up in the language files
+// by the developers' own Russian words (the *_TEXT keys).
 class CastlePanelController : public BaseUnitePanel, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "CastlePanelController";

@@ -83,7 +83,7 @@ void HeroPanelController::OnUnitCellTapped(UiUniteIndication& cell) {
             return;
         }
         ShowMessage(SquadArrangement::TextKey(grid->LastRefusal()));
-        MainController::DebugLog(SquadArrangement::RussianText(grid->LastRefusal()));
+        MainController::DebugLog(MainController::LocalString(SquadArrangement::RussianText(grid->LastRefusal())));
     }
     grid->ResetSelectedUnite(true);
 }

@@ -2,7 +2,6 @@
 
 #include "battle/BattleController.h"
 #include "localization/LanguagesController.h"
-#include "localization/Singleton.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/MapCastle.h"
@@ -79,10 +78,7 @@ DialogPresenter* MainController::CurrentDialogPresenter() {
     return main ? main->GetDialogPresenter() : nullptr;
 }
 
-std::string MainController::LocalString(const std::string& key) {
-    LanguagesController* languages = Singleton<LanguagesController>::Instance();
-    return languages ? languages->GetLocalString(key) : key;
-}
+std::string MainController::LocalString(const std::string& key) { return LanguagesController::LocalText(key); }
 
 void MainController::Awake() {
     // Players may start before this object does; they already find the running game.

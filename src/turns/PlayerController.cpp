@@ -11,6 +11,7 @@
 #include "map/FogOfWar.h"
 #include "map/FogOfWarObject.h"
 #include "map/MapCastle.h"
+#include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapInput.h"
 #include "map/MapPresenter.h"
@@ -619,7 +620,7 @@ void PlayerController::ExecuteComputerTurn(bool resetTargetHero) {
     _computerTurn = true;
     _idleSeconds = 0.0;
     if (resetTargetHero) SetTargetMapHero(nullptr);
-    MainController::DebugLog("День " + std::to_string(main->Day) + ". Ход игрока " + Object().Name);
+    MapEventLog::TurnStarted(*this, main->Day);  // every decision of the turn repeats its line
     for (const Ref<DrawPath>& hero : MapHeroes)
         if (hero && !hero->Deactiveted)
             if (AiHeroController* vision = hero->AiHeroController()) vision->Object().SetActive(true);

@@ -3,6 +3,7 @@
 #include "battle/BattlePosition.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/TextLookup.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -92,7 +93,7 @@ void SquadArrangement::PlaceUnite(UniteProperties& unite, UniteSquad& squad, int
 SquadArrangement::Refusals SquadArrangement::Move(UniteProperties& unite, UniteSquad* target, int line, int position) {
     Refusals refusal = Check(unite, target, line, position);
     if (refusal != Refusals::None) {
-        Log::Info(RussianText(refusal));
+        Log::Info(TextLookup::Text(RussianText(refusal)));
         return refusal;
     }
     UniteSquad& s = *unite.CurrentUniteSquad();

@@ -29,7 +29,8 @@ public:
         BehindGiant,            // the target cell is behind a giant
     };
 
-    // The rule's text as the game writes it to the diagnostic log; empty for None.
+    // The lookup key of the rule's line in the diagnostic log, the developers' own Russian words
+    // (the language files give its text); empty for None.
     static const char* RussianText(Refusals refusal);
     // The language key of the text shown to the player; empty for None.
     static const char* TextKey(Refusals refusal);
@@ -40,8 +41,8 @@ public:
 
     // Checks the move and, when allowed, makes it: a giant pushes B behind the cell it leaves, O
     // takes M's cell and squad, M takes the target cell and squad; both squads re-index and the
-    // units' last battle positions follow. A refusal writes its text to the diagnostic log and
-    // changes nothing.
+    // units' last battle positions follow. A refusal writes its line to the diagnostic log, in the
+    // player's language (TextLookup), and changes nothing.
     static Refusals Move(UniteProperties& unite, UniteSquad* target, int line, int position);
 
 private:

@@ -96,22 +96,22 @@ TEST_F(MissionReport, TheMissionRecordTellsItsStateItsCurrentTaskAndTheFiredTrig
              t.Mission()->OnActionIsDone();
          },
          R"("mission":{"name":"Test","state":"failed","currentAction":"tasktake","firedTriggers":[]})"},
-        {"won after it failed: the win is shown last",
+        {"won after it failed: the failure decided it",
          [](MissionReport& t) {
              t.KillHero();
              t.Mission()->OnActionIsDone();
              t.Mission()->NextSequentialAction();
              t.Mission()->NextSequentialAction();
-         },
-         R"("mission":{"name":"Test","state":"won","currentAction":"taskhold","firedTriggers":[]})"},
-        {"failed after the win: a squad that had to live died",
-         [](MissionReport& t) {
-             t.Mission()->NextSequentialAction();
-             t.Mission()->NextSequentialAction();
-             t.KillHero();
-             t.Mission()->OnActionIsDone();
          },
          R"("mission":{"name":"Test","state":"failed","currentAction":"taskhold","firedTriggers":[]})"},
+        {"failed after the win: the win decided it",
+         [](MissionReport& t) {
+             t.Mission()->NextSequentialAction();
+             t.Mission()->NextSequentialAction();
+             t.KillHero();
+             t.Mission()->OnActionIsDone();
+         },
+         R"("mission":{"name":"Test","state":"won","currentAction":"taskhold","firedTriggers":[]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,9 +1,8 @@
 #include "BattleFixture.h"
 
+#include "support/ContentCheckRun.h"
 #include "support/ScratchFolder.h"
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -61,19 +60,6 @@ TEST(DamagedContent, AUnitOnNoCellOfItsSquadIsWarnedAboutAndNeverFights) {
         EXPECT_FALSE(battle.A->IsAlive(true)) << "nothing of the beaten squad got away";
     }
 }
-
-namespace {
-// Runs the content check over one folder; returns its exit code and fills what it printed.
-int RunContentCheck(const std::filesystem::path& folder, std::string& output) {
-    std::string command = std::string("\"") + BANNERET_CONTENT_CHECK + "\" \"" + folder.string() + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
 
 TEST(DamagedContent, TheContentCheckRefusesASquadWithAUnitOnNoCellOfItsOwn) {
     const struct {

@@ -78,6 +78,36 @@ TEST_F(LanguageFile, FirstEntryOfAKeyWinsAndEachExtraOneIsLogged) {
     EXPECT_EQ(log.Count("Дублированный ключ"), 2);
 }
 
+// The line about a duplicate is itself a text of the file just read, wherever its entry stands,
+// also when an entry without id ends the reading early.
+TEST_F(LanguageFile, TheDuplicateLineIsWrittenInTheLanguageJustRead) {
+    const char* ENGLISH_LINE = R"(<l id="Дублированный ключ {0}">Duplicate key {0}</l>)";
+    const struct {
+        const char* Name;
+        std::string File;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {"its entry after the duplicates",
+         std::string("<root><l id=\"Gold\">Gold</l><l id=\"Gold\">Coins</l>") + ENGLISH_LINE + "</root>",
+         {"Duplicate key Gold"}},
+        {"its entry before them",
+         std::string("<root>") + ENGLISH_LINE + "<l id=\"a\">1</l><l id=\"a\">2</l></root>",
+         {"Duplicate key a"}},
+        {"the reading ended by an entry without id",
+         std::string("<root>") + ENGLISH_LINE + "<l id=\"a\">1</l><l id=\"a\">2</l><l>lost</l><l id=\"a\">3</l></root>",
+         {"Duplicate key a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LogRecorder log;
+        Texts().Init(WriteFile("lang.xml", c.File));
+        std::vector<std::string> duplicates;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("Duplicate", 0) == 0 || line.rfind("Дублированный", 0) == 0) duplicates.push_back(line);
+        EXPECT_EQ(duplicates, c.Lines);
+    }
+}
+
 TEST_F(LanguageFile, UnreadableFilesKeepThePreviousDictionary) {
     Texts().Init(WriteFile("good.xml", R"(<root><l id="Gold">Золото</l></root>)"));
     const std::vector<std::pair<std::string, std::string>> unreadable = {
@@ -179,7 +209,12 @@ TEST_F(ShippedLanguages, BothFilesHoldTheSameKeysEveryGameKeyAndRealRussian) {
         bool cyrillic = text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
         EXPECT_TRUE(cyrillic) << "not Russian: \"" << key << "\" -> \"" << text << "\"";
     }
-    for (const auto& [key, text] : english) EXPECT_FALSE(text.empty()) << key;
+    for (const auto& [key, text] : english) {
+        EXPECT_FALSE(text.empty()) << key;
+        // An English player reads no Russian, also where the key is Russian (a diagnostic line).
+        bool cyrillic = text.find("\xD0") != std::string::npos || text.find("\xD1") != std::string::npos;
+        EXPECT_FALSE(cyrillic) << "not English: \"" << key << "\" -> \"" << text << "\"";
+    }
 }
 
 TEST_F(ScreenTexts, ShownAndHiddenTextsFollowEveryLanguageSwitch) {

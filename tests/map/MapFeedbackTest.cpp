@@ -13,14 +13,19 @@
 #include "map/MapUnite.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
+#include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Widget.h"
 #include "platform/WidgetSystem.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/SquadArrangement.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace map_scenes;
 
@@ -171,6 +176,58 @@ TEST_F(MapFeedback, EveryCaptureOfAMineOrACastleSaysWhatHappened) {
     }
 }
 
+// The developers' diagnostic lines are looked up like every other text: an English game writes
+// them in English, and nothing it writes to the diagnostic, debug or message log is Russian.
+TEST_F(MapFeedback, TheDiagnosticLinesOfAnEnglishGameAreEnglish) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Play;
+        std::string Line;  // the diagnostic line written
+    };
+    const Case cases[] = {
+        {"the enemy's mine freed",
+         [this] {
+             DrawPath* hero = HeroNamed("hero");
+             Place(hero, {50, 0, 37});
+             EXPECT_TRUE(world->Find("orcMine")->GetComponent<MapGoldMine>()->ReachTo(hero, nullptr));
+         },
+         "The mine belongs to nobody now"},
+        {"an allied hero reached",
+         [this] {
+             DrawPath* hero = HeroNamed("hero");
+             DrawPath* friendly = HeroNamed("hero2");
+             Place(hero, {20, 0, 38});
+             EXPECT_TRUE(friendly->ReachTo(hero, &friendly->Object()));
+         },
+         "Reached an allied hero."},
+        {"a hero kept in its squad (a rule of the squads, below the language files)",
+         [this] {
+             auto* leader = world->Find("hero-leader", true)->GetComponent<UniteProperties>();
+             auto* other = world->Find("hero2-squad", true)->GetComponent<UniteSquad>();
+             EXPECT_EQ(SquadArrangement::Move(*leader, other, 0, 0), SquadArrangement::Refusals::HeroToOtherSquad);
+         },
+         "A hero cannot be moved to another squad."},
+        {"explored catacombs chosen as the destination",
+         [this] { HeroNamed("hero")->GetHitPoint(world->Find("crypt")); },
+         "Someone has explored the catacombs already"},
+    };
+    // Catacombs whose guards are gone.
+    const std::string crypt =
+        R"(<Object name="crypt" id="crypt" position="30 0 20"><MapCatacombs GatesPoint="#crypt-gates"/>
+        <BoxCollider Size="3 3 3"/><Object name="crypt-gates" id="crypt-gates" position="0 0 -3"/></Object>)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(R"(Gold="500")", crypt);
+        LogRecorder log;
+        c.Play();
+        EXPECT_TRUE(log.Contains(c.Line)) << c.Line;
+        std::vector<std::string> written = log.Lines();
+        for (const std::string& event : recorder.Events()) written.push_back(event);
+        for (const std::string& line : written)
+            EXPECT_EQ(line.find_first_of("\xD0\xD1"), std::string::npos) << "Russian: " << line;
+    }
+}
+
 // The computer's captures reach the debug log; the human player hears only of what it lost.
 TEST_F(MapFeedback, TheComputersCapturesTellTheHumanPlayerOnlyWhatItLost) {
     struct Case {
@@ -209,10 +266,12 @@ TEST_F(MapFeedback, TheDebugLogGetsALineForEveryTurnWithItsDayAndPlayer) {
     ASSERT_TRUE(world.RunUntil([&] { return Main()->Day == 3; }, 120.0));
     std::vector<std::string> turns;
     for (const std::string& text : DebugTexts())
-        if (text.rfind("День ", 0) == 0 && (turns.empty() || turns.back() != text)) turns.push_back(text);
+        if (text.find(". Turn of player ") != std::string::npos && (turns.empty() || turns.back() != text))
+            turns.push_back(text);
     // A computer player writes the line at every decision of its turn; in a row they are one turn.
-    EXPECT_EQ(turns, (std::vector<std::string>{"День 1. Ход игрока orcs", "День 2. Ход игрока human",
-                                               "День 2. Ход игрока orcs", "День 3. Ход игрока human"}));
+    // In the player's language (English here), as every other line.
+    EXPECT_EQ(turns, (std::vector<std::string>{"Day 1. Turn of player orcs", "Day 2. Turn of player human",
+                                               "Day 2. Turn of player orcs", "Day 3. Turn of player human"}));
 }
 
 // The battle for the neutral squad: the orc attacked it, whoever won.

@@ -1,4 +1,5 @@
 #include "missions/MissionScenes.h"
+#include "support/ContentCheckRun.h"
 #include "support/ScratchFolder.h"
 
 #include "map/MapCastle.h"
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,17 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the content check over one folder; returns its exit code and fills what it printed.
-int RunContentCheck(const fs::path& folder, std::string& output) {
-    std::string command = std::string("\"") + BANNERET_CONTENT_CHECK + "\" \"" + folder.string() + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

@@ -1,5 +1,7 @@
 #include "missions/MissionScenes.h"
 
+#include "map/MapEventRecorder.h"
+
 #include "map/Item.h"
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
@@ -8,9 +10,12 @@
 #include "missions/CaptureCastlesAction.h"
 #include "missions/SimpleGetArtifactAction.h"
 #include "missions/SurviveAction.h"
+#include "platform/Log.h"
 #include "units/UniteProperties.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace mission_scenes;
 
@@ -179,6 +184,68 @@ TEST_F(Missions, ASquadThatMustLiveFailsTheMissionAlsoOnceItsHeroHasLeftTheMap) 
     EXPECT_EQ(Pass(), (Calls{"Task fail p", "Failed Mission Fiasco"}));
     EXPECT_EQ(Pass(), (Calls{"Task fail p", "Failed Mission Fiasco"}));
     EXPECT_TRUE(Mission()->IsFailed());
+}
+
+// However often the passes find the mission failed again (a dead squad fails it at every pass)
+// or change the outcome the panel shows, the first outcome is said once, on standard error and
+// in the player's message log, and the mission keeps it as its state.
+TEST_F(Missions, TheFirstOutcomeIsSaidOnceAndKeptWhateverThePassesFindLater) {
+    struct Case {
+        const char* Name;
+        std::function<void(Missions&)> Play;
+        MissionController::States State;
+        std::vector<std::string> Said;       // the diagnostic lines about the outcome
+        std::vector<std::string> UserLines;  // the player's messages
+    };
+    auto passes = [](Missions& t, int count) {
+        for (int pass = 0; pass < count; ++pass) t.Mission()->OnActionIsDone();
+    };
+    const Case cases[] = {
+        {"failed, then failed again at every pass",
+         [&](Missions& t) {
+             t.Kill("hero-leader");
+             passes(t, 6);
+         },
+         MissionController::States::Failed,
+         {"Mission \"Test\" failed"},
+         {"UserLine Mission failed."}},
+        {"failed, then won",
+         [&](Missions& t) {
+             t.Kill("hero-leader");
+             passes(t, 2);
+             t.Mission()->NextSequentialAction();
+             passes(t, 2);
+         },
+         MissionController::States::Failed,
+         {"Mission \"Test\" failed"},
+         {"UserLine Mission failed."}},
+        {"won, then a squad that had to live died",
+         [&](Missions& t) {
+             t.Mission()->NextSequentialAction();
+             t.Kill("hero-leader");
+             passes(t, 3);
+         },
+         MissionController::States::Won,
+         {"Mission \"Test\" won"},
+         {"UserLine Mission accomplished!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load(R"(SequentialActions="#a" ParallelActions="#p")",
+             Action("a", "SurviveAction", R"(Days="99")") +
+                 Action("p", "SurviveAction", R"(AliveMapUnites="#hero-squad")"));
+        MapEventRecorder screen;
+        Main()->SetPresenter(&screen);
+        LogRecorder log;
+        c.Play(*this);
+        std::vector<std::string> said;
+        for (const std::string& line : log.Lines())
+            if (line.rfind("Mission \"", 0) == 0) said.push_back(line);
+        EXPECT_EQ(said, c.Said);
+        EXPECT_EQ(screen.Starting("UserLine "), c.UserLines);
+        EXPECT_EQ(Mission()->State(), c.State);
+        Main()->SetPresenter(nullptr);
+    }
 }
 
 TEST_F(Missions, ParallelActionsOnlyFailTheMissionFirstInListOrder) {

@@ -264,10 +264,11 @@ TEST_F(CastleScreen, HiringIntoTheGarrisonTakesItsRoomAndTheOwnersGold) {
             EXPECT_EQ(Human()->Gold(), test.goldAfter);
             EXPECT_EQ(Garrison()->Unites.size(), before + (hired ? 1 : 0));
             if (test.diagnostic) {
-                EXPECT_TRUE(Logged(test.diagnostic));
+                EXPECT_TRUE(Logged(MainController::LocalString(test.diagnostic)));
             }
             if (test.refusal == Refusals::NoFreeCell) {
-                EXPECT_FALSE(Logged(CastleActions::UNITE_NO_MONEY_TEXT)) << "gold is not what is missing";
+                EXPECT_FALSE(Logged(MainController::LocalString(CastleActions::UNITE_NO_MONEY_TEXT)))
+                    << "gold is not what is missing";
             }
             EXPECT_EQ(Status(), test.message);
             EXPECT_EQ(MessageLine(), test.message);
@@ -320,7 +321,7 @@ TEST_F(CastleScreen, AHiredHeroSquadIsStationedInTheCastleAndSelected) {
     EXPECT_EQ(Screen()->HeroTeamUnitesPanelController->UniteSquad.Get(), squad);
 
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain")) << "one hero squad a castle";
-    EXPECT_TRUE(Logged(CastleActions::HERO_IN_CASTLE_TEXT));
+    EXPECT_TRUE(Logged("Cannot hire a hero. A hero's squad is in the castle already."));
     EXPECT_EQ(Human()->Gold(), 400);
     EXPECT_EQ(Human()->MapHeroes.size(), heroes + 1);
 }
@@ -330,7 +331,7 @@ TEST_F(CastleScreen, AHeroSquadThePlayerCannotPayForIsNotHired) {
     Open();
     EXPECT_FALSE(Screen()->TryHireHero("heroes/Captain"));
     world.Frames(2);
-    EXPECT_TRUE(Logged(CastleActions::HERO_NO_MONEY_TEXT));
+    EXPECT_TRUE(Logged("Cannot hire a hero. Not enough gold."));
     EXPECT_EQ(Human()->Gold(), 99);
     EXPECT_EQ(Castle()->HeroUniteSquad.Get(), nullptr);
     EXPECT_EQ(Human()->MapHeroes.size(), 2u);

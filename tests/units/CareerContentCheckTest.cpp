@@ -1,24 +1,13 @@
+#include "support/ContentCheckRun.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
-// Runs the content check over one folder; returns its exit code and fills what it printed.
-int RunContentCheck(const std::filesystem::path& folder, std::string& output) {
-    std::string command = std::string("\"") + BANNERET_CONTENT_CHECK + "\" \"" + folder.string() + "\" 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void Write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());

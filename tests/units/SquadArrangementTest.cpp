@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "platform/TextLookup.h"
+
 #include "units/SquadArrangement.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -288,7 +290,10 @@ TEST(SquadArrangement, MovesAreAllowedOrRefusedByTheFirstRuleThatApplies) {
         EXPECT_EQ(SquadArrangement::Check(*unite, target, c.Line, c.Position), c.Refusal);
         EXPECT_EQ(SquadArrangement::Move(*unite, target, c.Line, c.Position), c.Refusal);
         if (c.Refusal != Refusals::None) {
-            EXPECT_TRUE(log.Contains(SquadArrangement::RussianText(c.Refusal)));
+            EXPECT_TRUE(log.Contains(TextLookup::Text(SquadArrangement::RussianText(c.Refusal))));
+            // Looked up like every text: in the English game the line is English.
+            for (const std::string& line : log.Lines())
+                EXPECT_EQ(line.find_first_of("\xD0\xD1"), std::string::npos) << "Russian: " << line;
         }
         for (const auto& [name, where] : c.After) EXPECT_EQ(WhereIs(world, name), where) << name;
         auto* hero = world->Find("hero")->GetComponent<UniteSquad>();

@@ -1,8 +1,6 @@
 #include "battle/presentation/VisualUniteController.h"
 
 #include "battle/presentation/Arrow.h"
-#include "localization/AudioManager.h"
-#include "localization/Singleton.h"
 #include "platform/Animator.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
@@ -111,14 +109,7 @@ void VisualUniteController::StartArrow() {
     world.Destroy(*made, MageEffectEndTime);
 }
 
-// Sounds follow the player's sound setting.
-void VisualUniteController::PlaySound(const std::string& clip) {
-    if (clip.empty() || !AudioDevice::Current()) return;
-    AudioManager* audio = Singleton<AudioManager>::Instance();
-    if (audio && !audio->Initialized) audio->InitializeManager();
-    if (audio && !audio->IsSoundsOn) return;
-    AudioDevice::PlayOnce(clip, SOUND_VOLUME);
-}
+void VisualUniteController::PlaySound(const std::string& clip) { AudioDevice::PlayOnce(clip, SOUND_VOLUME); }
 
 void VisualUniteController::GetDamage() {
     if (auto* animator = GetAnimator()) animator->Play("GetDamage");

@@ -85,10 +85,12 @@ void Minimap::Paint(UiDrawList& list) const {
     for (int row = 0; row < _picture.Rows(); ++row) {
         int start = 0;
         for (int column = 1; column <= _picture.Columns(); ++column) {
-            if (column < _picture.Columns() && _picture.CellColor(column, row) == _picture.CellColor(start, row)) continue;
+            if (column < _picture.Columns() && _picture.CellColor(column, row) == _picture.CellColor(start, row))
+                continue;
             command.Color = _picture.CellColor(start, row);
             // A hair wider and taller, so no seam shows between rounded pixels.
-            command.Rect = {rect.X + static_cast<float>(start) * cellWidth, rect.Y + static_cast<float>(row) * cellHeight,
+            command.Rect = {rect.X + static_cast<float>(start) * cellWidth,
+                            rect.Y + static_cast<float>(row) * cellHeight,
                             static_cast<float>(column - start) * cellWidth + 0.5f, cellHeight + 0.5f};
             list.Commands.push_back(command);
             start = column;

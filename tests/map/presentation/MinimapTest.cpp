@@ -44,8 +44,9 @@ std::string MinimapScene() {
       <Object name="east" id="east" position="50 0 30"><MapCastle GarrisonPoint="#east-gate"/>
         <Object name="east-gate" id="east-gate" position="0 0 -3"/></Object>
       <Object name="mine" id="mine" position="30 0 5"><MapGoldMine/></Object>)";
-    return Scene(std::string(MAIN_CONTROLLER) + SCREEN + terrain + Hero("knight", "18 0 30") + Hero("orc", "50 0 20") +
-                 R"(<Object name="human" id="human"><PlayerController IsMine="true" Color="0 0 1 1" MapCastles="#west" MapHeroes="#knight"/></Object>
+    return Scene(
+        std::string(MAIN_CONTROLLER) + SCREEN + terrain + Hero("knight", "18 0 30") + Hero("orc", "50 0 20") +
+        R"(<Object name="human" id="human"><PlayerController IsMine="true" Color="0 0 1 1" MapCastles="#west" MapHeroes="#knight"/></Object>
                     <Object name="enemy" id="enemy"><PlayerController Color="1 0 0 1" MapCastles="#east" MapHeroes="#orc"/></Object>)");
 }
 
@@ -215,8 +216,8 @@ TEST_F(MinimapField, TheToggleHidesItForGoodAndShowsItAgain) {
 
 TEST(Minimap, ASceneWithoutGroundOrFogShowsNothing) {
     MapTestWorld world{MarkerTemplates()};
-    ASSERT_TRUE(world->LoadSceneFromText(Scene(
-        R"(<Object name="minimapUi"><Minimap OffsetMin="0 0" OffsetMax="240 240" Color="0 0 0 1"/></Object>)")));
+    ASSERT_TRUE(world->LoadSceneFromText(
+        Scene(R"(<Object name="minimapUi"><Minimap OffsetMin="0 0" OffsetMax="240 240" Color="0 0 0 1"/></Object>)")));
     world.Advance(0.1);
     Minimap* minimap = world->Find("minimapUi")->GetComponent<Minimap>();
     minimap->Refresh();

@@ -83,8 +83,8 @@ void MissionScreen::TaskChanged(const std::string& key) {
 void MissionScreen::Tick(float /*dt*/) {
     ::MissionInfoPanel* panel = MissionInfoPanel.Get();
     // The tips can open in the frame the task did (both wait for the same dialog), or over a task
-    // the player opened: the task then waits under them, hidden.
-    // The result panel and a battle screen cover a task the same way.
+    // the player opened: the task then waits under them, hidden. So it does under the result panel
+    // and under a battle screen.
     if (panel && panel->IsShown() && !_taskWaiting) {
         HelpfulTips* tips = HelpfulTips::Current();
         if ((tips && tips->IsShown()) || ResultCovers() || BattleShows()) {

@@ -134,6 +134,28 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
 }
 
+// The sack by the road holds a potion, not the Lion Banner: picked up on the first day, it does not
+// complete the banner's task once that task comes; the chest by the catacombs still has to be found.
+TEST(MissionPlaythrough, Mission1TheSackByTheRoadIsNotTheLionBanner) {
+    MissionPlay play("Mission1", 2);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    SceneObject* sack = play.Object("SackByTheRoad");
+    ASSERT_NE(sack, nullptr);
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman1", "SackByTheRoad", [&] { return !sack->ActiveSelf(); }, 0))
+        << Trace(play);
+    ASSERT_EQ(mission->SequentialActionsIndex, BANDITS);
+    for (UniteProperties* bandit : play.Object("BanditCamp")->GetComponentsInChildren<UniteProperties>(true))
+        bandit->Hp = 0;  // driven off elsewhere
+    ASSERT_TRUE(play.EndDay()) << play.Error();
+    ASSERT_EQ(mission->SequentialActionsIndex, BANNER) << Trace(play);
+    ASSERT_TRUE(play.EndDay()) << play.Error();
+    EXPECT_EQ(mission->SequentialActionsIndex, BANNER) << "the banner is still by the catacombs; " << Trace(play);
+    EXPECT_TRUE(play.Object("ChestOfTheBanner")->ActiveSelf());
+}
+
 TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
     MissionPlay play("Mission1", 2);
     ASSERT_TRUE(play.Loaded());

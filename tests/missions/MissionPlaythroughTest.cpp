@@ -173,7 +173,8 @@ TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
 }
 
 // The story's words fit whoever brings them about: Captain Brand hails Sir Roland, the werewolf
-// is Grash's curse. Elwen walking through either spot leaves it armed for them.
+// is Grash's curse, the sentries at the northern bridge spot an elf. Another hero of the player
+// walking through the spot leaves it armed.
 TEST(MissionPlaythrough, StoryTriggersWaitForTheHeroTheirWordsAreFor) {
     struct Case {
         const char* Scene;
@@ -184,6 +185,7 @@ TEST(MissionPlaythrough, StoryTriggersWaitForTheHeroTheirWordsAreFor) {
     const Case cases[] = {
         {"Mission1", "TriggerEastwatchRoad", "HeroHuman2", "HeroHuman1"},
         {"Mission2", "TriggerStones", "HeroHuman2", "HeroGrash"},
+        {"Mission2", "TriggerNorthBridge", "HeroGrash", "HeroHuman2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Scene);
@@ -192,9 +194,12 @@ TEST(MissionPlaythrough, StoryTriggersWaitForTheHeroTheirWordsAreFor) {
         auto* trigger = play.Object(c.Trigger)->GetComponent<TriggerForAction>();
         ASSERT_NE(trigger, nullptr);
         DrawPath* needed = play.Hero(c.Needed);
+        DrawPath* passer = play.Hero(c.Passer);
         ASSERT_NE(needed, nullptr);
-        needed->PlayerController = play.Human();  // Grash has gone over by the time he gets there
-        EXPECT_FALSE(trigger->Fire(*play.Hero(c.Passer)));
+        ASSERT_NE(passer, nullptr);
+        for (DrawPath* hero : {needed, passer})
+            hero->PlayerController = play.Human();  // Grash has gone over by the time he gets there
+        EXPECT_FALSE(trigger->Fire(*passer));
         EXPECT_FALSE(trigger->IsTriggered);
         EXPECT_TRUE(trigger->Fire(*needed));
     }
@@ -232,8 +237,8 @@ TEST(MissionPlaythrough, Mission2IsWonWithTheDeserterWhoTurnsIntoAWerewolf) {
     EXPECT_FALSE(grash->Deactiveted);
     EXPECT_EQ(mission->SequentialActionsIndex, M2_BANDITS) << "the bandits wait further up the road";
 
-    // He walks with her up the road; at the old stones, which lie on it, the werewolf takes his
-    // place and his player. Elwen went through the stones before him and changed nothing.
+    // He walks on up the road; at the old stones, which lie on it, the werewolf takes his place
+    // and his player.
     DrawPath* wolf = play.Hero("HeroWolf");
     ASSERT_NE(wolf, nullptr);
     ASSERT_FALSE(wolf->Object().ActiveSelf());

@@ -124,7 +124,10 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
     if (looser && !looser->IsAlive(true)) _result.Loot = TakeLoot(winner, looser);
     RecordBattle(winner);
     bool humanWon = IsHumansHero(winner);
-    if (_mapSide) _mapSide->BattleEnded(winner, looser, humanWon);
+    if (_mapSide) {
+        _mapSide->BattleEnded(winner, looser, humanWon);
+        _result.Note = _mapSide->ResultNote();
+    }
     bool humanLost = !humanWon && IsHumansHero(looser);
     if (humanWon || humanLost) {
         _result.IsWin = humanWon;

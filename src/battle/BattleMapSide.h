@@ -45,6 +45,9 @@ public:
     // drops its drawn path when humanWon, a beaten hero or neutral squad leaves the map, a castle
     // whose defence is beaten goes to the winner's player. Either squad may be none.
     virtual void BattleEnded(UniteSquad* winner, UniteSquad* looser, bool humanWon) = 0;
+    // A line for the result panel from the battle's consequences on the map (BattleEnded), in the
+    // player's language; empty for none.
+    virtual std::string ResultNote() const { return {}; }
     // The battle has been cleared, once per battle: the map object that started it is told
     // (DeleteBattle) and the map is shown again.
     virtual void BattleCleared(BattleController& battle) = 0;

@@ -50,6 +50,7 @@ public:
         std::string TextKey;                 // "Victory!" or "Fiasco!"
         std::vector<Ref<SceneObject>> Loot;  // items taken from the loser, in order
         bool Stalemate = false;              // the attacker withdrew because nobody could be harmed
+        std::string Note;                    // what it left on the map, in the player's language; may be empty
     };
 
     virtual ~BattlePresenter() = default;

@@ -92,6 +92,10 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
         offer.AttackerSquad = setup.Attacker;
         offer.AttackerHero = attacker;
         offer.DefenderSquad = setup.Defender;
+        if (auto* castle = dynamic_cast<MapCastle*>(&defender))
+            if (UniteSquad* garrison = castle->CastleGarrisonUniteSquad.Get();
+                garrison && garrison != setup.Defender && garrison->IsAlive(true))
+                offer.CastleGarrison = garrison;
         offer.ScenePath = setup.ScenePath;
         offer.WithCamera = setup.WithCamera;
         offer.StepBackTarget = setup.StepBackTarget;
@@ -153,10 +157,11 @@ void MapBattle::Return(BattleController* battle) {
 
 bool MapBattle::WithCamera(const DrawPath* a, const DrawPath* b) { return IsHumans(a) || IsHumans(b); }
 
-void MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
-    if (!looser) return;
+MapCastle* MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
+    if (!looser) return nullptr;
     MapItem* owner = looser->GetComponentInParent<MapItem>();
     MapCastle* castle = dynamic_cast<MapCastle*>(owner);
+    MapCastle* held = nullptr;
     if (!looser->IsAlive(true) && !castle) {
         if (auto* squad = dynamic_cast<MapUnite*>(owner)) {
             if (FogOfWar* fog = FogOfWar::Instance.Get())
@@ -165,12 +170,15 @@ void MapBattle::ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser) {
             squad->Object().SetActive(false);
             MainController::SetNewDeadBody(squad->GetTransform().Position());
         } else if (auto* hero = dynamic_cast<DrawPath*>(owner)) {
+            MapCastle* stoodIn = looser->InCastle ? hero->LastCastle.Get() : nullptr;
             castle = RemoveBeatenHero(*hero, *looser);
+            if (stoodIn && !castle) held = stoodIn;
         }
     }
     DrawPath* winnerHero = HeroOf(winner);
     PlayerController* player = winnerHero ? winnerHero->PlayerController.Get() : nullptr;
-    if (!castle || !player || !castle->TrySetCastleToWinner(player)) return;
+    if (!castle || !player || !castle->TrySetCastleToWinner(player)) return held;
     winnerHero->HeroToGarrison(castle);
     if (AudioSource* sound = castle->GetComponent<AudioSource>()) sound->Play();
+    return held;
 }

@@ -8,6 +8,7 @@
 
 class BattleController;
 class DrawPath;
+class MapCastle;
 class MapItem;
 class SceneObject;
 class UniteSquad;
@@ -51,5 +52,7 @@ public:
     static bool WithCamera(const DrawPath* a, const DrawPath* b);
     // The map side of a battle's end: a beaten hero or neutral squad leaves the map with a dead
     // body in its place, and a castle whose defence is beaten goes to the winning hero's player.
-    static void ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser);
+    // Returns the castle of a beaten hero who stood in it when its own garrison still holds it
+    // (the winner has a second battle ahead there), else none.
+    static MapCastle* ApplyBattleEnd(UniteSquad* winner, UniteSquad* looser);
 };

@@ -19,6 +19,9 @@ public:
     Ref<UniteSquad> AttackerSquad;  // the human player's hero's squad (the battle's Team1)
     Ref<DrawPath> AttackerHero;     // its map hero
     Ref<UniteSquad> DefenderSquad;
+    // A castle's own garrison with units alive behind the hero who defends it: it still holds the
+    // castle once that hero is beaten. None when the garrison itself defends or nobody is left in it.
+    Ref<UniteSquad> CastleGarrison;
     std::string ScenePath;
     bool WithCamera = false;
     Ref<SceneObject> StepBackTarget;

@@ -90,7 +90,9 @@ void MapBattleSide::BattleEnded(UniteSquad* winner, UniteSquad* looser, bool hum
     }
     if (humanWon)
         if (DrawPath* hero = MapBattle::HeroOf(winner)) hero->ClearMapPath();
-    MapBattle::ApplyBattleEnd(winner, looser);
+    _resultNote.clear();
+    MapCastle* held = MapBattle::ApplyBattleEnd(winner, looser);
+    if (held && humanWon) _resultNote = MapEventLog::GarrisonHolds(*held);
 }
 
 void MapBattleSide::BattleCleared(BattleController& battle) {

@@ -27,8 +27,10 @@ public:
     void LeaveBattle(const UniteSquad& squad) override;
     void BattleEnded(UniteSquad* winner, UniteSquad* looser, bool humanWon) override;
     void BattleCleared(BattleController& battle) override;
+    std::string ResultNote() const override { return _resultNote; }
 
 private:
+    std::string _resultNote;
     Ref<MapItem> _startedBy;
     bool _startedOnMap = false;  // a map object started the battle (it may be gone when the battle is cleared)
 };

@@ -7,6 +7,7 @@
 #include "map/MapEventLog.h"
 #include "map/MapPresenter.h"
 #include "map/TemplatePeek.h"
+#include "missions/MissionController.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -105,6 +106,8 @@ bool MapCastle::ReachTo(DrawPath* drawPath, SceneObject* target) {
     if (TrySetCastleToWinner(player)) {
         if (AudioSource* click = GetComponent<AudioSource>()) click->Play();
         drawPath->HeroToGarrison(this);
+        // A castle an objective names may just have been taken: the task moves on at once.
+        if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
         if (player->IsComputerPlayed()) player->WaitAndExecute(PlayerController::EXECUTE_DELAY);
         return true;
     }
@@ -153,7 +156,12 @@ bool MapCastle::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
     return MapBattle::Create(*this, _battleController, {uniteSquad, defender, scenePath, withCamera, nullptr});
 }
 
-void MapCastle::DeleteBattle() { MapBattle::Return(_battleController.Get()); }
+// Like the other sites: the castle may have changed hands, or a hero the mission needs may have
+// fallen at its walls.
+void MapCastle::DeleteBattle() {
+    MapBattle::Return(_battleController.Get());
+    if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
+}
 
 int MapCastle::HireUniteForMoney(int money, const std::string& uniteSquadPrefab, UniteSquad*& newUniteSquad) {
     newUniteSquad = nullptr;

@@ -85,6 +85,13 @@ void MapEventLog::CastleTaken(const PlayerController& player, const MapCastle& c
         MainController::UserLog(Text(CASTLE_LOST, {name}));
 }
 
+std::string MapEventLog::GarrisonHolds(const MapCastle& castle) {
+    MainController::DebugLog("The garrison of the castle " + SiteName(castle) + " still holds it");
+    std::string text = Text(GARRISON_HOLDS, {MainController::LocalString(SiteName(castle))});
+    MainController::UserLog(text);
+    return text;
+}
+
 void MapEventLog::BattleFought(const std::string& attacker, const std::string& defender, const std::string& winner,
                                const glm::vec3& where) {
     MainController::DebugLog("Battle at " + Where(where) + ": " + attacker + " against " + defender + ", " +

@@ -35,6 +35,9 @@ public:
     // The player took the castle (on arrival or after a won battle) from its former owner (none:
     // it had none). The human player hears of it as the taker or as the former owner.
     static void CastleTaken(const PlayerController& player, const MapCastle& castle, const PlayerController* former);
+    // The human player's hero beat the hero standing in the castle, whose own garrison still
+    // holds it: the message line says so, and the text is returned for the battle's result.
+    static std::string GarrisonHolds(const MapCastle& castle);
     // A battle on the map ended. The names are the sides' map names.
     static void BattleFought(const std::string& attacker, const std::string& defender, const std::string& winner,
                              const glm::vec3& where);
@@ -57,6 +60,7 @@ public:
     static constexpr const char* CASTLE_TAKEN = "The castle {0} is yours.";
     static constexpr const char* BATTLE_OUT_OF_SIGHT = "Out of sight: {0} against {1}, {2} won.";
     static constexpr const char* CASTLE_LOST = "The enemy has taken your castle {0}.";
+    static constexpr const char* GARRISON_HOLDS = "The garrison still holds {0}: its walls are not yet yours.";
     static constexpr const char* MINE_LOST = "The enemy has driven you out of a gold mine.";
     static constexpr const char* ONE_ITEM_FOUND = "You have found {0}.";
     static constexpr const char* ITEMS_FOUND = "You have found {0} items.";

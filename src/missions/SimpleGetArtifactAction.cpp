@@ -20,24 +20,33 @@ void SimpleGetArtifactAction::Init(MissionController* owner) {
         if (item) MarkTarget(*item, true);
 }
 
-bool SimpleGetArtifactAction::Check() const { return GettedItems.size() >= NeedItems.size(); }
+bool SimpleGetArtifactAction::IsNeeded(const Item* item) const {
+    return item && std::find(NeedItems.begin(), NeedItems.end(), item) != NeedItems.end();
+}
+
+bool SimpleGetArtifactAction::Check() const {
+    // Every needed item must have been found; other finds (a save may still list some) do not count.
+    for (const Ref<Item>& needed : NeedItems)
+        if (std::find(GettedItems.begin(), GettedItems.end(), needed) == GettedItems.end()) return false;
+    return true;
+}
+
+bool SimpleGetArtifactAction::Record(SceneObject* something) {
+    Item* item = something ? something->GetComponent<Item>() : nullptr;
+    // One find counts once, however often the hero stands on the pile again.
+    if (!IsNeeded(item) || std::find(GettedItems.begin(), GettedItems.end(), item) != GettedItems.end()) return false;
+    GettedItems.emplace_back(item);
+    return true;
+}
 
 void SimpleGetArtifactAction::ExecuteSomething(SceneObject* something) {
-    Item* item = something ? something->GetComponent<Item>() : nullptr;
-    if (!item || !item->ForAction) return;
-    // One find counts once, however often the hero stands on the pile again.
-    if (std::find(GettedItems.begin(), GettedItems.end(), item) != GettedItems.end()) return;
-    GettedItems.emplace_back(item);
+    if (!Record(something)) return;
     MissionController* owner = _owner.Get();
     if (Check() && owner && !owner->IsWon() && owner->GetCurrentSequentialAction() == this)
         owner->NextSequentialAction();
 }
 
-void SimpleGetArtifactAction::CountItem(SceneObject& something) {
-    Item* item = something.GetComponent<Item>();
-    if (!item || std::find(GettedItems.begin(), GettedItems.end(), item) != GettedItems.end()) return;
-    GettedItems.emplace_back(item);
-}
+void SimpleGetArtifactAction::CountItem(SceneObject& something) { Record(&something); }
 
 void SimpleGetArtifactAction::DescribeFields(FieldTable<SimpleGetArtifactAction>& table) {
     BaseAction::DescribeFields(table);

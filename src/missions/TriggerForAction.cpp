@@ -25,7 +25,7 @@ bool TriggerForAction::Fire(DrawPath& hero) {
     PlayerController* player = hero.PlayerController.Get();
     PlayerController* needed = NeededPlayer.Get();
     bool qualifies = needed ? player == needed : player && player->IsMine;
-    if (!qualifies) return false;
+    if (!qualifies || (NeededHero && NeededHero.Get() != &hero)) return false;
     TriggeredHero = &hero;
     IsTriggered = true;
     Next();
@@ -41,5 +41,6 @@ void TriggerForAction::DescribeFields(FieldTable<TriggerForAction>& table) {
     table.Field("IsTriggered", &TriggerForAction::IsTriggered)
         .Field("Id", &TriggerForAction::Id, field_ranges::ANY_INT)
         .Field("TriggeredHero", &TriggerForAction::TriggeredHero)
-        .Field("NeededPlayer", &TriggerForAction::NeededPlayer);
+        .Field("NeededPlayer", &TriggerForAction::NeededPlayer)
+        .Field("NeededHero", &TriggerForAction::NeededHero);
 }

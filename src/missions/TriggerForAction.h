@@ -23,6 +23,9 @@ public:
     std::deque<Ref<TriggeredAction>> TriggeredActions;  // the events still waiting, first in front
     Ref<DrawPath> TriggeredHero;                        // the hero that fired the trigger
     Ref<PlayerController> NeededPlayer;                 // whose heroes fire it; none: the human player's
+    // The one hero of that player whose story the events tell (a dialog that speaks to him); none:
+    // any of the player's heroes fires it. Other heroes pass through and leave it armed.
+    Ref<DrawPath> NeededHero;
 
     // The events to run, in this order.
     void Init(const std::vector<TriggeredAction*>& actions);

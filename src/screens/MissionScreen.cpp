@@ -1,13 +1,18 @@
 #include "screens/MissionScreen.h"
 
+#include "battle/presentation/BattleCanvasController.h"
+#include "localization/UiTextLocalization.h"
 #include "missions/BaseAction.h"
 #include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "platform/SceneObject.h"
+#include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/BaseOkPanelController.h"
 #include "screens/HelpfulTips.h"
 #include "screens/MissionInfoPanel.h"
+
+#include <algorithm>
 
 MissionScreen* MissionScreen::Attach(World& world) {
     MissionScreen* screen = world.FindFirst<MissionScreen>(true);
@@ -31,8 +36,20 @@ BaseAction* MissionScreen::ActionToShow() const {
     return mission && !mission->IsWon() ? mission->GetCurrentSequentialAction() : nullptr;
 }
 
+bool MissionScreen::BattleShows() const {
+    for (BattleCanvasController* canvas : GetWorld().FindAll<BattleCanvasController>(true))
+        if (canvas->Object().ActiveInHierarchy()) return true;
+    return false;
+}
+
+bool MissionScreen::ResultCovers() const {
+    BaseOkPanelController* result = ResultPanel.Get();
+    return _resultWaiting || (result && result->IsShown());
+}
+
 bool MissionScreen::TaskMustWait() const {
     if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) return true;
+    if (ResultCovers() || BattleShows()) return true;
     for (DialogAction* dialog : GetWorld().FindAll<DialogAction>(true))
         if (dialog->IsRunning()) return true;
     return false;
@@ -52,20 +69,31 @@ void MissionScreen::ShowTask(const std::string& key) {
 
 void MissionScreen::TaskChanged(const std::string& key) {
     _shownAction = ActionToShow();
+    if (MissionController* mission = _mission.Get()) {
+        auto failsWith = [&key](const Ref<BaseAction>& action) { return action && action->FailReason == key; };
+        const auto& sequential = mission->SequentialActions;
+        const auto& parallel = mission->ParallelActions;
+        if (std::any_of(sequential.begin(), sequential.end(), failsWith) ||
+            std::any_of(parallel.begin(), parallel.end(), failsWith))
+            _failReason = key;
+    }
     ShowTask(key);
 }
 
 void MissionScreen::Tick(float /*dt*/) {
     ::MissionInfoPanel* panel = MissionInfoPanel.Get();
     // The tips can open in the frame the task did (both wait for the same dialog), or over a task
-    // the player opened: the task then waits under them, hidden.
+    // the player opened: the task then waits under them, hidden. So it does under the result panel
+    // and under a battle screen.
     if (panel && panel->IsShown() && !_taskWaiting) {
-        if (HelpfulTips* tips = HelpfulTips::Current(); tips && tips->IsShown()) {
+        HelpfulTips* tips = HelpfulTips::Current();
+        if ((tips && tips->IsShown()) || ResultCovers() || BattleShows()) {
             _taskWaiting = true;
             _waitingKey = panel->ShownKey();
             panel->Close();
         }
     }
+    if (_resultWaiting && !BattleShows()) OpenResult();
     BaseAction* action = ActionToShow();
     if (action != _shownAction.Get()) {
         _shownAction = action;
@@ -79,11 +107,39 @@ void MissionScreen::Tick(float /*dt*/) {
 
 void MissionScreen::MissionWon(const std::string& key) {
     _taskWaiting = false;  // a won mission has no task left to show
-    if (BaseOkPanelController* panel = ResultPanel.Get()) panel->Init(key, true, true);
+    _resultKey = key;
+    _resultIsWin = true;
+    _resultWaiting = true;
+    if (!BattleShows()) OpenResult();
 }
 
 void MissionScreen::MissionFailed(const std::string& key) {
-    if (BaseOkPanelController* panel = ResultPanel.Get()) panel->Init(key, true, false);
+    _resultKey = key;
+    _resultIsWin = false;
+    _resultWaiting = true;
+    if (!BattleShows()) OpenResult();
+}
+
+void MissionScreen::OpenResult() {
+    _resultWaiting = false;
+    BaseOkPanelController* result = ResultPanel.Get();
+    if (!result) return;
+    if (Text* reason = ResultReason.Get()) {
+        std::string key = _resultIsWin ? "" : _failReason;
+        reason->Value = key;
+        if (auto* hook = reason->GetComponent<UiTextLocalization>()) {
+            hook->Init(key);
+            hook->Reload();
+        }
+        reason->Object().SetActive(!key.empty());
+    }
+    ::MissionInfoPanel* panel = MissionInfoPanel.Get();
+    if (panel && panel->IsShown() && !_taskWaiting) {
+        _taskWaiting = true;
+        _waitingKey = panel->ShownKey();
+    }
+    if (panel) panel->Close();
+    result->Init(_resultKey, true, _resultIsWin);
 }
 
 // The mission keeps a plain pointer to its presenter: let go of it however the screen goes.
@@ -98,5 +154,6 @@ void MissionScreen::OnDestroy() {
 void MissionScreen::DescribeFields(FieldTable<MissionScreen>& table) {
     table.Field("MissionInfoPanel", &MissionScreen::MissionInfoPanel)
         .Field("ResultPanel", &MissionScreen::ResultPanel)
-        .Field("TaskButton", &MissionScreen::TaskButton);
+        .Field("TaskButton", &MissionScreen::TaskButton)
+        .Field("ResultReason", &MissionScreen::ResultReason);
 }

@@ -12,6 +12,7 @@ class BaseOkPanelController;
 class MissionController;
 class MissionInfoPanel;
 class SceneObject;
+class Text;
 class World;
 
 // Shows the running mission on the map screen: the task panel, the task button that opens it
@@ -19,7 +20,9 @@ class World;
 // reason, and whenever another sequential action becomes current on a later day too. The map view
 // attaches it with the map screen; a world without one (headless runs) shows nothing of the
 // mission. A task that comes while the helpful tips show or a dialog is being read waits hidden
-// until they are gone, so that the panels open one after the other.
+// until they are gone, so that the panels open one after the other. One panel at a time: the
+// mission result waits while a battle screen (or a battle's result over the map) shows, and no
+// task opens over the result panel; a loss shows its reason on the result panel itself.
 class MissionScreen : public Component, public MissionPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MissionScreen";
@@ -27,6 +30,7 @@ public:
     Ref<::MissionInfoPanel> MissionInfoPanel;
     Ref<BaseOkPanelController> ResultPanel;
     Ref<SceneObject> TaskButton;  // shown only while a mission is attached
+    Ref<Text> ResultReason;       // why the mission was lost, on the result panel; may be absent
 
     // Binds the world's mission screen to its running mission (MissionController::Current(), else
     // the first one in the scene) and returns it. A scene without a mission keeps its task button
@@ -51,9 +55,19 @@ private:
     bool TaskMustWait() const;
     // Shows the task of the key now, or once nothing covers it.
     void ShowTask(const std::string& key);
+    // A battle is shown, or its result and loot over the map: the mission result waits for it.
+    bool BattleShows() const;
+    // The result panel shows or waits to: a task now would lie over it.
+    bool ResultCovers() const;
+    // Opens the result panel; a task panel on display closes and waits for the result to go.
+    void OpenResult();
 
     Ref<MissionController> _mission;
     Ref<BaseAction> _shownAction;  // the action whose task was last shown
     bool _taskWaiting = false;     // a task is held back while the tips or a dialog show
     std::string _waitingKey;       // its key; empty for the current task
+    bool _resultWaiting = false;   // the mission's outcome waits for the battle screen to go
+    std::string _resultKey;
+    bool _resultIsWin = true;
+    std::string _failReason;  // the fail reason last shown, for the result panel of a loss
 };

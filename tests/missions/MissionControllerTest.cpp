@@ -11,6 +11,7 @@
 #include "missions/SimpleGetArtifactAction.h"
 #include "missions/SurviveAction.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 #include "units/UniteProperties.h"
 
 #include <gtest/gtest.h>
@@ -278,7 +279,7 @@ TEST_F(Missions, DayLimitsCountOnlyWhenTheirActionIsAsked) {
     EXPECT_EQ(Get<BaseAction>("p")->DaysCounter(), 1);
 }
 
-TEST_F(Missions, TheNewDayAndTheBattleClearUpsOfHeroesCatacombsAndSquadsRunAPass) {
+TEST_F(Missions, TheNewDayAndEveryBattleClearUpRunAPass) {
     const std::string catacombs =
         R"(<Object name="crypt" id="crypt" position="45 0 45"><MapCatacombs/><BoxCollider Size="3 3 3"/></Object>)";
     Load(R"(SequentialActions="#a")", Action("a", "SurviveAction", R"(Days="100")") + catacombs);
@@ -292,7 +293,21 @@ TEST_F(Missions, TheNewDayAndTheBattleClearUpsOfHeroesCatacombsAndSquadsRunAPass
     Get<MapCatacombs>("crypt")->DeleteBattle();
     EXPECT_EQ(survive->DaysCounter(), 4) << "a battle at catacombs";
     Get<MapCastle>("orcCastle")->DeleteBattle();
-    EXPECT_EQ(survive->DaysCounter(), 4) << "a battle at a castle runs no pass";
+    EXPECT_EQ(survive->DaysCounter(), 5) << "a battle at a castle: it may have changed hands";
+}
+
+// A castle taken by walking in moves the task on at once, not at the next day change.
+TEST_F(Missions, ACastleTakenOnArrivalAdvancesItsObjectiveAtOnce) {
+    Load(R"(SequentialActions="#a;#b")", Action("a", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle")") +
+                                             Action("b", "SurviveAction", R"(Days="9")"));
+    auto* castle = Get<MapCastle>("orcCastle");
+    DrawPath* hero = Get<DrawPath>("hero");
+    hero->GetTransform().SetPosition(world->Find("orcCastle-gate")->GetTransform().Position());
+    recorder.Calls.clear();
+    ASSERT_TRUE(castle->ReachTo(hero, nullptr));
+    ASSERT_EQ(castle->Owner.Get(), Player("human")) << "nobody defends it";
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    EXPECT_EQ(recorder.Calls, Calls{"Task task b"});
 }
 
 TEST_F(Missions, AMarkedItemPickedUpByTheHumanPlayerAdvancesAtOnce) {
@@ -310,24 +325,34 @@ TEST_F(Missions, AMarkedItemPickedUpByTheHumanPlayerAdvancesAtOnce) {
     EXPECT_EQ(recorder.Calls, Calls{"Task task b"});
 }
 
-TEST_F(Missions, PickUpsCountOnlyMarkedItemsForTheCurrentArtefactActionAndAnyForTheOthers) {
-    Load(R"(SequentialActions="#a;#b")", Action("a", "SurviveAction", R"(Days="9")") +
-                                             Action("b", "SimpleGetArtifactAction", R"(NeedItems="#relic;#relic2")") +
-                                             Artefact("relic", "12 0 10") + Artefact("relic2", "14 0 10") +
-                                             Artefact("junk", "16 0 10"));
+// An artefact action counts its own items only, found before or while it is current: a sack
+// picked up on the way (marked for another action or not) never completes it.
+TEST_F(Missions, AnArtefactActionCountsOnlyItsOwnItemsWheneverTheyWerePickedUp) {
+    Load(R"(SequentialActions="#a;#b;#c")",
+         Action("a", "SurviveAction", R"(Days="9")") + Action("b", "SimpleGetArtifactAction", R"(NeedItems="#relic")") +
+             Action("c", "SimpleGetArtifactAction", R"(NeedItems="#relic2")") + Artefact("relic", "12 0 10") +
+             Artefact("relic2", "14 0 10") + Artefact("junk", "16 0 10"));
+    auto* banner = Get<SimpleGetArtifactAction>("b");
+    auto* second = Get<SimpleGetArtifactAction>("c");
     Mission()->ItemPickedUp(*world->Find("junk"));
-    EXPECT_EQ(Get<SimpleGetArtifactAction>("b")->GettedItems.size(), 1u)
-        << "while another action is current every find counts, marked or not";
-    Mission()->ItemPickedUp(*world->Find("junk"));
-    EXPECT_EQ(Get<SimpleGetArtifactAction>("b")->GettedItems.size(), 1u) << "one find counts once";
+    Mission()->ItemPickedUp(*world->Find("relic2"));
+    EXPECT_TRUE(banner->GettedItems.empty()) << "a find of no use to the action is not counted";
+    EXPECT_EQ(second->GettedItems.size(), 1u) << "an own item found before the action is current counts";
 
     Mission()->NextSequentialAction();
-    ASSERT_EQ(Mission()->GetCurrentSequentialAction(), Get<BaseAction>("b"));
-    Get<Item>("junk")->ForAction = false;
+    ASSERT_EQ(Mission()->GetCurrentSequentialAction(), banner);
+    Pass();
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1) << "the sack did not complete the action at the next pass";
+    Get<Item>("junk")->ForAction = true;  // marked, but for another action
     Mission()->ItemPickedUp(*world->Find("junk"));
+    EXPECT_EQ(Mission()->SequentialActionsIndex, 1);
+    EXPECT_TRUE(banner->GettedItems.empty());
+
     Mission()->ItemPickedUp(*world->Find("relic"));
-    EXPECT_EQ(Get<SimpleGetArtifactAction>("b")->GettedItems.size(), 2u);
-    EXPECT_TRUE(Mission()->IsWon()) << "enough items: the mission advances at once";
+    ASSERT_EQ(Mission()->SequentialActionsIndex, 2) << "its own item completes it at once";
+    EXPECT_FALSE(Mission()->IsWon());
+    Pass();
+    EXPECT_TRUE(Mission()->IsWon()) << "the item found early completes the next action at its first pass";
     recorder.Calls.clear();
     Mission()->ItemPickedUp(*world->Find("relic2"));
     EXPECT_EQ(recorder.Calls, Calls{}) << "a won mission is not won again by a later find";

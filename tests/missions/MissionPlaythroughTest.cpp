@@ -2,6 +2,7 @@
 
 #include "battle/BattleController.h"
 #include "map/MapCastle.h"
+#include "missions/ActivateFailMission.h"
 #include "missions/BaseAction.h"
 #include "missions/DialogAction.h"
 #include "missions/TriggerForAction.h"
@@ -42,6 +43,20 @@ bool Owns(MissionPlay& play, const std::string& castle, PlayerController* player
     SceneObject* object = play.Object(castle);
     MapCastle* site = object ? object->GetComponent<MapCastle>() : nullptr;
     return site && site->Owner.Get() == player;
+}
+
+// Every map trigger of the story has fired on the way to the win: each but those that fail the
+// mission (a sentry who sees the hero). A scripted event the winning player never meets is one
+// the mission's way does not lead to.
+void ExpectEveryStoryTriggerFired(MissionPlay& play) {
+    int story = 0;
+    for (TriggerForAction* trigger : play.W().FindAll<TriggerForAction>(true)) {
+        if (!trigger->Object().GetComponentsInChildren<ActivateFailMission>(true).empty()) continue;
+        ++story;
+        EXPECT_TRUE(trigger->IsTriggered)
+            << "the events of \"" << trigger->Object().Name << "\" never ran on the way to the win; " << Trace(play);
+    }
+    EXPECT_GT(story, 0) << "the mission tells its story in map triggers";
 }
 
 // Objective numbers of Mission1, in story order.
@@ -115,7 +130,30 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     ASSERT_TRUE(play.EndDay()) << play.Error();
     EXPECT_TRUE(mission->IsWon()) << Trace(play);
     EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    ExpectEveryStoryTriggerFired(play);
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
+}
+
+// The sack by the road holds a potion, not the Lion Banner: picked up on the first day, it does not
+// complete the banner's task once that task comes; the chest by the catacombs still has to be found.
+TEST(MissionPlaythrough, Mission1TheSackByTheRoadIsNotTheLionBanner) {
+    MissionPlay play("Mission1", 2);
+    ASSERT_TRUE(play.Loaded());
+    MissionController* mission = play.Mission();
+    ASSERT_NE(mission, nullptr);
+    SceneObject* sack = play.Object("SackByTheRoad");
+    ASSERT_NE(sack, nullptr);
+    ASSERT_TRUE(play.Reach(
+        "HeroHuman1", "SackByTheRoad", [&] { return !sack->ActiveSelf(); }, 0))
+        << Trace(play);
+    ASSERT_EQ(mission->SequentialActionsIndex, BANDITS);
+    for (UniteProperties* bandit : play.Object("BanditCamp")->GetComponentsInChildren<UniteProperties>(true))
+        bandit->Hp = 0;  // driven off elsewhere
+    ASSERT_TRUE(play.EndDay()) << play.Error();
+    ASSERT_EQ(mission->SequentialActionsIndex, BANNER) << Trace(play);
+    ASSERT_TRUE(play.EndDay()) << play.Error();
+    EXPECT_EQ(mission->SequentialActionsIndex, BANNER) << "the banner is still by the catacombs; " << Trace(play);
+    EXPECT_TRUE(play.Object("ChestOfTheBanner")->ActiveSelf());
 }
 
 TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
@@ -132,6 +170,39 @@ TEST(MissionPlaythrough, Mission1IsLostWhenSirRolandFalls) {
     EXPECT_TRUE(mission->IsFailed()) << Trace(play);
     EXPECT_EQ(mission->SequentialActionsIndex, BANDITS) << "the bandits were never fought";
     EXPECT_FALSE(mission->IsWon());
+}
+
+// The story's words fit whoever brings them about: Captain Brand hails Sir Roland, the werewolf
+// is Grash's curse, the sentries at the northern bridge spot an elf. Another hero of the player
+// walking through the spot leaves it armed.
+TEST(MissionPlaythrough, StoryTriggersWaitForTheHeroTheirWordsAreFor) {
+    struct Case {
+        const char* Scene;
+        const char* Trigger;
+        const char* Passer;  // a hero of the player whom the words do not fit
+        const char* Needed;
+    };
+    const Case cases[] = {
+        {"Mission1", "TriggerEastwatchRoad", "HeroHuman2", "HeroHuman1"},
+        {"Mission2", "TriggerStones", "HeroHuman2", "HeroGrash"},
+        {"Mission2", "TriggerNorthBridge", "HeroGrash", "HeroHuman2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scene);
+        MissionPlay play(c.Scene, 1);
+        ASSERT_TRUE(play.Loaded());
+        auto* trigger = play.Object(c.Trigger)->GetComponent<TriggerForAction>();
+        ASSERT_NE(trigger, nullptr);
+        DrawPath* needed = play.Hero(c.Needed);
+        DrawPath* passer = play.Hero(c.Passer);
+        ASSERT_NE(needed, nullptr);
+        ASSERT_NE(passer, nullptr);
+        for (DrawPath* hero : {needed, passer})
+            hero->PlayerController = play.Human();  // Grash has gone over by the time he gets there
+        EXPECT_FALSE(trigger->Fire(*passer));
+        EXPECT_FALSE(trigger->IsTriggered);
+        EXPECT_TRUE(trigger->Fire(*needed));
+    }
 }
 
 namespace {
@@ -152,24 +223,27 @@ TEST(MissionPlaythrough, Mission2IsWonWithTheDeserterWhoTurnsIntoAWerewolf) {
         return std::count(player->MapHeroes.begin(), player->MapHeroes.end(), hero);
     };
 
-    // On the north road the deserter goes over to the player.
+    // Elwen sets out for the bandits of the north road, the mission's first task; on the way the
+    // deserter goes over to the player.
     DrawPath* grash = play.Hero("HeroGrash");
     ASSERT_NE(grash, nullptr);
     ASSERT_EQ(grash->PlayerController.Get(), horde);
     EXPECT_TRUE(grash->Deactiveted) << "he waits where he stands";
     ASSERT_TRUE(play.Reach(
-        "HeroHuman2", "HeroGrash", [&] { return grash->PlayerController.Get() == human; }, 5))
+        "HeroHuman2", "BanditCamp", [&] { return grash->PlayerController.Get() == human; }, 5))
         << Trace(play);
     EXPECT_EQ(lists(human, grash), 1);
     EXPECT_EQ(lists(horde, grash), 0);
     EXPECT_FALSE(grash->Deactiveted);
+    EXPECT_EQ(mission->SequentialActionsIndex, M2_BANDITS) << "the bandits wait further up the road";
 
-    // He leads the way to the old stones, where the werewolf takes his place and his player.
+    // He walks on up the road; at the old stones, which lie on it, the werewolf takes his place
+    // and his player.
     DrawPath* wolf = play.Hero("HeroWolf");
     ASSERT_NE(wolf, nullptr);
     ASSERT_FALSE(wolf->Object().ActiveSelf());
     ASSERT_TRUE(play.Reach(
-        "HeroGrash", "OldStones", [&] { return wolf->Object().ActiveSelf(); }, 2))
+        "HeroGrash", "BanditCamp", [&] { return wolf->Object().ActiveSelf(); }, 3))
         << Trace(play);
     play.W().Frame(MissionPlay::STEP);
     EXPECT_FALSE(grash->Object().ActiveSelf());
@@ -184,6 +258,7 @@ TEST(MissionPlaythrough, Mission2IsWonWithTheDeserterWhoTurnsIntoAWerewolf) {
     for (int day = 0; day < 4 && !mission->IsWon(); ++day) ASSERT_TRUE(play.EndDay()) << play.Error();
     EXPECT_TRUE(mission->IsWon()) << Trace(play);
     EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    ExpectEveryStoryTriggerFired(play);
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
 }
 

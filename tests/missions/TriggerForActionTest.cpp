@@ -97,6 +97,20 @@ TEST_F(Triggers, ATriggerFiresOnceForTheFirstHeroOfItsPlayer) {
     }
 }
 
+// A trigger that names its hero waits for that hero: another hero of the same player leaves it
+// armed and runs none of its events.
+TEST_F(Triggers, ATriggerThatNamesItsHeroIgnoresTheOtherHeroesOfItsPlayer) {
+    Load(Trigger(R"(NeededHero="#hero")", {FAIL}) + map_scenes::Hero("squire", "14 0 10"));
+    DrawPath* squire = HeroNamed("squire");
+    squire->PlayerController = Player("human");
+    EXPECT_FALSE(TheTrigger()->Fire(*squire));
+    EXPECT_FALSE(TheTrigger()->IsTriggered);
+    EXPECT_FALSE(Reached());
+    EXPECT_TRUE(TheTrigger()->Fire(*HeroNamed("hero")));
+    EXPECT_EQ(TheTrigger()->TriggeredHero.Get(), HeroNamed("hero"));
+    EXPECT_TRUE(Reached());
+}
+
 TEST_F(Triggers, AHeroWalkingIntoTheVolumeFiresItAndIsStopped) {
     Load(Trigger("", {FAIL}));
     DrawPath* hero = HeroNamed("hero");

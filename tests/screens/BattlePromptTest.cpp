@@ -281,3 +281,36 @@ TEST(BattlePrompt, AChoiceForADefenderThatIsGoneStartsNothingAndReleasesTheHero)
     EXPECT_FALSE(w.Hero("h1")->InBattle) << "the hero may walk again";
     EXPECT_FALSE(w.Hero("h2")->InBattle);
 }
+
+// A hero standing in its castle defends it before the castle's own garrison: the prompt names the
+// garrison that fights on, and the victory over the hero says (on the result and the message line)
+// that the castle is not taken yet. Against the garrison alone there is nothing to add.
+TEST(BattlePrompt, TheGarrisonBehindAHeroInItsCastleIsShownBeforeAndAfterTheBattle) {
+    for (bool heroInside : {true, false}) {
+        SCOPED_TRACE(heroInside ? "the hero stands in the castle" : "only the garrison");
+        PromptWorld w;
+        if (heroInside) w.Hero("h2")->HeroToGarrison(w.Keep());
+        ASSERT_TRUE(w.Keep()->StartAttack(w.Hero("h1")));
+        ASSERT_TRUE(w.prompt->IsShown());
+        SceneObject* garrisonLine = w.world->Find("Garrison", true);
+        ASSERT_NE(garrisonLine, nullptr);
+        EXPECT_EQ(garrisonLine->ActiveSelf(), heroInside);
+        if (heroInside) {
+            EXPECT_EQ(garrisonLine->GetComponent<Text>()->Value,
+                      "Behind the walls the garrison still holds the castle: guard");
+        }
+
+        w.ButtonNamed("InstantButton")->Click();
+        ASSERT_TRUE(
+            w.world.RunUntil([&] { return w.battle->BattleState == BattleController::BattleStates::End; }, 1.0));
+        EXPECT_EQ(w.battle->LastResult().TextKey, "Victory!");
+        const std::string holds = "The garrison still holds Keep: its walls are not yet yours.";
+        const std::string result = w.world->Find("OkText", true)->GetComponent<Text>()->Value;
+        const std::string line = w.world->Find("userConsole", true)->GetComponent<Text>()->Value;
+        EXPECT_EQ(result.find(holds) != std::string::npos, heroInside) << result;
+        EXPECT_EQ(line.find(holds) != std::string::npos, heroInside) << line;
+        w.ConfirmResult();
+        PlayerController* human = w.world->Find("human")->GetComponent<PlayerController>();
+        EXPECT_EQ(w.Keep()->Owner.Get() == human, !heroInside) << "a garrison that still stands keeps the castle";
+    }
+}

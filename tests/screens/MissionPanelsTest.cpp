@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "GameSession.h"
 
+#include "battle/presentation/BattleCanvasController.h"
 #include "localization/LanguagesController.h"
 #include "localization/Singleton.h"
 #include "map/MapCastle.h"
@@ -192,11 +193,45 @@ TEST_F(MissionPanels, TheResultPanelOpensOnAWinAndOnALossWithItsTexts) {
         EXPECT_EQ(Shown("ResultText"), LocalString(c.Text));
         EXPECT_EQ(Shown("Title"), LocalString(c.Win ? "Victory!" : "Fiasco!"));
         EXPECT_EQ(TaskPanel()->ShownKey(), c.TaskKey);
-        EXPECT_EQ(TaskPanel()->IsShown(), !c.Win && c.TaskKey != "task a") << "a fail reason shows";
-        if (TaskPanel()->IsShown()) {
-            EXPECT_EQ(Shown("TaskText"), LocalString(c.TaskKey));
+        EXPECT_FALSE(TaskPanel()->IsShown()) << "no task panel over the result panel";
+        const bool reason = !c.Win && c.TaskKey != "task a";
+        SceneObject* reasonLine = world->Find("ResultReason", true);
+        ASSERT_NE(reasonLine, nullptr) << "the result panel has a line for the reason";
+        EXPECT_EQ(reasonLine->ActiveSelf(), reason) << "a fail reason shows on the result";
+        if (reason) {
+            EXPECT_EQ(Shown("ResultReason"), LocalString(c.TaskKey));
         }
     }
+}
+
+// A battle that decides the mission shows its own result first: the mission's result panel opens
+// once the battle screen is gone, and the fail reason's task waits until the result is closed.
+TEST_F(MissionPanels, OnePanelAtATimeTheBattleResultThenTheMissionResultThenTheTask) {
+    Load(R"(SequentialActions="#c")",
+         Action("c", "CaptureCastlesAction", R"(CastlesForCapture="#orcCastle" AliveMapUnites="#bandits-squad")") +
+             R"(<Object name="battleScreen" active="false"><BattleCanvasController/></Object>)");
+    Click("TaskCloseButton");
+    SceneObject* battleScreen = world->Find("battleScreen", true);
+    battleScreen->SetActive(true);  // the battle's result panel waits for its OK
+    KillBandits();
+    Mission()->OnActionIsDone();
+    world.Frames(2);
+    EXPECT_TRUE(Mission()->IsFailed());
+    EXPECT_FALSE(ResultPanel()->IsShown()) << "not over the battle's result";
+    EXPECT_FALSE(TaskPanel()->IsShown());
+
+    battleScreen->SetActive(false);
+    world.Frames(1);
+    ASSERT_TRUE(ResultPanel()->IsShown());
+    EXPECT_FALSE(ResultPanel()->IsWin);
+    ASSERT_NE(world->Find("ResultReason", true), nullptr);
+    EXPECT_EQ(Shown("ResultReason"), LocalString("fail c"));
+    EXPECT_FALSE(TaskPanel()->IsShown());
+
+    ResultPanel()->Close();
+    world.Frames(1);
+    EXPECT_TRUE(TaskPanel()->IsShown()) << "the reason is there once the result is closed";
+    EXPECT_EQ(TaskPanel()->ShownKey(), "fail c");
 }
 
 // While the result panel shows, a tap on the map plans no path and Space ends no turn; the game

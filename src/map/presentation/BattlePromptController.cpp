@@ -11,6 +11,11 @@
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 // The defender as the player knows it: a castle's name, a hero's name, else the squad's.
 std::string DefenderName(const MapBattleOffer& offer) {
@@ -20,6 +25,29 @@ std::string DefenderName(const MapBattleOffer& offer) {
     if (UniteProperties* hero = squad ? squad->Hero.Get() : nullptr; hero && !hero->Name.empty()) return hero->Name;
     if (defender && !defender->Name.empty()) return defender->Name;
     return squad ? squad->Object().Name : "";
+}
+// The living units of the garrison by name, in the player's language, as "Troll, Wild orc (2)".
+std::string GarrisonUnits(const UniteSquad& garrison) {
+    std::vector<std::pair<std::string, int>> counts;
+    for (UniteProperties* unit : garrison.GetAllAliveUnites()) {
+        std::string name = MainController::LocalString(unit->Name.empty() ? unit->Object().Name : unit->Name);
+        auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == name; });
+        if (same != counts.end())
+            ++same->second;
+        else
+            counts.emplace_back(name, 1);
+    }
+    std::string text;
+    for (const auto& [name, count] : counts)
+        text += (text.empty() ? "" : ", ") + name + (count > 1 ? " (" + std::to_string(count) + ")" : "");
+    return text;
+}
+
+std::string WithArgument(const std::string& key, const std::string& argument) {
+    std::string text = MainController::LocalString(key);
+    std::string::size_type at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, argument);
+    return text;
 }
 }  // namespace
 
@@ -36,11 +64,12 @@ SceneObject& BattlePromptController::ScreenObject() const {
 void BattlePromptController::Open(const MapBattleOffer& offer) {
     _offer = offer;
     _chance.Start(offer.AttackerSquad.Get(), offer.DefenderSquad.Get());
-    if (Text* enemy = EnemyText.Get()) {
-        std::string text = MainController::LocalString(ENEMY_KEY);
-        std::string::size_type at = text.find("{0}");
-        if (at != std::string::npos) text.replace(at, 3, MainController::LocalString(DefenderName(offer)));
-        enemy->Value = text;
+    if (Text* enemy = EnemyText.Get())
+        enemy->Value = WithArgument(ENEMY_KEY, MainController::LocalString(DefenderName(offer)));
+    if (Text* garrison = GarrisonText.Get()) {
+        UniteSquad* holders = offer.CastleGarrison.Get();
+        garrison->Value = holders ? WithArgument(GARRISON_KEY, GarrisonUnits(*holders)) : "";
+        garrison->Object().SetActive(holders != nullptr);
     }
     _chance.Update(ChanceText.Get());
     ScreenObject().SetActive(true);
@@ -71,6 +100,7 @@ void BattlePromptController::DescribeFields(FieldTable<BattlePromptController>& 
     table.Field("Screen", &BattlePromptController::Screen)
         .Field("EnemyText", &BattlePromptController::EnemyText)
         .Field("ChanceText", &BattlePromptController::ChanceText)
+        .Field("GarrisonText", &BattlePromptController::GarrisonText)
         .Action("Fight", &BattlePromptController::Fight)
         .Action("Instant", &BattlePromptController::Instant);
 }

@@ -20,10 +20,12 @@ class BattlePromptController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "BattlePromptController";
     static constexpr const char* ENEMY_KEY = "Enemy: {0}";
+    static constexpr const char* GARRISON_KEY = "Behind the walls the garrison still holds the castle: {0}";
 
     Ref<SceneObject> Screen;  // the shown part; this component's object when left empty
     Ref<Text> EnemyText;      // "Enemy: {0}" with the defending hero's or castle's name
     Ref<Text> ChanceText;     // the chance to win, or the counting text
+    Ref<Text> GarrisonText;   // GARRISON_KEY with the garrison's units; hidden without one
 
     // The prompt of the running scene, or none.
     static BattlePromptController* Current();

@@ -677,6 +677,14 @@ void DrawPath::ProcessBattleStart(SceneObject* target) {
     _lastAgentPosition = GetTransform().Position();
 }
 
+void DrawPath::CancelBattleStart(const glm::vec3& stoppedAt, float strokeRange) {
+    InBattle = false;
+    CurrentStrokeRange = strokeRange;
+    SetUiSteps();
+    GetTransform().SetPosition(stoppedAt);
+    _lastAgentPosition = stoppedAt;
+}
+
 bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {
     UniteSquad* own = CurrentUniteSquad();
     BattleController* battle = MapBattle::FindBattleController(*this, _battleController);

@@ -33,10 +33,15 @@ public:
     static constexpr const char* _autoBattleStopSprite = "Prefabs/UI/ui_sprites/crossed-swords-red";
     static constexpr const char* _gridSprite = "Prefabs/UI/ui_sprites/grid1";       // grid off
     static constexpr const char* _gridNoSprite = "Prefabs/UI/ui_sprites/grid_no1";  // grid on
+    static constexpr const char* LOOT_TITLE_KEY = "Loot";
+    static constexpr const char* LOST_TITLE_KEY = "Lost";
 
     Ref<SceneObject> OkPanel;  // the result panel
     Ref<Text> OkText;
-    Ref<SceneObject> LootPanel;                    // shown after the result panel when there is loot
+    Ref<Text> OkDetails;         // the losses of both sides and the experience gained, under OkText
+    Ref<SceneObject> LootPanel;  // shown after the result panel when there is loot
+    // The loot panel's title: "Loot" after a victory, "Lost" after a defeat (what the winner took).
+    Ref<Text> LootTitle;
     Ref<Text> LootText;                            // the names of the loot, in the player's language
     Ref<SimpleInventoryPanelController> LootList;  // the loot's icons; a tap describes the item
     Ref<Image> AutoBattleImage;
@@ -62,8 +67,10 @@ public:
     // Opens the information panel on a unit.
     void ShowUnitePanel(UniteProperties& unite);
     void CloseUnitePanel();
-    // The result panel; the loot is shown on the loot panel after it.
-    void ShowResult(const std::string& text, bool isWin, const std::vector<Ref<ItemInventory>>& loot);
+    // The result panel; the loot is shown on the loot panel after it. details: the text under the
+    // result (losses and experience), none for no text.
+    void ShowResult(const std::string& text, bool isWin, const std::vector<Ref<ItemInventory>>& loot,
+                    const std::string& details = "");
     void SetAutoBattleImage(bool on);
     void SetGridImage(bool on);
     void ShowCommands(bool shown);
@@ -90,6 +97,7 @@ private:
     Ref<BattleController> _battleController;
     std::vector<Ref<SceneObject>> _borders;
     std::vector<Ref<ItemInventory>> _loot;
+    bool _lootIsWin = true;  // the loot was won (else lost)
     bool _infoOn = false;
     std::vector<Ref<SceneObject>> _hiddenForResult;  // parts ShowResultOnly hid
     bool _resultOnly = false;

@@ -419,7 +419,7 @@ void BattleView::ResultShown(BattleController& battle, const BattleResult& resul
             if (auto* item = object->GetComponent<ItemInventory>()) loot.emplace_back(item);
     std::string text = battle_texts::Get(result.TextKey);
     if (result.Stalemate) text += "\n" + battle_texts::Get("Nobody could harm the other side");
-    canvas->ShowResult(text, result.IsWin, loot);
+    canvas->ShowResult(text, result.IsWin, loot, battle_texts::ResultDetails(result));
     UpdateTurnText(nullptr);
     // The battle's effects are gone from the survivors: so are their icons.
     for (UiUniteIndication* indication : canvas->Indications()) indication->InitEffects();

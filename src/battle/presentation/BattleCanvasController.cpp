@@ -121,6 +121,32 @@ void BattleCanvasController::ShowResultOnly(bool only) {
     }
 }
 
+void BattleCanvasController::ShowMessage(const std::string& text) {
+    Text* line = MessageText.Get();
+    if (!line) return;
+    line->Value = text;
+    SceneObject* shown = line->Object().Parent() ? line->Object().Parent() : &line->Object();
+    shown->SetActive(!text.empty());
+    const int round = ++_messageRound;
+    if (text.empty()) return;
+    GetWorld().After(*this, MESSAGE_SECONDS, [this, round, shown = Ref<SceneObject>(shown)] {
+        if (round != _messageRound) return;
+        if (SceneObject* object = shown.Get()) object->SetActive(false);
+    });
+}
+
+void BattleCanvasController::ChooseUnit(UniteProperties& unit) {
+    BattleController* battle = Battle();
+    if (!battle || !battle->IsWaitingForPlayer()) return;
+    if (battle->CanBeTarget(&unit)) {
+        ShowMessage("");
+        battle->SetBattlePositionForAction(&unit);
+        return;
+    }
+    const std::string name = unit.Name.empty() ? unit.Object().Name : unit.Name;
+    ShowMessage(battle_texts::Format(battle_texts::Get(OUT_OF_REACH_KEY), battle_texts::Get(name)));
+}
+
 void BattleCanvasController::SetAutoBattleImage(bool on) {
     if (auto* image = AutoBattleImage.Get()) image->Sprite = on ? _autoBattleStopSprite : _autoBattleStartSprite;
 }
@@ -193,6 +219,7 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Field("ButtonsPanel", &BattleCanvasController::ButtonsPanel)
         .Field("AutoBattleButton", &BattleCanvasController::AutoBattleButton)
         .Field("TurnText", &BattleCanvasController::TurnText)
+        .Field("MessageText", &BattleCanvasController::MessageText)
         .Field("SelectedImagePrefab", &BattleCanvasController::SelectedImagePrefab)
         .Field("TargetImagePrefab", &BattleCanvasController::TargetImagePrefab)
         .Field("UnitePanel", &BattleCanvasController::UnitePanel)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace map_scenes;
 
 namespace {
@@ -112,6 +114,12 @@ protected:
     }
     void WalkToSite(const std::string& name) { WalkTo(Hero()->GetHitPoint(world->Find(name))); }
     bool Shown(const std::string& label) { return world->Find(label, true)->ActiveSelf(); }
+    // The squad label's centre and the screen point of a world point, both in the label's pixels.
+    std::pair<glm::vec2, glm::vec2> SquadLabelAndScreenPoint(const glm::vec3& point) {
+        Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
+        glm::vec3 screen = world->MainCamera()->WorldToScreen(point) / widget->UiScale();
+        return {(widget->OffsetMin + widget->OffsetMax) / 2.0f, glm::vec2(screen)};
+    }
 
     MapTestWorld world{SiteTemplates()};
 };
@@ -258,10 +266,8 @@ TEST_F(Sites, TargetingANeutralSquadPutsItsLabelOverIt) {
     world.Frames(2);
     EXPECT_TRUE(Shown("squadLabel")) << "the label shows once the new path is drawn";
     world.Frames(1);
-    Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
-    glm::vec3 screen = world->MainCamera()->WorldToScreen(glm::vec3(30, 0, 30));
-    glm::vec2 centre = (widget->OffsetMin + widget->OffsetMax) / 2.0f;
-    EXPECT_NEAR(centre.y, screen.y / widget->UiScale() - MapSquadInfoController::LABEL_HEIGHT, 0.5f);
+    auto [centre, screen] = SquadLabelAndScreenPoint(glm::vec3(30, 0, 30));
+    EXPECT_NEAR(centre.y, screen.y - MapSquadInfoController::LABEL_HEIGHT, 0.5f);
 
     label->GetInfo();
     EXPECT_FALSE(Shown("squadLabel"));
@@ -292,10 +298,8 @@ TEST_F(Sites, GuardedCatacombsShowTheSquadLabelAndThePreviewOfTheirGuardsAsANeut
     world.Frames(2);
     EXPECT_TRUE(Shown("squadLabel")) << "the label shows once the new path is drawn";
     world.Frames(1);
-    Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
-    glm::vec3 screen = world->MainCamera()->WorldToScreen(glm::vec3(30, 0, 30));
-    glm::vec2 centre = (widget->OffsetMin + widget->OffsetMax) / 2.0f;
-    EXPECT_NEAR(centre.x, screen.x / widget->UiScale(), 0.5f) << "over the catacombs";
+    auto [centre, screen] = SquadLabelAndScreenPoint(glm::vec3(30, 0, 30));
+    EXPECT_NEAR(centre.x, screen.x, 0.5f) << "over the catacombs";
 
     label->GetInfo();
     EXPECT_FALSE(Shown("squadLabel"));

@@ -34,6 +34,16 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
         from->SlotRef(slot).Reset();
     return loot;
 }
+
+// The names of the squad's dead, in squad order.
+std::vector<std::string> Losses(const UniteSquad* squad) {
+    std::vector<std::string> names;
+    if (!squad) return names;
+    for (const auto& member : squad->Unites)
+        if (const UniteProperties* unit = member.Get(); unit && !unit->IsAlive(true))
+            names.push_back(unit->Name.empty() ? unit->Object().Name : unit->Name);
+    return names;
+}
 }  // namespace
 
 void BattleController::RecordBattle(UniteSquad* winner) {
@@ -77,10 +87,14 @@ void BattleController::BattleEnd() {
         winner = team2;
     // NOLINTEND(bugprone-branch-clone)
     UniteSquad* looser = winner == team1 ? team2 : team1;
+    _result = {};
+    _result.WinnerLosses = Losses(winner);
+    _result.LooserLosses = Losses(looser);
 
     if (winner) {
         bool iconReverse = winner == team2;
         int points = looser ? looser->GetExpForKilling() : 0;
+        _result.Experience = points;
         std::vector<UniteProperties*> receivers = winner->GetAllAliveUnites();
         std::vector<std::pair<int, int>> before;
         before.reserve(receivers.size());
@@ -116,7 +130,6 @@ void BattleController::BattleEnd() {
 }
 
 void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) {
-    _result = {};
     _result.Winner = winner;
     _result.Looser = looser;
     _result.Stalemate = _stalemate;

@@ -51,6 +51,11 @@ public:
         std::vector<Ref<SceneObject>> Loot;  // items taken from the loser, in order
         bool Stalemate = false;              // the attacker withdrew because nobody could be harmed
         std::string Note;                    // what it left on the map, in the player's language; may be empty
+        // The names of the units each side lost (dead at the end, squad order; the departed are
+        // not lost), and the experience points the winner shared.
+        std::vector<std::string> WinnerLosses;
+        std::vector<std::string> LooserLosses;
+        int Experience = 0;
     };
 
     virtual ~BattlePresenter() = default;

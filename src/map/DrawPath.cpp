@@ -351,6 +351,8 @@ glm::vec3 DrawPath::GetHitPoint(SceneObject* object) {
             if (!catacombs->IsGuarded()) {
                 Log::Info(MainController::LocalString("Катакомбы уже кто-то обследовал"));
                 if (MapPresenter* presenter = HumanPresenter()) presenter->CatacombsTargeted(catacombs);
+            } else if (MapPresenter* presenter = HumanPresenter()) {
+                presenter->GuardsTargeted(*catacombs, false);
             }
             return gates->GetTransform().Position();
         }
@@ -394,6 +396,10 @@ void DrawPath::UpdatePath(bool setLastDest) {
     ClearMapPath();
     if (auto* squad = dynamic_cast<MapUnite*>(_lastDestinationTarget2.Get()); setLastDest && squad) {
         if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->SquadTargeted(squad, true);
+    }
+    if (auto* catacombs = dynamic_cast<MapCatacombs*>(_lastDestinationTarget2.Get());
+        setLastDest && catacombs && catacombs->IsGuarded()) {
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->GuardsTargeted(*catacombs, true);
     }
     if (setLastDest && agent) {
         if (SceneObject* target = _lastDestinationTarget.Get())
@@ -675,6 +681,14 @@ void DrawPath::ProcessBattleStart(SceneObject* target) {
     }
     GetTransform().SetPosition(GetTransform().Position() + step);
     _lastAgentPosition = GetTransform().Position();
+}
+
+void DrawPath::CancelBattleStart(const glm::vec3& stoppedAt, float strokeRange) {
+    InBattle = false;
+    CurrentStrokeRange = strokeRange;
+    SetUiSteps();
+    GetTransform().SetPosition(stoppedAt);
+    _lastAgentPosition = stoppedAt;
 }
 
 bool DrawPath::CreateBattle(UniteSquad* uniteSquad, bool withCamera) {

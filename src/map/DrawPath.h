@@ -146,6 +146,9 @@ public:
     // The attacking hero at a battle start: in battle, BATTLE_STROKE_COST less allowance (not below
     // 0), and a step back from the target (none: in -x) so the figures do not overlap.
     void ProcessBattleStart(SceneObject* target);
+    // Undoes ProcessBattleStart for a battle that is not fought: out of battle, back where it
+    // stopped (world position) with the allowance it had then.
+    void CancelBattleStart(const glm::vec3& stoppedAt, float strokeRange);
     // Starts a battle in which uniteSquad attacks this hero; withCamera switches the view to the
     // battle scene. False when no battle started.
     bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);

@@ -82,6 +82,8 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
     if (!battle || battle->BattleState == BattleController::BattleStates::Battle) return false;
     if (!setup.Attacker || !setup.Defender || setup.Attacker == setup.Defender) return false;
     DrawPath* attacker = HeroOf(setup.Attacker);
+    const glm::vec3 stoppedAt = attacker ? attacker->GetTransform().Position() : glm::vec3(0.0f);
+    const float strokeRange = attacker ? attacker->CurrentStrokeRange : 0.0f;
     if (attacker) attacker->ProcessBattleStart(setup.StepBackTarget);
     MainController* main = MainController::CurrentMainController.Get();
     MapPresenter* presenter = MainController::CurrentPresenter();
@@ -100,6 +102,8 @@ bool MapBattle::Create(MapItem& defender, Ref<BattleController>& cache, const Se
         offer.WithCamera = setup.WithCamera;
         offer.StepBackTarget = setup.StepBackTarget;
         offer.Cache = &cache;
+        offer.StoppedAt = stoppedAt;
+        offer.StrokeRangeBefore = strokeRange;
         if (presenter->BattleOffered(offer)) return true;
     }
     return Start(defender, cache, setup, false);

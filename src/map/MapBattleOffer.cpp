@@ -19,3 +19,8 @@ bool MapBattleOffer::Accept(bool instant) const {
     if (auto* hero = dynamic_cast<DrawPath*>(defender)) hero->InBattle = false;
     return false;
 }
+
+void MapBattleOffer::Decline() const {
+    if (DrawPath* hero = AttackerHero.Get()) hero->CancelBattleStart(StoppedAt, StrokeRangeBefore);
+    if (auto* hero = dynamic_cast<DrawPath*>(Defender.Get())) hero->InBattle = false;
+}

@@ -2,6 +2,8 @@
 
 #include "platform/Ref.h"
 
+#include <glm/glm.hpp>
+
 #include <string>
 
 class BattleController;
@@ -12,7 +14,8 @@ class UniteSquad;
 
 // A battle the human player's hero is about to start against a hero or a castle, held while the
 // player chooses between fighting it and having it fought unseen (MapBattle::Create offers it to
-// the map presenter). The hero already stands in its battle (DrawPath::InBattle) until Accept.
+// the map presenter). The hero already stands in its battle (DrawPath::InBattle) until Accept or
+// Decline, its start paid (DrawPath::ProcessBattleStart).
 class MapBattleOffer {
 public:
     Ref<MapItem> Defender;          // the map object attacked: its DeleteBattle ends the battle
@@ -28,9 +31,16 @@ public:
     // The defender's cached battle controller, which its DeleteBattle returns to the map; valid
     // while Defender exists.
     Ref<BattleController>* Cache = nullptr;
+    // Where the attacking hero stopped and the allowance it had then, before its battle start
+    // stepped it back and took MapBattle::STROKE_COST.
+    glm::vec3 StoppedAt{0.0f};
+    float StrokeRangeBefore = 0.0f;
 
     // Starts the battle: watched as usual, or, instant, fought unseen at once with only its result
     // and loot shown. False, with the heroes released from the battle, when the defender, either
     // squad or the battle controller is gone or a battle runs.
     bool Accept(bool instant) const;
+    // The player turns back: no battle, the attacking hero stands where it stopped with the
+    // allowance it had then, and neither hero is held in a battle any longer.
+    void Decline() const;
 };

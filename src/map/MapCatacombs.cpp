@@ -4,8 +4,10 @@
 #include "items/Inventory.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
+#include "map/MapPresenter.h"
 #include "missions/MissionController.h"
 #include "platform/SceneObject.h"
+#include "turns/MainController.h"
 #include "units/UniteSquad.h"
 
 void MapCatacombs::Awake() {
@@ -29,6 +31,9 @@ bool MapCatacombs::ReachTo(DrawPath* drawPath, SceneObject* target) {
 bool MapCatacombs::StartAttack(DrawPath* attacker) {
     attacker->StopMove(false);
     attacker->ResetTarget();
+    // As at a neutral squad: the human player's squad label lets go of the guards.
+    if (attacker->IsHumanOwned())
+        if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->SquadTargeted(nullptr, false);
     return CreateBattle(attacker->CurrentUniteSquad(), MapBattle::WithCamera(attacker, nullptr));
 }
 

@@ -58,6 +58,9 @@ public:
     // The human player's hero aims at catacombs: their label shows while they are explored.
     // None: the label lets go and hides.
     virtual void CatacombsTargeted(MapCatacombs* /*catacombs*/) {}
+    // The human player's hero aims at guarded catacombs: as SquadTargeted, with their guards in the
+    // preview and their name on the squad label.
+    virtual void GuardsTargeted(MapCatacombs& /*catacombs*/, bool /*showNow*/) {}
     // A new path of the human player's selected hero is drawn: the labels of its target show
     // (the squad label while its squad is on the map, the catacombs label for explored catacombs).
     virtual void TargetLabelsShown() {}

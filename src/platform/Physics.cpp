@@ -14,14 +14,36 @@ const std::vector<Collider*>& Physics::AllColliders() const {
     return _colliders;
 }
 
+namespace {
+bool UsableRay(const Ray& ray, float maxDistance) {
+    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    return finite(ray.Origin) && finite(ray.Direction) && ray.Direction != glm::vec3(0.0f) && !std::isnan(maxDistance);
+}
+
+// A ray meets the collider: a solid one, switched on, on a layer of the mask.
+bool Casts(Collider& collider, unsigned layerMask) {
+    return !collider.IsTrigger && collider.IsActiveAndEnabled() && (layerMask & (1u << collider.Object().Layer));
+}
+}  // namespace
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, unsigned layerMask, float maxDistance) const {
+    std::vector<RaycastHit> hits;
+    if (!UsableRay(ray, maxDistance)) return hits;
+    for (Collider* collider : AllColliders()) {
+        if (!Casts(*collider, layerMask)) continue;
+        if (auto distance = collider->Raycast(ray, maxDistance))
+            hits.push_back({collider, &collider->Object(), ray.Origin + ray.Direction * *distance, *distance});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+    return hits;
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, unsigned layerMask, float maxDistance) const {
     std::optional<RaycastHit> best;
-    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (!finite(ray.Origin) || !finite(ray.Direction) || ray.Direction == glm::vec3(0.0f) || std::isnan(maxDistance))
-        return best;
+    if (!UsableRay(ray, maxDistance)) return best;
     for (Collider* collider : AllColliders()) {
-        if (collider->IsTrigger || !collider->IsActiveAndEnabled()) continue;
-        if (!(layerMask & (1u << collider->Object().Layer))) continue;
+        if (!Casts(*collider, layerMask)) continue;
         auto distance = collider->Raycast(ray, best ? best->Distance : maxDistance);
         if (!distance) continue;
         if (best && *distance >= best->Distance) continue;

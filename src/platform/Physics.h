@@ -27,6 +27,9 @@ public:
     // infinite), or a ray of no direction, hits nothing.
     std::optional<RaycastHit> Raycast(const Ray& ray, unsigned layerMask = ~0u,
                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
+    // Every collider the ray crosses (the same tests as Raycast), nearest first.
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, unsigned layerMask = ~0u,
+                                       float maxDistance = std::numeric_limits<float>::infinity()) const;
     // Finds the contacts that began and ended since the last call and tells both sides:
     // OnTriggerEnter / OnTriggerExit on every component of each collider's object.
     // A collider that is switched off or hidden ends its contacts.

@@ -14,11 +14,14 @@
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Widget.h"
+#include "screens/MapHeroPanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace map_scenes;
 
@@ -111,6 +114,12 @@ protected:
     }
     void WalkToSite(const std::string& name) { WalkTo(Hero()->GetHitPoint(world->Find(name))); }
     bool Shown(const std::string& label) { return world->Find(label, true)->ActiveSelf(); }
+    // The squad label's centre and the screen point of a world point, both in the label's pixels.
+    std::pair<glm::vec2, glm::vec2> SquadLabelAndScreenPoint(const glm::vec3& point) {
+        Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
+        glm::vec3 screen = world->MainCamera()->WorldToScreen(point) / widget->UiScale();
+        return {(widget->OffsetMin + widget->OffsetMax) / 2.0f, glm::vec2(screen)};
+    }
 
     MapTestWorld world{SiteTemplates()};
 };
@@ -257,10 +266,8 @@ TEST_F(Sites, TargetingANeutralSquadPutsItsLabelOverIt) {
     world.Frames(2);
     EXPECT_TRUE(Shown("squadLabel")) << "the label shows once the new path is drawn";
     world.Frames(1);
-    Widget* widget = world->Find("squadLabel", true)->GetComponent<Widget>();
-    glm::vec3 screen = world->MainCamera()->WorldToScreen(glm::vec3(30, 0, 30));
-    glm::vec2 centre = (widget->OffsetMin + widget->OffsetMax) / 2.0f;
-    EXPECT_NEAR(centre.y, screen.y / widget->UiScale() - MapSquadInfoController::LABEL_HEIGHT, 0.5f);
+    auto [centre, screen] = SquadLabelAndScreenPoint(glm::vec3(30, 0, 30));
+    EXPECT_NEAR(centre.y, screen.y - MapSquadInfoController::LABEL_HEIGHT, 0.5f);
 
     label->GetInfo();
     EXPECT_FALSE(Shown("squadLabel"));
@@ -272,6 +279,45 @@ TEST_F(Sites, TargetingANeutralSquadPutsItsLabelOverIt) {
     EXPECT_FALSE(Shown("squadLabel")) << "no label over a squad that is gone from the map";
     label->SetTarget(nullptr);
     EXPECT_FALSE(Shown("squadLabel"));
+}
+
+TEST_F(Sites, GuardedCatacombsShowTheSquadLabelAndThePreviewOfTheirGuardsAsANeutralSquadDoes) {
+    Load(Catacombs("crypt", "30 0 30", 20) + R"(<Object name="preview" template="Prefabs/UI/SquadPreview"/>)");
+    MapCatacombs* crypt = Site<MapCatacombs>("crypt");
+    crypt->Name = "Crypt";
+    MapSquadInfoController* label = Site<MapSquadInfoController>("squadLabel");
+    MapHeroPanelController* preview = MapHeroPanelController::Current();
+    ASSERT_NE(preview, nullptr);
+    UniteSquad* guards = Site<UniteSquad>("crypt-guards");
+
+    Hero()->SetDestination(Hero()->GetHitPoint(world->Find("crypt")), false);
+    EXPECT_EQ(label->Target(), crypt);
+    EXPECT_EQ(world->Find("squadName", true)->GetComponent<Text>()->Value, "Crypt") << "the label names the catacombs";
+    EXPECT_EQ(preview->Squad(), guards) << "the preview holds the guards";
+    EXPECT_FALSE(Shown("catacombsLabel")) << "guarded catacombs are not explored";
+    world.Frames(2);
+    EXPECT_TRUE(Shown("squadLabel")) << "the label shows once the new path is drawn";
+    world.Frames(1);
+    auto [centre, screen] = SquadLabelAndScreenPoint(glm::vec3(30, 0, 30));
+    EXPECT_NEAR(centre.x, screen.x, 0.5f) << "over the catacombs";
+
+    label->GetInfo();
+    EXPECT_FALSE(Shown("squadLabel"));
+    EXPECT_TRUE(preview->IsShown()) << "the label's button opens the preview of the guards";
+    EXPECT_EQ(preview->Squad(), guards);
+    EXPECT_FALSE(world->Find("WinChance", true)->GetComponent<Text>()->Value.empty()) << "with the chance to win";
+    preview->Close();
+
+    // Once the guards are dead the squad label has nothing to show; the catacombs label takes over.
+    Site<UniteProperties>("crypt-guard")->Hp = 0;
+    label->Dectivate();
+    label->Activate();
+    EXPECT_FALSE(Shown("squadLabel"));
+    world.ClickAt({20, 0, 10});
+    Hero()->SetDestination(Hero()->GetHitPoint(world->Find("crypt")), false);
+    world.Frames(2);
+    EXPECT_FALSE(Shown("squadLabel"));
+    EXPECT_TRUE(Shown("catacombsLabel"));
 }
 
 TEST_F(Sites, ASquadLabelNearTheTopOfTheViewStaysOnScreenWhereItCanBeTapped) {

@@ -46,6 +46,31 @@ TEST(RayCasts, HitTheNearestColliderOfTheMaskedLayersAndPassOverTriggers) {
     EXPECT_FALSE(physics.Raycast(Ray{{0, 0, 0}, {0, 1, 0}}));
 }
 
+TEST(RayCasts, AllHitsComeNearestFirstWithTheSameMaskAndTriggerRules) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="rays">
+        <Object name="far" position="0 0 10"><SphereCollider Radius="1"/></Object>
+        <Object name="trigger" position="0 0 2"><SphereCollider Radius="0.5" IsTrigger="true"/></Object>
+        <Object name="near" position="0 0 5" layer="3"><BoxCollider Size="1 1 1"/></Object>
+        <Object name="aside" position="4 0 5"><BoxCollider Size="1 1 1"/></Object>
+      </Scene>)"));
+    Physics& physics = world->GetPhysics();
+    Ray ray{{0, 0, 0}, {0, 0, 1}};
+    auto names = [](const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const RaycastHit& hit : hits) out.push_back(hit.Object->Name);
+        return out;
+    };
+    std::vector<RaycastHit> all = physics.RaycastAll(ray);
+    EXPECT_EQ(names(all), (std::vector<std::string>{"near", "far"})) << "scene order is not distance order";
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_NEAR(all[0].Distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(all[1].Distance, 9.0f, 1e-3f);
+    EXPECT_EQ(names(physics.RaycastAll(ray, 1u << 0)), (std::vector<std::string>{"far"}));
+    EXPECT_EQ(names(physics.RaycastAll(ray, ~0u, 5.0f)), (std::vector<std::string>{"near"}));
+    EXPECT_TRUE(physics.RaycastAll(Ray{{0, 0, 0}, {0, 0, 0}}).empty()) << "no direction, no hits";
+}
+
 TEST(RayCasts, FromAScreenPointThroughTheCameraReachTheGround) {
     TestWorld world;
     ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="ground">

@@ -314,3 +314,105 @@ TEST(BattlePrompt, TheGarrisonBehindAHeroInItsCastleIsShownBeforeAndAfterTheBatt
         EXPECT_EQ(w.Keep()->Owner.Get() == human, !heroInside) << "a garrison that still stands keeps the castle";
     }
 }
+
+TEST(BattlePrompt, BackOnTheButtonOrEscapeLeavesTheHeroWhereItStoppedWithNothingSpentOrHeld) {
+    struct Way {
+        const char* Name;
+        std::function<void(PromptWorld&)> Press;
+    } ways[] = {
+        {"the Back button", [](PromptWorld& w) { w.ButtonNamed("BackButton")->Click(); }},
+        {"Escape", [](PromptWorld& w) { w.world.PressKey("Escape"); }},
+    };
+    for (const Encounter& encounter : ENCOUNTERS) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(encounter.Name) + ", " + way.Name);
+            PromptWorld w;
+            DrawPath* attacker = w.Hero("h1");
+            attacker->CurrentStrokeRange = 60.0f;
+            const glm::vec3 stoppedAt = attacker->GetTransform().Position();
+            ASSERT_TRUE(encounter.Start(w));
+            ASSERT_TRUE(w.prompt->IsShown());
+            ASSERT_NE(w.ButtonNamed("BackButton"), nullptr);
+
+            way.Press(w);
+            EXPECT_FALSE(w.prompt->IsShown());
+            EXPECT_EQ(w.prompt->ShownPercent(), -1) << "the estimate stops";
+            w.world.Frames(3);
+            EXPECT_NE(w.battle->BattleState, BattleController::BattleStates::Battle) << "no battle";
+            EXPECT_EQ(w.battle->LastBattleScene.Get(), nullptr);
+            EXPECT_FALSE(attacker->InBattle) << "the hero may walk again";
+            EXPECT_FALSE(w.Hero("h2")->InBattle);
+            EXPECT_FLOAT_EQ(attacker->CurrentStrokeRange, 60.0f) << "the battle start is not paid";
+            const glm::vec3 now = attacker->GetTransform().Position();
+            EXPECT_FLOAT_EQ(now.x, stoppedAt.x) << "no step back";
+            EXPECT_FLOAT_EQ(now.z, stoppedAt.z);
+
+            // The same battle can be offered again and fought, paid once.
+            ASSERT_TRUE(encounter.Start(w));
+            ASSERT_TRUE(w.prompt->IsShown());
+            w.ButtonNamed("FightButton")->Click();
+            EXPECT_EQ(w.battle->BattleState, BattleController::BattleStates::Battle);
+            EXPECT_FLOAT_EQ(attacker->CurrentStrokeRange, 35.0f);
+        }
+    }
+}
+
+TEST(BattlePrompt, AnInstantResultShowsBothSidesLossesAndTheExperienceAndAfterADefeatTheItemsAreTitledLost) {
+    auto details = [](PromptWorld& w) { return w.world->Find("OkDetails", true)->GetComponent<Text>()->Value; };
+    auto line = [](const std::string& text, const std::string& key) {
+        std::string head = MainController::LocalString(key);
+        head = head.substr(0, head.find("{0}"));
+        std::string::size_type at = text.find(head);
+        if (at == std::string::npos) return std::string();
+        return text.substr(at + head.size(), text.find('\n', at) - at - head.size());
+    };
+    struct Victory {
+        const Encounter& Start;
+        const char* EnemyLoss;
+        int Experience;
+    } victories[] = {{ENCOUNTERS[0], "guard", 40}, {ENCOUNTERS[1], "h2-leader", 40}};
+    for (const Victory& victory : victories) {
+        SCOPED_TRACE(victory.Start.Name);
+        PromptWorld w;
+        const std::string fallen =
+            w.Unit(victory.EnemyLoss)->Name.empty() ? std::string(victory.EnemyLoss) : w.Unit(victory.EnemyLoss)->Name;
+        ASSERT_TRUE(victory.Start.Start(w));
+        w.ButtonNamed("InstantButton")->Click();
+        ASSERT_TRUE(
+            w.world.RunUntil([&] { return w.battle->BattleState == BattleController::BattleStates::End; }, 1.0));
+        ASSERT_TRUE(w.world->Find("OkDetails", true)->ActiveInHierarchy());
+        const std::string text = details(w);
+        EXPECT_EQ(line(text, "Your losses: {0}"), MainController::LocalString("no losses")) << text;
+        EXPECT_EQ(line(text, "Enemy losses: {0}"), fallen) << text;
+        EXPECT_EQ(line(text, "Experience gained: {0}"), std::to_string(victory.Experience)) << text;
+    }
+
+    // h1 falls at the first blow of a stronger h2 and loses the ring in its bag.
+    PromptWorld w;
+    UniteProperties* enemy = w.Unit("h2-leader");
+    Attack* axe = enemy->Object().CreateChild("axe")->AddComponent<Attack>();
+    axe->Damage = 500;
+    enemy->Accuracy = 95;
+    enemy->Initiative = 99;
+    enemy->Hp = enemy->MaxHp = 1000;
+    enemy->InitAttacks();
+    w.Unit("h1-leader")->Hp = 1;
+    const std::string roland = w.Unit("h1-leader")->Name;
+    ASSERT_FALSE(roland.empty());
+    SceneObject* ring = w.world->Find("h1")->CreateChild("ring");
+    ring->AddComponent<ItemInventory>()->Name = "Ring";
+    w.Hero("h1")->Object().GetComponent<Inventory>()->Items.emplace_back(ring->GetComponent<ItemInventory>());
+    ASSERT_TRUE(ENCOUNTERS[1].Start(w));
+    w.ButtonNamed("InstantButton")->Click();
+    ASSERT_TRUE(w.world.RunUntil([&] { return w.battle->BattleState == BattleController::BattleStates::End; }, 1.0));
+    ASSERT_EQ(w.battle->LastResult().TextKey, "Fiasco!");
+    const std::string text = details(w);
+    EXPECT_EQ(line(text, "Your losses: {0}"), roland) << text;
+    EXPECT_EQ(line(text, "Enemy losses: {0}"), MainController::LocalString("no losses")) << text;
+    EXPECT_EQ(line(text, "Experience gained: {0}"), "") << "the player gained nothing";
+    w.ButtonNamed("OkButton")->Click();
+    w.world.Frames(1);
+    ASSERT_TRUE(w.world->Find("LootPanel", true)->ActiveInHierarchy()) << "what the winner took";
+    EXPECT_EQ(w.world->Find("LootTitle", true)->GetComponent<Text>()->Value, MainController::LocalString("Lost"));
+    EXPECT_NE(w.world->Find("LootText", true)->GetComponent<Text>()->Value.find("Ring"), std::string::npos);
+}

@@ -5,6 +5,7 @@
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/UiUniteIndication.h"
 #include "items/ItemInventory.h"
+#include "localization/UiTextLocalization.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -79,8 +80,10 @@ void BattleCanvasController::CloseUnitePanel() {
 }
 
 void BattleCanvasController::ShowResult(const std::string& text, bool isWin,
-                                        const std::vector<Ref<ItemInventory>>& loot) {
+                                        const std::vector<Ref<ItemInventory>>& loot, const std::string& details) {
     _loot = loot;
+    _lootIsWin = isWin;
+    if (auto* label = OkDetails.Get()) label->Value = details;
     ShowCommands(false);
     if (auto* button = AutoBattleButton.Get()) button->SetActive(false);
     if (auto* label = OkText.Get()) {
@@ -116,6 +119,32 @@ void BattleCanvasController::ShowResultOnly(bool only) {
         backdrop->Modal = false;
         backdrop->Color = _backdropColor;
     }
+}
+
+void BattleCanvasController::ShowMessage(const std::string& text) {
+    Text* line = MessageText.Get();
+    if (!line) return;
+    line->Value = text;
+    SceneObject* shown = line->Object().Parent() ? line->Object().Parent() : &line->Object();
+    shown->SetActive(!text.empty());
+    const int round = ++_messageRound;
+    if (text.empty()) return;
+    GetWorld().After(*this, MESSAGE_SECONDS, [this, round, shown = Ref<SceneObject>(shown)] {
+        if (round != _messageRound) return;
+        if (SceneObject* object = shown.Get()) object->SetActive(false);
+    });
+}
+
+void BattleCanvasController::ChooseUnit(UniteProperties& unit) {
+    BattleController* battle = Battle();
+    if (!battle || !battle->IsWaitingForPlayer()) return;
+    if (battle->CanBeTarget(&unit)) {
+        ShowMessage("");
+        battle->SetBattlePositionForAction(&unit);
+        return;
+    }
+    const std::string name = unit.Name.empty() ? unit.Object().Name : unit.Name;
+    ShowMessage(battle_texts::Format(battle_texts::Get(OUT_OF_REACH_KEY), battle_texts::Get(name)));
 }
 
 void BattleCanvasController::SetAutoBattleImage(bool on) {
@@ -156,6 +185,12 @@ void BattleCanvasController::ResultOk() {
             names += (names.empty() ? "" : ", ") + battle_texts::Get(item->Name);
         }
         if (auto* text = LootText.Get()) text->Value = names;
+        if (Text* title = LootTitle.Get()) {
+            const char* key = _lootIsWin ? LOOT_TITLE_KEY : LOST_TITLE_KEY;
+            // A change of language shows the new title too.
+            if (auto* localization = title->Object().GetComponent<UiTextLocalization>()) localization->Init(key);
+            title->Value = battle_texts::Get(key);
+        }
         LootPanel->SetActive(true);
         if (auto* list = LootList.Get()) list->Init(_loot);
         return;
@@ -173,7 +208,9 @@ void BattleCanvasController::LootOk() {
 void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& table) {
     table.Field("OkPanel", &BattleCanvasController::OkPanel)
         .Field("OkText", &BattleCanvasController::OkText)
+        .Field("OkDetails", &BattleCanvasController::OkDetails)
         .Field("LootPanel", &BattleCanvasController::LootPanel)
+        .Field("LootTitle", &BattleCanvasController::LootTitle)
         .Field("LootText", &BattleCanvasController::LootText)
         .Field("LootList", &BattleCanvasController::LootList)
         .Field("AutoBattleImage", &BattleCanvasController::AutoBattleImage)
@@ -182,6 +219,7 @@ void BattleCanvasController::DescribeFields(FieldTable<BattleCanvasController>& 
         .Field("ButtonsPanel", &BattleCanvasController::ButtonsPanel)
         .Field("AutoBattleButton", &BattleCanvasController::AutoBattleButton)
         .Field("TurnText", &BattleCanvasController::TurnText)
+        .Field("MessageText", &BattleCanvasController::MessageText)
         .Field("SelectedImagePrefab", &BattleCanvasController::SelectedImagePrefab)
         .Field("TargetImagePrefab", &BattleCanvasController::TargetImagePrefab)
         .Field("UnitePanel", &BattleCanvasController::UnitePanel)

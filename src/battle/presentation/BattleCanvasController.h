@@ -33,10 +33,17 @@ public:
     static constexpr const char* _autoBattleStopSprite = "Prefabs/UI/ui_sprites/crossed-swords-red";
     static constexpr const char* _gridSprite = "Prefabs/UI/ui_sprites/grid1";       // grid off
     static constexpr const char* _gridNoSprite = "Prefabs/UI/ui_sprites/grid_no1";  // grid on
+    static constexpr const char* LOOT_TITLE_KEY = "Loot";
+    static constexpr const char* LOST_TITLE_KEY = "Lost";
+    static constexpr const char* OUT_OF_REACH_KEY = "{0} is out of reach";
+    static constexpr double MESSAGE_SECONDS = 3.0;  // a notice stays this long on the message line
 
     Ref<SceneObject> OkPanel;  // the result panel
     Ref<Text> OkText;
-    Ref<SceneObject> LootPanel;                    // shown after the result panel when there is loot
+    Ref<Text> OkDetails;         // the losses of both sides and the experience gained, under OkText
+    Ref<SceneObject> LootPanel;  // shown after the result panel when there is loot
+    // The loot panel's title: "Loot" after a victory, "Lost" after a defeat (what the winner took).
+    Ref<Text> LootTitle;
     Ref<Text> LootText;                            // the names of the loot, in the player's language
     Ref<SimpleInventoryPanelController> LootList;  // the loot's icons; a tap describes the item
     Ref<Image> AutoBattleImage;
@@ -45,6 +52,7 @@ public:
     Ref<SceneObject> ButtonsPanel;  // Defence, Retreat, Pass
     Ref<SceneObject> AutoBattleButton;
     Ref<Text> TurnText;                    // whose turn it is
+    Ref<Text> MessageText;                 // the battle's message line; its parent shows and hides with it
     TemplateRef SelectedImagePrefab;       // frame of the acting unit
     TemplateRef TargetImagePrefab;         // frame of a possible target
     Ref<UnitePanelController> UnitePanel;  // the unit information panel (hidden until used)
@@ -62,8 +70,16 @@ public:
     // Opens the information panel on a unit.
     void ShowUnitePanel(UniteProperties& unite);
     void CloseUnitePanel();
-    // The result panel; the loot is shown on the loot panel after it.
-    void ShowResult(const std::string& text, bool isWin, const std::vector<Ref<ItemInventory>>& loot);
+    // The result panel; the loot is shown on the loot panel after it. details: the text under the
+    // result (losses and experience), none for no text.
+    void ShowResult(const std::string& text, bool isWin, const std::vector<Ref<ItemInventory>>& loot,
+                    const std::string& details = "");
+    // Shows a notice on the message line for MESSAGE_SECONDS; an empty text hides the line.
+    void ShowMessage(const std::string& text);
+    // A tap chose a unit while the battle waits for the human player: one of the acting unit's
+    // targets is attacked (BattleController::SetBattlePositionForAction); for any other the message
+    // line says it is out of reach.
+    void ChooseUnit(UniteProperties& unit);
     void SetAutoBattleImage(bool on);
     void SetGridImage(bool on);
     void ShowCommands(bool shown);
@@ -90,6 +106,8 @@ private:
     Ref<BattleController> _battleController;
     std::vector<Ref<SceneObject>> _borders;
     std::vector<Ref<ItemInventory>> _loot;
+    bool _lootIsWin = true;  // the loot was won (else lost)
+    int _messageRound = 0;   // the notice whose hiding is pending
     bool _infoOn = false;
     std::vector<Ref<SceneObject>> _hiddenForResult;  // parts ShowResultOnly hid
     bool _resultOnly = false;

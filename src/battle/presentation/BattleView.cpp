@@ -96,6 +96,7 @@ void BattleView::BattleStarted(BattleController& battle, bool gridOn) {
         canvas->SetGridImage(gridOn);
         canvas->ShowCommands(false);
         canvas->DestroyAllBorders();
+        canvas->ShowMessage("");
         if (canvas->AutoBattleButton) canvas->AutoBattleButton->SetActive(false);
         if (canvas->OkPanel) canvas->OkPanel->SetActive(false);
         if (canvas->LootPanel) canvas->LootPanel->SetActive(false);
@@ -420,7 +421,7 @@ void BattleView::ResultShown(BattleController& battle, const BattleResult& resul
     std::string text = battle_texts::Get(result.TextKey);
     if (result.Stalemate) text += "\n" + battle_texts::Get("Nobody could harm the other side");
     if (!result.Note.empty()) text += "\n" + result.Note;
-    canvas->ShowResult(text, result.IsWin, loot);
+    canvas->ShowResult(text, result.IsWin, loot, battle_texts::ResultDetails(result));
     UpdateTurnText(nullptr);
     // The battle's effects are gone from the survivors: so are their icons.
     for (UiUniteIndication* indication : canvas->Indications()) indication->InitEffects();
@@ -486,6 +487,27 @@ void BattleView::KeyCommands() {
         if (auto* button = canvas->Object().GetComponentInChildren<BattleSpeedButton>(true)) button->Cycle();
 }
 
+UniteProperties* BattleView::UnitUnderPointer(const BattleController& battle, const Ray& ray) const {
+    auto figureOf = [&](SceneObject* object) -> UniteProperties* {
+        auto* visual = object ? object->GetComponentInParent<VisualUniteController>() : nullptr;
+        if (!visual) return nullptr;
+        for (auto* squad : {battle.Team1.Get(), battle.Team2.Get()})
+            if (squad)
+                for (const auto& member : squad->Unites)
+                    if (member && member->VisualUniteController.Get() == visual) return member.Get();
+        return nullptr;
+    };
+    // A cell's box reaches up around the figures beside and in front of it: the nearest figure the
+    // ray meets is the one under the pointer, whatever cell boxes it passes on the way.
+    std::vector<RaycastHit> hits = GetWorld().GetPhysics().RaycastAll(ray);
+    for (const RaycastHit& hit : hits)
+        if (UniteProperties* unit = figureOf(hit.Object)) return unit;
+    for (const RaycastHit& hit : hits)
+        if (auto* cell = hit.Object ? hit.Object->GetComponentInParent<BattlePosition>() : nullptr)
+            if (UniteProperties* unit = cell->CurrentUnite.Get()) return unit;
+    return nullptr;
+}
+
 // A tap on a figure (or its cell): in information mode it opens the unit's sheet; otherwise,
 // while the battle waits for the human player, it chooses the unit.
 void BattleView::TapInScene() {
@@ -503,21 +525,12 @@ void BattleView::TapInScene() {
     if (!point) return;
     Camera* camera = GetWorld().MainCamera();
     if (!camera) return;
-    auto hit = GetWorld().GetPhysics().Raycast(camera->ScreenPointToRay(*point));
-    if (!hit || !hit->Object) return;
-    UniteProperties* chosen = nullptr;
-    if (auto* cell = hit->Object->GetComponentInParent<BattlePosition>()) chosen = cell->CurrentUnite.Get();
-    if (!chosen) {
-        if (auto* visual = hit->Object->GetComponentInParent<VisualUniteController>()) {
-            for (auto* squad : {battle->Team1.Get(), battle->Team2.Get()})
-                if (squad)
-                    for (const auto& member : squad->Unites)
-                        if (member && member->VisualUniteController.Get() == visual) chosen = member.Get();
-        }
-    }
+    UniteProperties* chosen = UnitUnderPointer(*battle, camera->ScreenPointToRay(*point));
     if (!chosen) return;
     if (info)
         canvas->ShowUnitePanel(*chosen);
+    else if (canvas)
+        canvas->ChooseUnit(*chosen);
     else
         battle->SetBattlePositionForAction(chosen);
 }

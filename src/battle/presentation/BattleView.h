@@ -12,6 +12,7 @@ class BattleController;
 class SceneObject;
 class UiUniteIndication;
 class VisualUniteController;
+struct Ray;
 
 // Shows a battle to the human player: the figures in the battle scene with their animations and
 // markers, the grid squares, and the battle screen (indications, frames, hit texts, icons,
@@ -82,6 +83,8 @@ private:
     // The silver ring under an acting unit without a turn marker; none hides it.
     void ShowActingRing(UniteProperties* unit);
     void TapInScene();
+    // The unit whose figure the ray meets first, else the unit of the first cell it meets; none.
+    UniteProperties* UnitUnderPointer(const BattleController& battle, const Ray& ray) const;
     void KeyCommands();
     void UpdateTurnText(UniteProperties* unit);
 

@@ -260,7 +260,10 @@ void UiUniteIndication::OnTap() {
     BattleController* battle = Battle();
     if (!battle || battle->GetAutoBattleState()) return;
     if (battle->CurrentUniteStepState() != BattleController::UniteStepStates::Attack) return;
-    battle->SetBattlePositionForAction(unite);
+    if (canvas)
+        canvas->ChooseUnit(*unite);
+    else
+        battle->SetBattlePositionForAction(unite);
 }
 
 void UiUniteIndication::DescribeFields(FieldTable<UiUniteIndication>& table) {

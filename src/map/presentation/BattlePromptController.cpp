@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "platform/WidgetSystem.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "units/UniteProperties.h"
@@ -80,18 +81,36 @@ bool BattlePromptController::IsShown() const { return _offer.has_value() && Scre
 void BattlePromptController::Fight() { Choose(false); }
 void BattlePromptController::Instant() { Choose(true); }
 
-void BattlePromptController::Choose(bool instant) {
-    if (!_offer) return;
-    MapBattleOffer offer = *_offer;
+std::optional<MapBattleOffer> BattlePromptController::Close() {
+    std::optional<MapBattleOffer> offer = std::move(_offer);
     _offer.reset();
     _chance.Stop();
     ScreenObject().SetActive(false);
+    return offer;
+}
+
+void BattlePromptController::Choose(bool instant) {
+    std::optional<MapBattleOffer> offer = Close();
+    if (!offer) return;
     Log::Info(std::string("the player chose ") + (instant ? "an instant battle" : "to fight"));
-    offer.Accept(instant);
+    offer->Accept(instant);
+}
+
+void BattlePromptController::Back() {
+    std::optional<MapBattleOffer> offer = Close();
+    if (!offer) return;
+    Log::Info("the player turned back from the battle");
+    offer->Decline();
 }
 
 void BattlePromptController::Tick(float /*dt*/) {
-    if (_offer) _chance.Update(ChanceText.Get());
+    if (!_offer) return;
+    // A panel shown over the prompt takes Escape for itself.
+    if (IsShown() && GetWorld().Input().KeyPressed("Escape") && WidgetSystem::TakesKeys(GetWorld(), ScreenObject())) {
+        Back();
+        return;
+    }
+    _chance.Update(ChanceText.Get());
 }
 
 void BattlePromptController::OnDestroy() { _chance.Stop(); }
@@ -102,5 +121,6 @@ void BattlePromptController::DescribeFields(FieldTable<BattlePromptController>& 
         .Field("ChanceText", &BattlePromptController::ChanceText)
         .Field("GarrisonText", &BattlePromptController::GarrisonText)
         .Action("Fight", &BattlePromptController::Fight)
-        .Action("Instant", &BattlePromptController::Instant);
+        .Action("Instant", &BattlePromptController::Instant)
+        .Action("Back", &BattlePromptController::Back);
 }

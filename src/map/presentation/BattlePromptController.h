@@ -12,8 +12,9 @@ class SceneObject;
 class Text;
 
 // The prompt before a battle the human player's hero starts against a hero or a castle: whom it
-// attacks, its chance to win (counted while the prompt shows) and two choices, "Fight" (the battle
-// as always) and "Instant" (fought unseen at once, then its result and loot). While it shows the
+// attacks, its chance to win (counted while the prompt shows) and three choices, "Fight" (the
+// battle as always), "Instant" (fought unseen at once, then its result and loot) and "Back" (or
+// Escape: no battle, the hero stays where it stopped, MapBattleOffer::Decline). While it shows the
 // map takes no taps and Space does not end the turn. The controller's object stays active, so
 // that the map finds it; it shows and hides Screen.
 class BattlePromptController : public Component {
@@ -37,6 +38,8 @@ public:
     // The choices: the prompt hides, its estimate stops, and the battle starts.
     void Fight();
     void Instant();
+    // The way back: the prompt hides, its estimate stops, and the offer is declined.
+    void Back();
 
     void Tick(float dt) override;
     void OnDestroy() override;
@@ -48,6 +51,8 @@ public:
 private:
     SceneObject& ScreenObject() const;
     void Choose(bool instant);
+    // Hides the prompt and lets go of its offer, which is returned.
+    std::optional<MapBattleOffer> Close();
 
     std::optional<MapBattleOffer> _offer;
     WinChanceLabel _chance;

@@ -1,5 +1,6 @@
 #include "map/presentation/MapSquadInfoController.h"
 
+#include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
@@ -12,7 +13,14 @@ MapSquadInfoController* MapSquadInfoController::Current() {
     return world ? world->FindFirst<MapSquadInfoController>(true) : nullptr;
 }
 
-void MapSquadInfoController::SetTarget(MapUnite* target) {
+UniteSquad* MapSquadInfoController::SquadOf(MapItem* site) {
+    if (auto* squad = dynamic_cast<MapUnite*>(site)) return squad->CurrentUniteSquad();
+    if (auto* catacombs = dynamic_cast<MapCatacombs*>(site); catacombs && catacombs->IsGuarded())
+        return catacombs->Squad.Get();
+    return nullptr;
+}
+
+void MapSquadInfoController::SetTarget(MapItem* target) {
     _target = target;
     if (!target) {
         Dectivate();
@@ -22,17 +30,16 @@ void MapSquadInfoController::SetTarget(MapUnite* target) {
 }
 
 void MapSquadInfoController::Activate() {
-    MapUnite* target = _target.Get();
-    if (target && target->Object().ActiveInHierarchy()) SetShown(true);
+    MapItem* target = _target.Get();
+    if (target && target->Object().ActiveInHierarchy() && SquadOf(target)) SetShown(true);
 }
 
 void MapSquadInfoController::Dectivate() { SetShown(false); }
 
 void MapSquadInfoController::GetInfo() {
-    MapUnite* target = _target.Get();
+    MapItem* target = _target.Get();
     MapHeroPanelController* panel = MapHeroPanelController::Current();
-    if (target && panel) {
-        UniteSquad* squad = target->CurrentUniteSquad();
+    if (UniteSquad* squad = SquadOf(target); squad && panel) {
         if (panel->Squad() != squad) panel->Init(squad);
         panel->Show();
     }
@@ -40,7 +47,7 @@ void MapSquadInfoController::GetInfo() {
 }
 
 void MapSquadInfoController::LateTick(float /*dt*/) {
-    MapUnite* target = _target.Get();
+    MapItem* target = _target.Get();
     if (target && target->Object().ActiveInHierarchy()) PlaceAbove(target->Object(), LABEL_HEIGHT);
 }
 

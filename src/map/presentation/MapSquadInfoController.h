@@ -4,11 +4,12 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
-class MapUnite;
+class MapItem;
 class Text;
+class UniteSquad;
 
-// The label floating over the neutral squad the human player targets, LABEL_HEIGHT pixels above
-// it, naming the squad; its button opens the squad preview.
+// The label floating over the neutral squad (or guarded catacombs) the human player targets,
+// LABEL_HEIGHT pixels above it, naming the site; its button opens the squad preview.
 class MapSquadInfoController : public MapScreenLabel {
 public:
     static constexpr const char* TYPE_NAME = "MapSquadInfoController";
@@ -19,10 +20,14 @@ public:
     // The label of the running scene (shown or hidden), or none.
     static MapSquadInfoController* Current();
 
-    MapUnite* Target() const { return _target.Get(); }
-    // None hides the label.
-    void SetTarget(MapUnite* target);
-    // Shows the label when the target exists and its object is active.
+    // The squad a site shows in the preview: a neutral squad's own, catacombs' guards while one
+    // lives; none for any other site.
+    static UniteSquad* SquadOf(MapItem* site);
+
+    MapItem* Target() const { return _target.Get(); }
+    // A neutral squad or catacombs; none hides the label.
+    void SetTarget(MapItem* target);
+    // Shows the label when the target exists, its object is active and it has a squad (SquadOf).
     void Activate();
     void Dectivate();
     // The label's button: hides the label and shows the squad preview on the target's squad (the
@@ -33,5 +38,5 @@ public:
     static void DescribeFields(FieldTable<MapSquadInfoController>& table);
 
 private:
-    Ref<MapUnite> _target;
+    Ref<MapItem> _target;
 };

@@ -1,5 +1,6 @@
 #include "map/presentation/MapView.h"
 
+#include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
 #include "map/presentation/BattlePromptController.h"
 #include "map/presentation/MapCatacomsInfo.h"
@@ -196,26 +197,36 @@ void MapView::ShopOpened(Inventory& hero, Inventory& shop) {
 }
 
 void MapView::SquadTargeted(MapUnite* squad, bool showNow) {
-    MapSquadInfoController* label = MapSquadInfoController::Current();
     if (!squad) {
-        if (label) label->SetTarget(nullptr);
+        if (MapSquadInfoController* label = MapSquadInfoController::Current()) label->SetTarget(nullptr);
         return;
     }
+    SquadSiteTargeted(*squad, showNow);
+}
+
+void MapView::SquadSiteTargeted(MapItem& site, bool showNow) {
+    MapSquadInfoController* label = MapSquadInfoController::Current();
     MapHeroPanelController* preview = MapHeroPanelController::Current();
+    UniteSquad* squad = MapSquadInfoController::SquadOf(&site);
     if (showNow) {
         // The label leads: without one there is nothing to show the preview from.
         if (!label) return;
-        label->SetTarget(squad);
-        if (preview) preview->Init(squad->CurrentUniteSquad());
+        label->SetTarget(&site);
+        if (preview) preview->Init(squad);
         label->Activate();
         return;
     }
-    if (preview) preview->Init(squad->CurrentUniteSquad());
-    if (label) label->SetTarget(squad);
+    if (preview) preview->Init(squad);
+    if (label) label->SetTarget(&site);
 }
 
 void MapView::CatacombsTargeted(MapCatacombs* catacombs) {
     if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->SetTarget(catacombs);
+}
+
+void MapView::GuardsTargeted(MapCatacombs& catacombs, bool showNow) {
+    if (MapCatacomsInfo* label = MapCatacomsInfo::Current()) label->SetTarget(nullptr);
+    SquadSiteTargeted(catacombs, showNow);
 }
 
 void MapView::TargetLabelsShown() {

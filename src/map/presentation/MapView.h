@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 
 class MainController;
+class MapItem;
 class SceneObject;
 class World;
 
@@ -41,6 +42,7 @@ public:
     void ShopOpened(Inventory& hero, Inventory& shop) override;
     void SquadTargeted(MapUnite* squad, bool showNow) override;
     void CatacombsTargeted(MapCatacombs* catacombs) override;
+    void GuardsTargeted(MapCatacombs& catacombs, bool showNow) override;
     void TargetLabelsShown() override;
     void SquadLabelHidden() override;
     void OpenCastle(MapCastle& castle) override;
@@ -54,6 +56,9 @@ public:
     void Tick(float dt) override;
 
 private:
+    // A neutral squad or guarded catacombs aimed at: the preview holds the squad, the squad label
+    // names the site (showNow: at once).
+    void SquadSiteTargeted(MapItem& site, bool showNow);
     // The tips open now unless a dialog is being read; then they wait for it.
     void OpenTipsWhenFree();
 

@@ -2,11 +2,13 @@
 
 #include "battle/BattlePosition.h"
 #include "battle/presentation/Arrow.h"
+#include "battle/presentation/BattleTexts.h"
 #include "battle/presentation/UiUniteBattlePanel.h"
 #include "battle/presentation/VisualUniteController.h"
 #include "items/ItemInventory.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Random.h"
 #include "platform/Widget.h"
 #include "screens/CellInventory.h"
@@ -350,6 +352,56 @@ TEST_F(BattleScreenFixture, TappingAFigureInTheSceneChoosesItsUnit) {
     world->Input().MousePressed = false;
     EXPECT_FALSE(battle->IsWaitingForPlayer());
     EXPECT_EQ(battle->CurrentTarget(), target);
+}
+
+TEST_F(BattleScreenFixture, ATapPicksTheUnitWhoseFigureIsUnderThePointerAndSaysWhenItIsOutOfReach) {
+    Open(HUMANS, HORDE);
+    ASSERT_TRUE(RunUntilPlayersTurn());
+    Text* message = canvas->MessageText.Get();
+    ASSERT_NE(message, nullptr);
+    Camera* camera = world->MainCamera();
+    ASSERT_NE(camera, nullptr);
+    // A tap at the head of a unit's figure, the part a figure in the next position nearer the
+    // camera leaves in sight.
+    auto tap = [&](UniteProperties& unit) {
+        Collider* body = unit.VisualUniteController->Object().GetComponentInChildren<Collider>();
+        ASSERT_NE(body, nullptr);
+        Bounds box = body->WorldBounds();
+        glm::vec3 head{(box.Min.x + box.Max.x) / 2.0f, box.Max.y - 0.2f, (box.Min.z + box.Max.z) / 2.0f};
+        glm::vec3 screen = camera->WorldToScreen(head);
+        ASSERT_GT(screen.z, 0.0f);
+        world->Input().MousePosition = glm::vec2(screen.x, screen.y);
+        world->Input().MousePressed = true;
+        world.Frames(1);
+        world->Input().MousePressed = false;
+    };
+    int outOfReach = 0;
+    for (auto* squad : {battle->Team1.Get(), battle->Team2.Get()}) {
+        for (const auto& member : squad->Unites) {
+            UniteProperties* unit = member.Get();
+            if (!unit || !unit->IsAlive(false) || !unit->VisualUniteController || battle->CanBeTarget(unit)) continue;
+            SCOPED_TRACE(unit->Object().Name);
+            tap(*unit);
+            EXPECT_TRUE(battle->IsWaitingForPlayer()) << "a unit out of reach is not attacked";
+            EXPECT_EQ(battle->CurrentTarget(), nullptr);
+            EXPECT_TRUE(message->Object().Parent()->ActiveInHierarchy());
+            EXPECT_EQ(message->Value, battle_texts::Format(battle_texts::Get(BattleCanvasController::OUT_OF_REACH_KEY),
+                                                           battle_texts::Get(unit->Name)))
+                << "the message names the unit tapped, not one beside or in front of it";
+            ++outOfReach;
+        }
+    }
+    EXPECT_GT(outOfReach, 0) << "the test needs units out of reach";
+
+    // A back-line target stands behind a front-line unit: the tap on its figure chooses it.
+    UniteProperties* target = nullptr;
+    for (UniteProperties* candidate : battle->CurrentAvailableTargets)
+        if (!target || candidate->Line > target->Line) target = candidate;
+    ASSERT_NE(target, nullptr);
+    tap(*target);
+    EXPECT_FALSE(battle->IsWaitingForPlayer());
+    EXPECT_EQ(battle->CurrentTarget(), target);
+    EXPECT_FALSE(message->Object().Parent()->ActiveInHierarchy()) << "the notice goes with the choice";
 }
 
 TEST_F(BattleScreenFixture, LootIsShownAfterTheResultAndItsOkClosesTheBattle) {

@@ -479,17 +479,19 @@ void UniteProperties::InitAttacks() {
 
 void UniteProperties::Awake() {
     Id = Guid::NewGuid();
-    std::vector<std::string> unknown;
-    if (!_immunityText.empty()) Immunity = attack_types::ParseList(_immunityText, unknown);
-    if (!_shieldText.empty()) Shield = attack_types::ParseList(_shieldText, unknown);
-    for (const std::string& name : unknown)
-        Log::Warning("unit \"" + Object().Name + "\": unknown attack type \"" + name + "\" in Immunity or Shield");
     InitAttacks();
     if (Name.empty() && IsHero) {
         UniteSquad* squad = CurrentUniteSquad();
         Name = GetNewRandomNameForUnite(squad ? squad->Race : Races::Neutrals);
     }
     InitBonusEffects(false);
+}
+
+void UniteProperties::ClearBattleLeftovers() {
+    GettedAttacks.clear();
+    ClearUsedShields();
+    ClearDoubleAttack();
+    WaitBufUniteState = BattleUniteStates{0};
 }
 
 void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
@@ -511,8 +513,8 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Field("Defense", &UniteProperties::Defense, ROLL_PERCENT)
         .Field("Evasiveness", &UniteProperties::Evasiveness, ROLL_PERCENT)
         .Field("Block", &UniteProperties::Block, {0, 100})  // 0 or less never blocks
-        .Field("Immunity", &UniteProperties::_immunityText)
-        .Field("Shield", &UniteProperties::_shieldText)
+        .EnumList("Immunity", &UniteProperties::Immunity, attack_types::Labels(), "attack type")
+        .EnumList("Shield", &UniteProperties::Shield, attack_types::Labels(), "attack type")
         .Field("Accuracy", &UniteProperties::Accuracy, ROLL_PERCENT)
         .Field("Initiative", &UniteProperties::Initiative, ROLL_PERCENT)
         .Enum("DamageAreaType", &UniteProperties::DamageAreaType,

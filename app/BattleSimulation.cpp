@@ -15,15 +15,10 @@
 
 #include <algorithm>
 
+// A unit as the template made it: its fields as its field table lists them.
 struct BattleSimulation::UnitStart {
     UniteProperties* Unit = nullptr;
-    int Hp = 0;
-    int MaxHp = 0;
-    int Level = 0;
-    int Experience = 0;
-    UniteProperties::BattleUniteStates State{};
-    int AttackBonus = 0;
-    int AccuracyBonus = 0;
+    FieldTable<UniteProperties>::Values Fields;
 };
 
 struct BattleSimulation::Outcome {
@@ -81,9 +76,7 @@ Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Build(const std::str
     for (UniteSquad* squad : {*a, *b}) {
         for (const auto& ref : squad->Unites) {
             UniteProperties* unit = ref.Get();
-            simulation->_starts.push_back({unit, unit->Hp, unit->MaxHp, unit->Level, unit->Experience,
-                                           unit->BattleUniteState, unit->AttackBonusEffectValue,
-                                           unit->AccuracyBonusEffectValue});
+            simulation->_starts.push_back({unit, UniteProperties::Fields().Take(*unit)});
         }
     }
     return R::Ok(std::move(simulation));
@@ -91,16 +84,8 @@ Result<std::unique_ptr<BattleSimulation>> BattleSimulation::Build(const std::str
 
 void BattleSimulation::Restore() {
     for (const UnitStart& start : _starts) {
-        UniteProperties* unit = start.Unit;
-        unit->Hp = start.Hp;
-        unit->MaxHp = start.MaxHp;
-        unit->Level = start.Level;
-        unit->Experience = start.Experience;
-        unit->BattleUniteState = start.State;
-        unit->AttackBonusEffectValue = start.AttackBonus;
-        unit->AccuracyBonusEffectValue = start.AccuracyBonus;
-        unit->GettedAttacks.clear();
-        unit->ClearUsedShields();
+        UniteProperties::Fields().Put(start.Fields, *start.Unit);
+        start.Unit->ClearBattleLeftovers();
     }
 }
 

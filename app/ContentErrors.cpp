@@ -7,10 +7,12 @@
 
 ContentErrors::ContentErrors() {
     _listener = Log::AddListener([this](Log::Levels level, const std::string& line) {
-        if (level != Log::Levels::Error) return;
+        if (level == Log::Levels::Info) return;
+        const bool warning = level == Log::Levels::Warning;
         std::lock_guard<std::mutex> lock(_mutex);
-        bool known = std::any_of(_lines.begin(), _lines.end(), [&](const Line& seen) { return seen.Text == line; });
-        if (!known) _lines.push_back({line, !Log::Muted()});
+        bool known = std::any_of(_lines.begin(), _lines.end(),
+                                 [&](const Line& seen) { return seen.Text == line && seen.Warning == warning; });
+        if (!known) _lines.push_back({line, !Log::Muted(), warning});
     });
 }
 
@@ -18,14 +20,15 @@ ContentErrors::~ContentErrors() { Log::RemoveListener(_listener); }
 
 int ContentErrors::Count() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    return static_cast<int>(_lines.size());
+    return static_cast<int>(
+        std::count_if(_lines.begin(), _lines.end(), [](const Line& line) { return !line.Warning; }));
 }
 
 void ContentErrors::Show(std::ostream& out) {
     std::lock_guard<std::mutex> lock(_mutex);
     for (Line& line : _lines) {
         if (line.Shown) continue;
-        out << "banneret: content error: " << line.Text << "\n";
+        out << (line.Warning ? "banneret: warning: " : "banneret: content error: ") << line.Text << "\n";
         line.Shown = true;
     }
 }

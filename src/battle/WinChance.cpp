@@ -16,97 +16,18 @@
 #include <string>
 
 namespace {
-struct AttackCopy {
-    std::string Name;
-    std::string Description;
-    int Damage = 0;
-    AttackTypes AttackTypesList = AttackTypes::Weapon;
-    Attack::EffectTypes EffectType = Attack::EffectTypes::InstantDamage;
-    Attack::UniteTypes UniteType = Attack::UniteTypes::Warrior;
-    int MaxActionTimeInSteps = 1;
-    Attack::BufDebufTypes BufDebufType = Attack::BufDebufTypes::None;
-};
-
-// Everything of a unit a battle reads or changes.
+// Everything of a unit a battle reads or changes: its fields as its field table lists them (the
+// list saves and the battle simulation share), and its attacks' fields likewise.
 struct UnitCopy {
     std::string ObjectName;
-    std::string Name;
-    std::string MainUnitePrefabPath;
-    bool IsHero = false;
-    int Level = 1;
-    int MinLevel = 1;
-    int Experience = 0;
-    int NextExperience = 100;
-    int ExperienceForKilling = 30;
-    int Hp = 100;
-    int MaxHp = 100;
-    int Defense = 0;
-    int Evasiveness = 0;
-    int Block = 0;
-    std::vector<AttackTypes> Immunity;
-    std::vector<AttackTypes> Shield;
-    int Accuracy = 80;
-    int Initiative = 60;
-    UniteProperties::DamageAreaTypes DamageAreaType = UniteProperties::DamageAreaTypes::NearTarget;
-    UniteProperties::TargetCountTypes TargetCount = UniteProperties::TargetCountTypes::One;
-    UniteProperties::TargetTypes TargetType = UniteProperties::TargetTypes::Foreign;
-    bool IsGiant = false;
-    int Line = 0;
-    int Position = 0;
-    UniteProperties::BattleUniteStates BattleUniteState = UniteProperties::BattleUniteStates::Attack;
-    int AttackBonusEffectValue = 0;
-    int DefenceBonusEffectValue = 0;
-    int AccuracyBonusEffectValue = 0;
-    int EvasivenessBonusEffectValue = 0;
-    int InitiativeBonusEffectValue = 0;
-    int ExperienceBonusEffectValue = 0;
-    int HealByDayBonusEffectValue = 0;
-    int MaxCountUnites = 1;
-    std::vector<AttackCopy> Attacks;
+    FieldTable<UniteProperties>::Values Fields;
+    std::vector<FieldTable<Attack>::Values> Attacks;
 };
 
-// Puts back what a battle changes (hit points, level, experience, state, grid place, the bonuses
-// buffs and debuffs move); the fixed values are set once when the copy is made.
+// Puts the unit back as it was copied, with nothing of an earlier battle left on it.
 void ApplyState(const UnitCopy& from, UniteProperties& unit) {
-    unit.Level = from.Level;
-    unit.Experience = from.Experience;
-    unit.Hp = from.Hp;
-    unit.MaxHp = from.MaxHp;
-    unit.Line = from.Line;
-    unit.Position = from.Position;
-    unit.BattleUniteState = from.BattleUniteState;
-    unit.WaitBufUniteState = UniteProperties::BattleUniteStates{0};
-    unit.AttackBonusEffectValue = from.AttackBonusEffectValue;
-    unit.DefenceBonusEffectValue = from.DefenceBonusEffectValue;
-    unit.AccuracyBonusEffectValue = from.AccuracyBonusEffectValue;
-    unit.EvasivenessBonusEffectValue = from.EvasivenessBonusEffectValue;
-    unit.InitiativeBonusEffectValue = from.InitiativeBonusEffectValue;
-    unit.ExperienceBonusEffectValue = from.ExperienceBonusEffectValue;
-    unit.HealByDayBonusEffectValue = from.HealByDayBonusEffectValue;
-    unit.MaxCountUnites = from.MaxCountUnites;
-    unit.GettedAttacks.clear();
-    unit.ClearUsedShields();
-    unit.ClearDoubleAttack();
-}
-
-void ApplyFixed(const UnitCopy& from, UniteProperties& unit) {
-    unit.Name = from.Name;
-    unit.MainUnitePrefabPath = from.MainUnitePrefabPath;
-    unit.IsHero = from.IsHero;
-    unit.MinLevel = from.MinLevel;
-    unit.NextExperience = from.NextExperience;
-    unit.ExperienceForKilling = from.ExperienceForKilling;
-    unit.Defense = from.Defense;
-    unit.Evasiveness = from.Evasiveness;
-    unit.Block = from.Block;
-    unit.Immunity = from.Immunity;
-    unit.Shield = from.Shield;
-    unit.Accuracy = from.Accuracy;
-    unit.Initiative = from.Initiative;
-    unit.DamageAreaType = from.DamageAreaType;
-    unit.TargetCount = from.TargetCount;
-    unit.TargetType = from.TargetType;
-    unit.IsGiant = from.IsGiant;
+    UniteProperties::Fields().Put(from.Fields, unit);
+    unit.ClearBattleLeftovers();
 }
 }  // namespace
 
@@ -130,46 +51,10 @@ std::shared_ptr<const WinChance::SquadCopy> WinChance::Copy(UniteSquad& squad) {
         if (!unit || !squad.StandsInGrid(*unit) || unit->Object().IsDestroying()) continue;
         UnitCopy& to = copy->Unites.emplace_back();
         to.ObjectName = unit->Object().Name;
-        to.Name = unit->Name;
-        to.MainUnitePrefabPath = unit->MainUnitePrefabPath;
-        to.IsHero = unit->IsHero;
-        to.Level = unit->Level;
-        to.MinLevel = unit->MinLevel;
-        to.Experience = unit->Experience;
-        to.NextExperience = unit->NextExperience;
-        to.ExperienceForKilling = unit->ExperienceForKilling;
-        to.Hp = unit->Hp;
-        to.MaxHp = unit->MaxHp;
-        to.Defense = unit->Defense;
-        to.Evasiveness = unit->Evasiveness;
-        to.Block = unit->Block;
-        to.Immunity = unit->Immunity;
-        to.Shield = unit->Shield;
-        to.Accuracy = unit->Accuracy;
-        to.Initiative = unit->Initiative;
-        to.DamageAreaType = unit->DamageAreaType;
-        to.TargetCount = unit->TargetCount;
-        to.TargetType = unit->TargetType;
-        to.IsGiant = unit->IsGiant;
-        to.Line = unit->Line;
-        to.Position = unit->Position;
         // A unit that left an earlier battle is back in the next one (StartBattle sets Attack).
-        to.BattleUniteState = unit->BattleUniteState;
-        to.AttackBonusEffectValue = unit->AttackBonusEffectValue;
-        to.DefenceBonusEffectValue = unit->DefenceBonusEffectValue;
-        to.AccuracyBonusEffectValue = unit->AccuracyBonusEffectValue;
-        to.EvasivenessBonusEffectValue = unit->EvasivenessBonusEffectValue;
-        to.InitiativeBonusEffectValue = unit->InitiativeBonusEffectValue;
-        to.ExperienceBonusEffectValue = unit->ExperienceBonusEffectValue;
-        to.HealByDayBonusEffectValue = unit->HealByDayBonusEffectValue;
-        to.MaxCountUnites = unit->MaxCountUnites;
-        for (const auto& attackRef : unit->Attacks) {
-            Attack* attack = attackRef.Get();
-            if (!attack) continue;
-            to.Attacks.push_back({attack->Name, attack->Description, attack->Damage, attack->AttackTypesList,
-                                  attack->EffectType, attack->UniteType, attack->MaxActionTimeInSteps,
-                                  attack->BufDebufType});
-        }
+        to.Fields = UniteProperties::Fields().Take(*unit);
+        for (const auto& attackRef : unit->Attacks)
+            if (const Attack* attack = attackRef.Get()) to.Attacks.push_back(FieldTableOf<Attack>().Take(*attack));
     }
     return copy;
 }
@@ -207,19 +92,12 @@ private:
         squad->InCastle = copy.InCastle;
         for (const UnitCopy& unitCopy : copy.Unites) {
             SceneObject* unitObject = object->CreateChild(unitCopy.ObjectName);
-            for (const AttackCopy& attackCopy : unitCopy.Attacks) {
-                auto* attack = unitObject->CreateChild(attackCopy.Name)->AddComponent<Attack>();
-                attack->Name = attackCopy.Name;
-                attack->Description = attackCopy.Description;
-                attack->Damage = attackCopy.Damage;
-                attack->AttackTypesList = attackCopy.AttackTypesList;
-                attack->EffectType = attackCopy.EffectType;
-                attack->UniteType = attackCopy.UniteType;
-                attack->MaxActionTimeInSteps = attackCopy.MaxActionTimeInSteps;
-                attack->BufDebufType = attackCopy.BufDebufType;
+            for (const auto& attackCopy : unitCopy.Attacks) {
+                auto* attack = unitObject->CreateChild("Attack")->AddComponent<Attack>();
+                FieldTableOf<Attack>().Put(attackCopy, *attack);
+                attack->Object().Name = attack->Name;
             }
             auto* unit = unitObject->AddComponent<UniteProperties>();
-            ApplyFixed(unitCopy, *unit);
             ApplyState(unitCopy, *unit);
             unit->InitAttacks();
             _units.emplace_back(&unitCopy, unit);

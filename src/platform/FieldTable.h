@@ -10,8 +10,10 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -76,6 +78,15 @@ struct IsRecordVector : std::false_type {};
 template <class T>
 struct IsRecordVector<std::vector<T>> : std::bool_constant<ContentRecord<T>> {};
 
+// Values that mean the same in any world and on any thread: numbers, flags, texts, template paths,
+// vectors, colours, identities and lists of these (no references to objects).
+template <class V>
+struct IsPlainValue
+    : std::bool_constant<IsNumericField<V>::value || std::is_same_v<V, bool> || std::is_same_v<V, std::string> ||
+                         std::is_same_v<V, TemplateRef> || std::is_same_v<V, Guid> || std::is_enum_v<V>> {};
+template <class V>
+struct IsPlainValue<std::vector<V>> : IsPlainValue<V> {};
+
 namespace content_values {
 // Scalars are written as attribute text: numbers, "true"/"false", vectors as "x y z",
 // colours as "r g b a" (0..1) or "#rrggbb[aa]", references as "#id", lists separated by ';'.
@@ -114,7 +125,17 @@ public:
         bool Numeric = false;  // a numeric field declared without a FieldRange
         // For a field holding records: the numeric fields of the record declared without a range.
         std::function<std::vector<std::string>()> RecordFieldsWithoutRange = {};
+        // A plain value's field (IsPlainValue, enums): its value held apart from the owner, and
+        // putting such a value back; none for the others (references into a world, records).
+        std::function<std::any(const Owner&)> Get = {};
+        std::function<void(Owner&, const std::any&)> Set = {};
+        // The value as the content text Load reads; none where the kind is not written yet.
+        std::function<std::string(const Owner&)> Text = {};
     };
+    // The plain values of an owner's fields, one per entry in table order (empty for the entries
+    // without Get). They hold no link to the owner's world: another owner of the same type, in any
+    // world and on any thread, can take them (Put).
+    using Values = std::vector<std::any>;
     struct ActionEntry {
         std::string Name;
         std::function<void(Owner&)> Run;
@@ -138,6 +159,7 @@ public:
                     return RecordTable<typename IsVector<V>::Item>().FieldsWithoutRange();
                 };
         }
+        AddPlain(entry, member);
         _entries.push_back(std::move(entry));
         return *this;
     }
@@ -147,10 +169,12 @@ public:
     template <class V, class C>
         requires(std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>) && IsNumericField<V>::value
     FieldTable& Field(const std::string& name, V C::*member, FieldRange range) {
-        _entries.push_back({name, [member, name, range](Owner& owner, const ContentNode& element,
-                                                        const std::string* attribute, LoadContext& context) {
-                                LoadValue(owner.*member, element, attribute, context, name, &range);
-                            }});
+        Entry entry{name, [member, name, range](Owner& owner, const ContentNode& element, const std::string* attribute,
+                                                LoadContext& context) {
+                        LoadValue(owner.*member, element, attribute, context, name, &range);
+                    }};
+        AddPlain(entry, member);
+        _entries.push_back(std::move(entry));
         return *this;
     }
 
@@ -167,10 +191,49 @@ public:
                                         return;
                                     }
                                 }
-                                std::string known;
-                                for (const auto& [label, value] : names) known += (known.empty() ? "" : ", ") + label;
-                                context.Error(element, name, "unknown value \"" + text + "\" (one of " + known + ")");
+                                context.Error(element, name,
+                                              "unknown value \"" + text + "\" (one of " + Labels(names) + ")");
                             }});
+        AddPlain(_entries.back(), member);
+        _entries.back().Text = [member, names](const Owner& owner) { return Label(names, owner.*member); };
+        return *this;
+    }
+
+    // A list of enum values, written "Fire;Death". An unknown name is an error that names `kind`
+    // ("unknown attack type \"Sparks\""); the known names of the list are kept, in order.
+    template <class E, class C>
+        requires std::is_base_of_v<C, Owner> || std::is_same_v<C, Owner>
+    FieldTable& EnumList(const std::string& name, std::vector<E> C::*member,
+                         std::vector<std::pair<std::string, E>> names, const std::string& kind) {
+        _entries.push_back({name, [member, name, names, kind](Owner& owner, const ContentNode& element,
+                                                              const std::string* attribute, LoadContext& context) {
+                                std::vector<std::string> texts;
+                                if (attribute) {
+                                    texts = content_values::SplitList(*attribute);
+                                } else {
+                                    for (const auto& child : element.Children) texts.push_back(child.Text);
+                                }
+                                std::vector<E> values;
+                                for (const std::string& raw : texts) {
+                                    std::string text = content_values::Trim(raw);
+                                    if (text.empty()) continue;
+                                    auto found = std::find_if(names.begin(), names.end(),
+                                                              [&text](const auto& known) { return known.first == text; });
+                                    if (found != names.end())
+                                        values.push_back(found->second);
+                                    else
+                                        context.Error(element, name,
+                                                      "unknown " + kind + " \"" + text + "\" (one of " + Labels(names) +
+                                                          ")");
+                                }
+                                owner.*member = std::move(values);
+                            }});
+        AddPlain(_entries.back(), member);
+        _entries.back().Text = [member, names](const Owner& owner) {
+            std::string text;
+            for (const E& value : owner.*member) text += (text.empty() ? "" : ";") + Label(names, value);
+            return text;
+        };
         return *this;
     }
 
@@ -194,6 +257,17 @@ public:
         return nullptr;
     }
     const std::vector<Entry>& Entries() const { return _entries; }
+    Values Take(const Owner& owner) const {
+        Values values(_entries.size());
+        for (std::size_t i = 0; i < _entries.size(); ++i)
+            if (_entries[i].Get) values[i] = _entries[i].Get(owner);
+        return values;
+    }
+    // Sets every field the values hold (values of this table's Take).
+    void Put(const Values& values, Owner& owner) const {
+        for (std::size_t i = 0; i < _entries.size() && i < values.size(); ++i)
+            if (_entries[i].Set && values[i].has_value()) _entries[i].Set(owner, values[i]);
+    }
     // The numeric fields declared without a FieldRange, records' fields as "Record.Field".
     std::vector<std::string> FieldsWithoutRange() const {
         std::vector<std::string> names;
@@ -231,6 +305,61 @@ public:
     }
 
 private:
+    template <class V, class C>
+    static void AddPlain(Entry& entry, V C::*member) {
+        if constexpr (IsPlainValue<V>::value) {
+            entry.Get = [member](const Owner& owner) { return std::any(owner.*member); };
+            entry.Set = [member](Owner& owner, const std::any& value) {
+                owner.*member = std::any_cast<const V&>(value);
+            };
+            if constexpr (!std::is_enum_v<V>)
+                if (auto text = ValueText<V>())
+                    entry.Text = [member, text](const Owner& owner) { return text(owner.*member); };
+        }
+    }
+    // How a plain value is written, as content text; none for the kinds not written yet.
+    template <class V>
+    static std::function<std::string(const V&)> ValueText() {
+        if constexpr (std::is_same_v<V, std::string>) {
+            return [](const V& value) { return value; };
+        } else if constexpr (std::is_same_v<V, bool>) {
+            return [](const V& value) { return std::string(value ? "true" : "false"); };
+        } else if constexpr (std::is_same_v<V, int>) {
+            return [](const V& value) { return std::to_string(value); };
+        } else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) {
+            return [](const V& value) {
+                std::ostringstream out;
+                out.precision(std::is_same_v<V, float> ? 9 : 17);
+                out << value;
+                return out.str();
+            };
+        } else if constexpr (std::is_same_v<V, TemplateRef>) {
+            return [](const V& value) { return value.Path; };
+        } else if constexpr (IsVector<V>::value && !std::is_same_v<V, std::vector<bool>>) {
+            auto item = ValueText<typename IsVector<V>::Item>();
+            if (!item) return {};
+            return [item](const V& value) {
+                std::string text;
+                for (const auto& one : value) text += (text.empty() ? "" : ";") + item(one);
+                return text;
+            };
+        } else {
+            return {};
+        }
+    }
+    template <class E>
+    static std::string Labels(const std::vector<std::pair<std::string, E>>& names) {
+        std::string known;
+        for (const auto& [label, value] : names) known += (known.empty() ? "" : ", ") + label;
+        return known;
+    }
+    // The label of an enum value; its number when it has none.
+    template <class E>
+    static std::string Label(const std::vector<std::pair<std::string, E>>& names, E value) {
+        for (const auto& [label, known] : names)
+            if (known == value) return label;
+        return std::to_string(static_cast<long long>(value));
+    }
     template <class V>
     static FieldTable<V> RecordTable() {
         FieldTable<V> table;
@@ -366,4 +495,15 @@ void FieldTable<Owner>::LoadValue(V& target, const ContentNode& element, const s
         std::string error = content_values::Parse(attribute ? *attribute : element.Text, target);
         if (!error.empty()) context.Error(element, name, error);
     }
+}
+
+// The field table of a type, described once on first use and kept (safe from any thread).
+template <class T>
+const FieldTable<T>& FieldTableOf() {
+    static const FieldTable<T> table = [] {
+        FieldTable<T> described;
+        T::DescribeFields(described);
+        return described;
+    }();
+    return table;
 }

@@ -209,7 +209,7 @@ void MainController::NextDay() {
     for (const Ref<MapCastle>& entry : std::vector<Ref<MapCastle>>(AllMapCastles())) {
         MapCastle* castle = entry.Get();
         if (UniteSquad* garrison = castle ? castle->CastleGarrisonUniteSquad.Get() : nullptr)
-            DailyBonusEffects::Renew(*garrison, true, *this, castle->Name, true);
+            DailyBonusEffects::Renew(*garrison, true, castle->Name, true);
     }
     if (MissionController* mission = MissionController::Current()) mission->OnActionIsDone();
     if (_presenter) {

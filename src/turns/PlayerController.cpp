@@ -381,7 +381,7 @@ void PlayerController::ReloadAllEffects(bool nextDay) {
         if (!squad) continue;
         UniteProperties* leader = squad->Hero.Get();
         std::string who = leader && !leader->Name.empty() ? leader->Name : hero->Name;
-        DailyBonusEffects::Renew(*squad, nextDay, *this, who, false);
+        DailyBonusEffects::Renew(*squad, nextDay, who, false);
     }
 }
 

@@ -224,16 +224,7 @@ void Attack::DescribeFields(FieldTable<Attack>& table) {
     table.Field("Name", &Attack::Name)
         .Field("Description", &Attack::Description)
         .Field("Damage", &Attack::Damage, {0, DAMAGE_LIMIT})
-        .Enum("AttackTypesList", &Attack::AttackTypesList,
-              {{"Weapon", AttackTypes::Weapon},
-               {"Wind", AttackTypes::Wind},
-               {"Fire", AttackTypes::Fire},
-               {"Earth", AttackTypes::Earth},
-               {"Water", AttackTypes::Water},
-               {"Death", AttackTypes::Death},
-               {"Life", AttackTypes::Life},
-               {"Mind", AttackTypes::Mind},
-               {"Blood", AttackTypes::Blood}})
+        .Enum("AttackTypesList", &Attack::AttackTypesList, attack_types::Labels())
         .Enum("EffectType", &Attack::EffectType,
               {{"InstantDamage", EffectTypes::InstantDamage},
                {"PeriodicDamage", EffectTypes::PeriodicDamage},

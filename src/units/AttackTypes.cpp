@@ -1,7 +1,5 @@
 #include "units/AttackTypes.h"
 
-#include "platform/FieldTable.h"
-
 #include <array>
 
 namespace {
@@ -20,15 +18,11 @@ const char* attack_types::Name(AttackTypes type) {
     return index < NAMES.size() ? NAMES[index] : "?";
 }
 
-std::vector<AttackTypes> attack_types::ParseList(const std::string& text, std::vector<std::string>& unknown) {
-    std::vector<AttackTypes> types;
-    for (const std::string& item : content_values::SplitList(text)) {
-        std::string name = content_values::Trim(item);
-        if (name.empty()) continue;
-        if (auto type = Parse(name))
-            types.push_back(*type);
-        else
-            unknown.push_back(name);
-    }
-    return types;
+const std::vector<std::pair<std::string, AttackTypes>>& attack_types::Labels() {
+    static const std::vector<std::pair<std::string, AttackTypes>> labels = [] {
+        std::vector<std::pair<std::string, AttackTypes>> all;
+        for (std::size_t i = 0; i < NAMES.size(); ++i) all.emplace_back(NAMES[i], static_cast<AttackTypes>(i));
+        return all;
+    }();
+    return labels;
 }

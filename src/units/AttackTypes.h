@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The damage source of an attack, and what shields and immunities stop; stored integers.
@@ -21,6 +22,6 @@ namespace attack_types {
 // "Fire" -> Fire; none for an unknown name.
 std::optional<AttackTypes> Parse(const std::string& name);
 const char* Name(AttackTypes type);
-// A content list such as "Fire;Death": the known names in order; every unknown one is added to `unknown`.
-std::vector<AttackTypes> ParseList(const std::string& text, std::vector<std::string>& unknown);
+// Every type with its content name, in stored order (for field tables).
+const std::vector<std::pair<std::string, AttackTypes>>& Labels();
 }  // namespace attack_types

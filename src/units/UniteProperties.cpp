@@ -479,11 +479,6 @@ void UniteProperties::InitAttacks() {
 
 void UniteProperties::Awake() {
     Id = Guid::NewGuid();
-    std::vector<std::string> unknown;
-    if (!_immunityText.empty()) Immunity = attack_types::ParseList(_immunityText, unknown);
-    if (!_shieldText.empty()) Shield = attack_types::ParseList(_shieldText, unknown);
-    for (const std::string& name : unknown)
-        Log::Warning("unit \"" + Object().Name + "\": unknown attack type \"" + name + "\" in Immunity or Shield");
     InitAttacks();
     if (Name.empty() && IsHero) {
         UniteSquad* squad = CurrentUniteSquad();
@@ -492,7 +487,18 @@ void UniteProperties::Awake() {
     InitBonusEffects(false);
 }
 
+void UniteProperties::ClearBattleLeftovers() {
+    GettedAttacks.clear();
+    ClearUsedShields();
+    ClearDoubleAttack();
+    WaitBufUniteState = BattleUniteStates{0};
+}
+
 void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
+    // Every value of these has a meaning, below zero too: an accuracy of a hits on (a+1) of 100
+    // draws and an evasiveness of e evades on (e+1), so -1 means never; a defence below zero adds
+    // to the damage taken; initiative is a sort key. Bonuses and buffs move them further.
+    constexpr FieldRange ROLL_PERCENT{-100, 100};
     table.Field("IdStr", &UniteProperties::IdStr)
         .Field("IsHero", &UniteProperties::IsHero)
         .Field("Level", &UniteProperties::Level, {1, LEVEL_LIMIT})
@@ -504,13 +510,13 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Field("ExperienceForKilling", &UniteProperties::ExperienceForKilling, {0, EXPERIENCE_STEP_LIMIT})
         .Field("Hp", &UniteProperties::Hp, {-HP_LIMIT, HP_LIMIT})
         .Field("MaxHp", &UniteProperties::MaxHp, {0, HP_LIMIT})
-        .Field("Defense", &UniteProperties::Defense, {0, 100})
-        .Field("Evasiveness", &UniteProperties::Evasiveness, {0, 100})
-        .Field("Block", &UniteProperties::Block, {0, 100})
-        .Field("Immunity", &UniteProperties::_immunityText)
-        .Field("Shield", &UniteProperties::_shieldText)
-        .Field("Accuracy", &UniteProperties::Accuracy, {0, 100})
-        .Field("Initiative", &UniteProperties::Initiative, {0, 100})
+        .Field("Defense", &UniteProperties::Defense, ROLL_PERCENT)
+        .Field("Evasiveness", &UniteProperties::Evasiveness, ROLL_PERCENT)
+        .Field("Block", &UniteProperties::Block, {0, 100})  // 0 or less never blocks
+        .EnumList("Immunity", &UniteProperties::Immunity, attack_types::Labels(), "attack type")
+        .EnumList("Shield", &UniteProperties::Shield, attack_types::Labels(), "attack type")
+        .Field("Accuracy", &UniteProperties::Accuracy, ROLL_PERCENT)
+        .Field("Initiative", &UniteProperties::Initiative, ROLL_PERCENT)
         .Enum("DamageAreaType", &UniteProperties::DamageAreaType,
               {{"NearTarget", DamageAreaTypes::NearTarget}, {"All", DamageAreaTypes::All}})
         .Enum("TargetCount", &UniteProperties::TargetCount,

@@ -229,6 +229,14 @@ public:
 
     void Awake() override;
     static void DescribeFields(FieldTable<UniteProperties>& table);
+    // The one list of the unit's own values: content loads through it, and every copy of a unit's
+    // state (the win chance's battles, the battle simulation's restart, saves) takes and puts back
+    // its entries (Take, Put), so a field added to the table is never forgotten by one of them.
+    static const FieldTable<UniteProperties>& Fields() { return FieldTableOf<UniteProperties>(); }
+    // What a battle leaves on a unit outside its fields: the effects it received, the shields it
+    // spent, a second attack still owed, the state to return to after a paralysis. Cleared when a
+    // battle is fought again from a unit's copied fields.
+    void ClearBattleLeftovers();
     // Remembers where the content set the unit's fields.
     void FieldsLoaded(const ContentNode& element) { _source = element.Where(); }
     // "file:line" of the element that last set the unit's fields; empty for a unit made in code.
@@ -253,7 +261,5 @@ private:
     Ref<UniteProperties> _replacedBy;
     std::vector<AttackTypes> _usedShields;
     bool _hasDoubleAttack = false;
-    std::string _immunityText;  // content form of Immunity
-    std::string _shieldText;    // content form of Shield
     std::string _source;
 };

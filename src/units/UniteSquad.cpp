@@ -8,6 +8,8 @@
 #include "units/SquadCastle.h"
 #include "units/SquadHero.h"
 
+#include <algorithm>
+
 void UniteSquad::Awake() {
     Id = Guid::NewGuid();
     Init();
@@ -17,6 +19,11 @@ void UniteSquad::Init() {
     for (auto& line : Lines)
         for (auto& cell : line) cell.Reset();
     Unites.clear();
+    auto warn = [this](const std::string& text) {
+        if (std::find(_placementWarnings.begin(), _placementWarnings.end(), text) != _placementWarnings.end()) return;
+        _placementWarnings.push_back(text);
+        Log::Warning(text);
+    };
     for (UniteProperties* unit : Object().GetComponentsInChildren<UniteProperties>(false)) {
         if (unit->Object().IsDestroying()) continue;
         Unites.emplace_back(unit);
@@ -25,16 +32,15 @@ void UniteSquad::Init() {
             unit->Position < MAX_COUNT_UNITES_IN_LINE) {
             Ref<UniteProperties>& cell = Lines[unit->Line][unit->Position];
             if (UniteProperties* earlier = cell.Get())
-                Log::Warning(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name +
-                             "\" shares line " + std::to_string(unit->Line) + ", position " +
-                             std::to_string(unit->Position) + " with unit \"" + earlier->Object().Name +
-                             "\" and takes its place; \"" + earlier->Object().Name + "\" stays out of battles");
+                warn(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name + "\" shares line " +
+                     std::to_string(unit->Line) + ", position " + std::to_string(unit->Position) + " with unit \"" +
+                     earlier->Object().Name + "\" and takes its place; \"" + earlier->Object().Name +
+                     "\" stays out of battles");
             cell = unit;
         } else {
-            Log::Warning(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name +
-                         "\" stands at line " + std::to_string(unit->Line) + ", position " +
-                         std::to_string(unit->Position) +
-                         ", outside the 2 x 3 grid; it is left out of the grid and stays out of battles");
+            warn(where + "squad \"" + Object().Name + "\": unit \"" + unit->Object().Name + "\" stands at line " +
+                 std::to_string(unit->Line) + ", position " + std::to_string(unit->Position) +
+                 ", outside the 2 x 3 grid; it is left out of the grid and stays out of battles");
         }
         if (unit->IsHero) Hero = unit;
         unit->SetCurrentUniteSquad(this);

@@ -47,7 +47,8 @@ public:
 
     // Rebuilds the index from the active units inside the squad. A later unit on a cell replaces an
     // earlier one in Lines; that one, and a unit outside the grid, stay in Unites with a warning
-    // (content file and unit), stand nowhere and cannot be targeted in a battle.
+    // (content file and unit; once per squad, however often it re-indexes), stand nowhere and
+    // cannot be targeted in a battle.
     void Init();
     // Init after the given seconds (0: next frame), once destroyed units are gone.
     void Init(double delay);
@@ -125,4 +126,5 @@ private:
     Ref<Component> _drawPathComponent;  // the map hero's component: none once it is gone
     SquadHero* _drawPath = nullptr;
     Ref<::Inventory> _inventory;
+    std::vector<std::string> _placementWarnings;  // given already, each once
 };

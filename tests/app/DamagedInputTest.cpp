@@ -2,6 +2,7 @@
 #include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "app/HeadlessRun.h"
+#include "map/MapScenes.h"
 
 #include "support/ScratchFolder.h"
 #include "support/TestDataFolder.h"
@@ -186,4 +187,52 @@ TEST(DamagedContent, ASettingsWarningIsGivenOnce) {
     LogRecorder log;
     EXPECT_EQ(run.Run({"--headless", "--scene", "Mission1", "--days", "0"}), 0) << run.Errors();
     EXPECT_EQ(log.Count("\"IsMusicOn\" holds \"loud\""), 1);
+}
+
+namespace {
+// Two soldiers on one cell and one beyond the grid: each earns a warning when the squad is built.
+std::string MisplacedSoldiers() {
+    return "<Object name=\"Twin\" template=\"Prefabs/Battle/Soldier\"><UniteProperties Line=\"0\" "
+           "Position=\"0\"/></Object>\n    <Object name=\"Stray\" template=\"Prefabs/Battle/Soldier\">"
+           "<UniteProperties Line=\"2\" Position=\"0\"/></Object>";
+}
+const char* SHARED_CELL_WARNING = "unit \"Twin\" shares line 0, position 0 with unit \"Soldier\"";
+const char* OFF_GRID_WARNING = "unit \"Stray\" stands at line 2, position 0, outside the 2 x 3 grid";
+}  // namespace
+
+// A squad's placement warnings reach standard error once each, whatever the mode: battle
+// simulations on one thread or several (each builds the squads again), mission days with the log
+// shown or muted. They are warnings: the run does not fail for them.
+TEST(DamagedContent, SquadPlacementWarningsReachStandardErrorOnceInEveryMode) {
+    const struct {
+        const char* Label;
+        std::vector<std::string> Arguments;
+        bool Muted;
+    } cases[] = {
+        {"simulation, one thread",
+         {"--headless", "--simulate-battle", "Prefabs/Damaged/Squad", OPPONENT, "--count", "20", "--jobs", "1"},
+         false},
+        {"simulation, three threads",
+         {"--headless", "--simulate-battle", "Prefabs/Damaged/Squad", OPPONENT, "--count", "20", "--jobs", "3"},
+         false},
+        {"mission days", {"--headless", "--scene", "Placement", "--days", "3"}, false},
+        {"mission days, log muted", {"--headless", "--scene", "Placement", "--days", "3"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        HeadlessRun run{"banneret-damaged"};
+        run.Write("content/Prefabs/Damaged/Squad.xml", Squad("Squad", MisplacedSoldiers()));
+        run.Write("content/Scenes/Placement.xml",
+                  std::string("<Scene name=\"Placement\">") + map_scenes::MAIN_CONTROLLER + map_scenes::SCREEN +
+                      map_scenes::FIELD +
+                      "<Object name=\"human\" id=\"human\"><PlayerController IsMine=\"true\"/></Object>\n"
+                      "<Object name=\"red\"><PlayerController/></Object>\n"
+                      "<Object name=\"Camp\" template=\"Prefabs/Damaged/Squad\"/>\n</Scene>\n");
+        Log::SetMuted(c.Muted);
+        int code = run.Run(c.Arguments);
+        EXPECT_EQ(code, 0) << run.Errors();
+        EXPECT_EQ(Occurrences(run.Errors(), SHARED_CELL_WARNING), 1) << run.Errors();
+        EXPECT_EQ(Occurrences(run.Errors(), OFF_GRID_WARNING), 1) << run.Errors();
+        EXPECT_EQ(Occurrences(run.Errors(), "content error"), 0) << run.Errors();
+    }
 }

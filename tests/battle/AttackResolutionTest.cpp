@@ -238,3 +238,100 @@ TEST(AttackResolution, WhatTheHitsShow) {
         EXPECT_EQ(call.find("Damage"), std::string::npos) << "0 lost shows nothing";
     Random::ClearForced();
 }
+
+namespace {
+// Of the 100 possible hit draws, how many land: the target's hit points are put back each time,
+// and the evasion draw (99) never evades a target of evasiveness below 99.
+int HittingDraws(BattleWorld& battle, UniteProperties* attacker, UniteProperties* target) {
+    battle.Battle->SetCurrentUnite(attacker);
+    int hits = 0;
+    for (int draw = 0; draw < 100; ++draw) {
+        target->Hp = 100;
+        Random::Force({draw, 99});
+        battle.Battle->ExecuteAttack(target);
+        Random::ClearForced();
+        hits += target->Hp < 100 ? 1 : 0;
+    }
+    return hits;
+}
+}  // namespace
+
+TEST(AttackResolution, AccuracyBelowZeroNeverHitsAndBonusesMoveItThere) {
+    const struct {
+        const char* Accuracy;
+        int Bonus;  // the accuracy bonus a debuff or an effect leaves
+        int Hits;   // of 100 draws
+    } cases[] = {
+        {"-1", 0, 0},   {"-100", 0, 0}, {"0", 0, 1},   {"5", -6, 0},   {"5", -5, 1},
+        {"5", -100, 0}, {"-1", 11, 11}, {"95", 0, 96}, {"100", 0, 96}, {"-100", 100, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("accuracy ") + c.Accuracy + " bonus " + std::to_string(c.Bonus));
+        Duel duel(std::string("Accuracy=\"") + c.Accuracy + "\"", {"Damage=\"10\""}, "");
+        duel.Atk()->AccuracyBonusEffectValue = c.Bonus;
+        EXPECT_EQ(HittingDraws(duel.battle, duel.Atk(), duel.Def()), c.Hits);
+    }
+}
+
+TEST(AttackResolution, AnAccuracyDebuffPushesAWeakShotBelowZeroWhereItNeverHits) {
+    BattleWorld battle(Squad("a", {Unit("atk", "Accuracy=\"95\"",
+                                        {"Name=\"blind\" Damage=\"10\" EffectType=\"Debuf\" BufDebufType=\"Accuracy\" "
+                                         "MaxActionTimeInSteps=\"3\""})}),
+                       Squad("b", {Unit("def", "Accuracy=\"5\"", {"Damage=\"10\""})}));
+    battle.Start();
+    UniteProperties* atk = battle.Unit("atk");
+    UniteProperties* def = battle.Unit("def");
+    ASSERT_EQ(HittingDraws(battle, def, atk), 6) << "accuracy 5 hits on draws 0 to 5";
+    battle.Battle->SetCurrentUnite(atk);
+    Random::Force({0});
+    battle.Battle->ExecuteAttack(def);
+    Random::ClearForced();
+    ASSERT_EQ(def->GetAccuracy(), -5);
+    EXPECT_EQ(HittingDraws(battle, def, atk), 0);
+
+    // The same over many seeded draws of the real random source.
+    Random::Seed(11);
+    battle.Battle->SetCurrentUnite(def);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        atk->Hp = 100;
+        battle.Battle->ExecuteAttack(atk);
+        hits += atk->Hp < 100 ? 1 : 0;
+    }
+    EXPECT_EQ(hits, 0);
+}
+
+TEST(AttackResolution, EvasivenessBelowZeroNeverEvades) {
+    const struct {
+        const char* Evasiveness;
+        int Bonus;
+        int Evaded;  // of 100 evasion draws
+    } cases[] = {
+        {"-1", 0, 0}, {"-100", 0, 0}, {"0", 0, 1}, {"10", -11, 0}, {"10", -10, 1}, {"94", 0, 95}, {"100", 0, 96},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("evasiveness ") + c.Evasiveness + " bonus " + std::to_string(c.Bonus));
+        Duel duel("Accuracy=\"95\"", {"Damage=\"10\""}, std::string("Evasiveness=\"") + c.Evasiveness + "\"");
+        duel.Def()->EvasivenessBonusEffectValue = c.Bonus;
+        int evaded = 0;
+        for (int draw = 0; draw < 100; ++draw) {
+            duel.Def()->Hp = 100;
+            duel.Hit({0, draw});
+            evaded += duel.Def()->Hp == 100 ? 1 : 0;
+        }
+        EXPECT_EQ(evaded, c.Evaded);
+    }
+}
+
+TEST(AttackResolution, DefenceBelowZeroAddsToTheDamageTaken) {
+    const struct {
+        const char* Defense;
+        int HpLeft;  // after a hit of 20
+    } cases[] = {{"-50", 70}, {"-100", 60}, {"0", 80}, {"50", 90}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("defence ") + c.Defense);
+        Duel duel("Accuracy=\"95\"", {"Damage=\"20\""}, std::string("Defense=\"") + c.Defense + "\"");
+        duel.Hit({0, 99});
+        EXPECT_EQ(duel.Def()->Hp, c.HpLeft);
+    }
+}

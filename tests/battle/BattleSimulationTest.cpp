@@ -3,12 +3,14 @@
 #include "HeadlessRunner.h"
 
 #include "support/TestWorld.h"
+#include "units/UniteFieldValues.h"
 
 #include "battle/BattleController.h"
 #include "battle/WinChance.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +170,33 @@ TEST(BattleSimulation, TheWinChanceOfTheSameSquadsAndSeedCountsTheSameWins) {
         simulation.Restore();
         const int wins = WinChance::CountWins(simulation.SquadA(), simulation.SquadB(), 11, 300, 3);
         EXPECT_EQ(wins, simulation.Run(300, 11).WinsA);
+    }
+}
+
+// Whatever a battle (or anything else) changed on a unit, the next battle starts from the unit as
+// the template made it: every field of its table, and nothing left of the battle outside them.
+TEST(BattleSimulation, EveryBattleStartsFromEveryFieldOfTheTemplateUnits) {
+    auto simulation = Simulation();
+    ASSERT_TRUE(simulation);
+    const auto& fields = UniteProperties::Fields();
+    std::vector<UniteProperties*> units;
+    for (UniteSquad* squad : {&simulation->SquadA(), &simulation->SquadB()})
+        for (const auto& unit : squad->Unites) units.push_back(unit.Get());
+    std::vector<std::vector<std::string>> start;
+    for (UniteProperties* unit : units) start.push_back(unite_field_values::Texts(fields, *unit));
+
+    for (UniteProperties* unit : units) {
+        unite_field_values::SetAll(fields, *unit, unite_field_values::Unit());
+        unit->SetDoubleAttack();
+        unit->AddUsedShield(AttackTypes::Fire);
+        unit->WaitBufUniteState = UniteProperties::BattleUniteStates::Wait;
+    }
+    simulation->Restore();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        SCOPED_TRACE(units[i]->Object().Name);
+        EXPECT_EQ(unite_field_values::Texts(fields, *units[i]), start[i]);
+        EXPECT_FALSE(units[i]->IsDoubleAttack()) << "no second attack owed from the last battle";
+        EXPECT_FALSE(units[i]->IsUsedShield(AttackTypes::Fire));
+        EXPECT_EQ(units[i]->WaitBufUniteState, UniteProperties::BattleUniteStates{0});
     }
 }

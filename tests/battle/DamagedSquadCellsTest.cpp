@@ -48,6 +48,9 @@ TEST(DamagedContent, AUnitOnNoCellOfItsSquadIsWarnedAboutAndNeverFights) {
         UniteProperties* ghost = battle.Unit("ghost");
         ASSERT_NE(ghost, nullptr);
         EXPECT_TRUE(Contains(battle.A->Unites, ghost)) << "the squad's index keeps every active unit";
+        battle.A->Init();
+        battle.A->Init();
+        EXPECT_EQ(log.Count(c.Warning), 1) << "once, however often the squad re-indexes";
 
         battle.Fight();
         ASSERT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);

@@ -301,7 +301,7 @@ TEST_F(HeroEffects, TheDayChangeHealsHeroSquadsAndCastleGarrisonsOncePerDay) {
 
     Main()->SetPresenter(&recorder);
     Main()->NextDay();
-    EXPECT_EQ(soldier->Hp, 50) << "the healing comes a moment after the day change";
+    EXPECT_EQ(soldier->Hp, 60) << "the healing comes with the day change";
     world.Advance(0.2);
     EXPECT_EQ(soldier->Hp, 60);
     EXPECT_EQ(Leader()->Hp, 100);
@@ -488,4 +488,34 @@ TEST_F(HeroSkills, TheSkillListIsReadFromChildElementsAndABadFlagIsReported) {
     EXPECT_EQ(skills->CheckedEffects, (std::vector<bool>{true, false}));
     EXPECT_TRUE(log.Contains("CheckedEffects")) << "the unreadable flag is named";
     EXPECT_EQ(skills->GetAvailablePoints(3), 1);
+}
+
+TEST_F(HeroEffects, EveryDayChangeHealsOnceWhateverTheGapToTheNext) {
+    const struct {
+        double Gap;  // seconds of game time between two day changes
+        int Days;
+        int Healed;  // hit points right after the last day change, one a night
+    } cases[] = {
+        {0.0, 1, 1},   {0.0, 10, 10}, {0.01, 10, 10}, {0.05, 10, 10}, {0.099, 10, 10},
+        {0.1, 10, 10}, {0.15, 3, 3},  {0.5, 10, 10},  {2.0, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Days) + " day changes " + std::to_string(c.Gap) + " s apart");
+        Load();
+        UniteProperties* soldier = AddSoldier();
+        Carry(Effect("Heal", 1, "ForAllUnites"));  // 1 per cent of 100 hit points a night
+        soldier->Hp = 50;
+        ItemInventory* potion = Give("items/Strength");  // Attack 20 for one unit and one day
+        ASSERT_TRUE(Bag()->UsePotion(potion, soldier));
+        world.Advance(0.2);
+        ASSERT_EQ(soldier->AttackBonusEffectValue, 20);
+        for (int day = 0; day < c.Days; ++day) {
+            if (day > 0 && c.Gap > 0) world.Advance(c.Gap);
+            Main()->NextDay();
+            EXPECT_EQ(soldier->AttackBonusEffectValue, 0) << "the one-day potion ends at the first day change";
+        }
+        EXPECT_EQ(soldier->Hp, 50 + c.Healed);
+        world.Advance(1.0);
+        EXPECT_EQ(soldier->Hp, 50 + c.Healed) << "and nothing more comes later";
+    }
 }

@@ -59,6 +59,17 @@ TEST(DamagedContent, NumbersOutsideTheirFieldsRangeAreRefusedWithFileLineAndFiel
         {R"(<UniteProperties Hp="-1000001"/>)", "Hp", true, 100, Read(&U::Hp)},
         {R"(<UniteProperties Accuracy="100"/>)", "Accuracy", false, 100, Read(&U::Accuracy)},
         {R"(<UniteProperties Accuracy="101"/>)", "Accuracy", true, 80, Read(&U::Accuracy)},
+        {R"(<UniteProperties Accuracy="-1"/>)", "Accuracy", false, -1, Read(&U::Accuracy)},  // never hits
+        {R"(<UniteProperties Accuracy="-100"/>)", "Accuracy", false, -100, Read(&U::Accuracy)},
+        {R"(<UniteProperties Accuracy="-101"/>)", "Accuracy", true, 80, Read(&U::Accuracy)},
+        {R"(<UniteProperties Accuracy="-2147483649"/>)", "Accuracy", true, 80, Read(&U::Accuracy)},
+        {R"(<UniteProperties Evasiveness="-1"/>)", "Evasiveness", false, -1, Read(&U::Evasiveness)},  // never evades
+        {R"(<UniteProperties Evasiveness="-101"/>)", "Evasiveness", true, 0, Read(&U::Evasiveness)},
+        {R"(<UniteProperties Evasiveness="4294967296"/>)", "Evasiveness", true, 0, Read(&U::Evasiveness)},
+        {R"(<UniteProperties Defense="-50"/>)", "Defense", false, -50, Read(&U::Defense)},  // takes more
+        {R"(<UniteProperties Defense="-101"/>)", "Defense", true, 0, Read(&U::Defense)},
+        {R"(<UniteProperties Initiative="-20"/>)", "Initiative", false, -20, Read(&U::Initiative)},
+        {R"(<UniteProperties Initiative="-101"/>)", "Initiative", true, 60, Read(&U::Initiative)},
         {R"(<UniteProperties Block="-1"/>)", "Block", true, 0, Read(&U::Block)},
         {R"(<UniteProperties ExperienceForKilling="1000001"/>)", "ExperienceForKilling", true, 30,
          Read(&U::ExperienceForKilling)},

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game as an installed Linux program, and its Debian package:
 #   PREFIX/bin/            the game and its tools
 #   PREFIX/lib/            the project's shared libraries, found through an RPATH of $ORIGIN/../lib

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the code are build targets, and each sees only itself and the layers below it:
 # every layer gets an include root of its own in the build folder, made of links to its source
 # folders. `#include "screens/..."` in a unit file then names a header that does not exist for the

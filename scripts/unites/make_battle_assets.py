@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the battle's effect templates (markers, grid square, projectiles, spells) and its icons.
 
     python3 scripts/unites/make_battle_assets.py        (from the repository root)

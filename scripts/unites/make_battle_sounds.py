@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the battle's short sound clips into content/Sounds/Battle/ (22050 Hz mono WAV).
 
     python3 scripts/unites/make_battle_sounds.py        (from the repository root)

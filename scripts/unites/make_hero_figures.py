@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the map figures of the heroes of the clans and of the undead from their races' battle figures.
 
     python3 scripts/unites/make_hero_figures.py        (from the repository root)

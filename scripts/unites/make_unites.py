@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the unit templates, their battle figures and portraits from roster.py.
 
     python3 scripts/unites/make_unites.py        (from the repository root)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The unit types of the game: statistics, attacks, figure and portrait looks.
 # make_unites.py turns this table into the unit templates, their figures and portraits.
 #

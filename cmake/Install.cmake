@@ -53,3 +53,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+# What a desktop shows of the game: its menu entry, its icons and its software-centre page.
+set(BANNERET_HOMEPAGE "https://banneret.example" CACHE STRING "The game's home page, named in its metainfo")
+set(BANNERET_SCREENSHOTS_URL "${BANNERET_HOMEPAGE}/screenshots" CACHE STRING
+  "Where the pictures of docs/screenshots are published, for the metainfo")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.banneret.Banneret.metainfo.xml.in
+  ${PROJECT_BINARY_DIR}/packaging/org.banneret.Banneret.metainfo.xml @ONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.banneret.Banneret.desktop DESTINATION share/applications)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/org.banneret.Banneret.metainfo.xml DESTINATION share/metainfo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/icons/ DESTINATION share/icons)

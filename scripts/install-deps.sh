@@ -11,6 +11,7 @@ PACKAGES=(
   libpugixml-dev libssl-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  desktop-file-utils appstream  # scripts/check-desktop-files.sh
   xvfb xauth python3
   clang-format clang-tidy
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer and the sanitizer runtimes

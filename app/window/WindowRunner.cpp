@@ -75,6 +75,11 @@ int RunInWindow(const CommandLine& options) {
     }
     GameSession& session = **started;
     World& world = session.GetWorld();
+    // The game's emblem, the picture of its desktop icon, stands in the title bar too.
+    const std::string icon = world.GetContent().Resolve("Icons/Banneret", {".png"});
+    auto shown = icon.empty() ? Result<void>::Fail("the window icon Icons/Banneret.png is missing from the content")
+                              : frontend.SetIcon(icon);
+    if (!shown) Log::Info(shown.Error());
     // Runs with --autoplay or --check-invariants, and every run of a debug build, check the game at
     // every day change and once more after --days of autoplay, as headless runs do; a broken invariant closes
     // the window with its message (the invariant, the day, the object) on standard error.

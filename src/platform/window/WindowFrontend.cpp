@@ -86,6 +86,14 @@ OpenResult WindowFrontend::Open(int width, int height, const std::string& title,
     return OpenResult::Ok(std::move(frontend));
 }
 
+Result<void> WindowFrontend::SetIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) return Result<void>::Fail("the window icon " + pngPath + " cannot be read: " + SdlError());
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+    return Result<void>::Ok();
+}
+
 WindowFrontend::WindowFrontend(SDL_Window* window, void* context)
     : _window(window), _context(context), _input(std::make_unique<SdlInputReader>()) {}
 

@@ -38,6 +38,9 @@ public:
     void Draw(const RenderList& world, const UiDrawList& screen);
     // Writes what the last Draw showed as a PNG file.
     Result<void> SaveScreenshot(const std::string& pngPath);
+    // Shows the picture (a PNG file) as the window's icon in the title bar and the task switcher.
+    // Fails with the reason when the file cannot be read; the window keeps its old icon.
+    Result<void> SetIcon(const std::string& pngPath);
 
 private:
     WindowFrontend(SDL_Window* window, void* context);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <getopt.h>
+
 namespace {
 // Plain decimal digits only: no spaces, signs or trailing text; nullopt outside min..max.
 std::optional<long long> WholeNumber(const std::string& text, long long min, long long max) {
@@ -18,34 +20,106 @@ std::optional<long long> WholeNumber(const std::string& text, long long min, lon
     if (errno != 0 || *end != '\0' || value < min || value > max) return std::nullopt;
     return value;
 }
+
+// The options getopt_long reads, long name, short letter (or a number past the letters) and
+// whether a value follows; --battle and --simulate-battle take a second value read after it.
+enum Id : int {
+    HELP = 'h',
+    VERSION = 'v',
+    FULLSCREEN = 'f',
+    WINDOWED = 'w',
+    SCENE = 's',
+    HEADLESS = 256,
+    DAYS,
+    CHECK_INVARIANTS,
+    AUTOPLAY,
+    REPORT,
+    SEED,
+    DATA_DIR,
+    CONTENT_DIR,
+    SCREENSHOT,
+    FRAMES,
+    INPUT,
+    SIZE,
+    BATTLE,
+    SIMULATE_BATTLE,
+    COUNT,
+    JOBS,
+    BATTLE_SCENE,
+    NOSOUND,
+};
+constexpr option OPTIONS[] = {
+    {"help", no_argument, nullptr, HELP},
+    {"version", no_argument, nullptr, VERSION},
+    {"fullscreen", no_argument, nullptr, FULLSCREEN},
+    {"windowed", no_argument, nullptr, WINDOWED},
+    {"scene", required_argument, nullptr, SCENE},
+    {"headless", no_argument, nullptr, HEADLESS},
+    {"days", required_argument, nullptr, DAYS},
+    {"check-invariants", no_argument, nullptr, CHECK_INVARIANTS},
+    {"autoplay", no_argument, nullptr, AUTOPLAY},
+    {"report", required_argument, nullptr, REPORT},
+    {"seed", required_argument, nullptr, SEED},
+    {"data-dir", required_argument, nullptr, DATA_DIR},
+    {"content-dir", required_argument, nullptr, CONTENT_DIR},
+    {"screenshot", required_argument, nullptr, SCREENSHOT},
+    {"frames", required_argument, nullptr, FRAMES},
+    {"input", required_argument, nullptr, INPUT},
+    {"size", required_argument, nullptr, SIZE},
+    {"battle", required_argument, nullptr, BATTLE},
+    {"simulate-battle", required_argument, nullptr, SIMULATE_BATTLE},
+    {"count", required_argument, nullptr, COUNT},
+    {"jobs", required_argument, nullptr, JOBS},
+    {"battle-scene", required_argument, nullptr, BATTLE_SCENE},
+    {"nosound", no_argument, nullptr, NOSOUND},
+    {nullptr, 0, nullptr, 0},
+};
+// '+': stop at the first argument that is no option (the game takes none); ':': a missing value
+// is told apart from an unknown option.
+constexpr const char* SHORT_OPTIONS = "+:hvfws:";
+
+// The option as the player wrote it, for messages: "--scene" or "-s".
+std::string Written(int id) {
+    std::string name;
+    for (const option& o : OPTIONS)
+        if (o.name && o.val == id) name = std::string("--") + o.name;
+    return name.empty() ? std::string("-") + static_cast<char>(id) : name;
+}
 }  // namespace
 
 std::string CommandLine::Usage() {
     return "Usage: banneret [options]\n"
-           "  --scene NAME          mission scene to open (default Mission1)\n"
-           "  --seed N              seed of the random source, for a reproducible game\n"
-           "  --data-dir DIR        folder for saves and settings (default: your data folder)\n"
-           "  --content-dir DIR     extra content folder searched before the shipped one (repeatable)\n"
-           "  --size WxH            window size in pixels (default 1280x720)\n"
-           "  --headless            run without a window\n"
-           "  --days N              with --headless: end N turns of yours at once, then stop;\n"
+           "  -s, --scene NAME      mission scene to open (default Mission1)\n"
+           "  -f, --fullscreen      play in a full-screen window\n"
+           "  -w, --windowed        play in a window (the default)\n"
+           "      --nosound         play without sound\n"
+           "      --seed N          seed of the random source, for a reproducible game\n"
+           "      --data-dir DIR    folder for saves and settings (default: your data folder)\n"
+           "      --content-dir DIR extra content folder searched before the shipped one (repeatable)\n"
+           "      --size WxH        window size in pixels (default 1280x720)\n"
+           "      --headless        run without a window\n"
+           "      --days N          with --headless: end N turns of yours at once, then stop;\n"
            "                        with --autoplay: stop after N days\n"
-           "  --autoplay            your turns are played by the computer too (headless or in the window)\n"
-           "  --check-invariants    with --headless: check the game at every day change; a broken\n"
+           "      --autoplay        your turns are played by the computer too (headless or in the window)\n"
+           "      --check-invariants  with --headless: check the game at every day change; a broken\n"
            "                        invariant stops the run with exit code 3 (--autoplay checks too)\n"
-           "  --report FILE         write a JSON summary of the game when the run ends\n"
-           "  --screenshot FILE     render in the window, write a PNG picture and exit\n"
-           "  --frames N            with --screenshot: frames to render first (default 60)\n"
-           "  --input SCRIPT        with --screenshot: replay input events from a script file\n"
-           "  --battle A B          fight squad template A (yours) against squad template B in the window\n"
-           "  --battle-scene PATH   with --battle: the battle scene template\n"
-           "  --simulate-battle A B with --headless: computer-controlled battles of squad templates A and B\n"
-           "  --count N             with --simulate-battle: number of battles (default 100); --seed and\n"
+           "      --report FILE     write a JSON summary of the game when the run ends\n"
+           "      --screenshot FILE render in the window, write a PNG picture and exit\n"
+           "      --frames N        with --screenshot: frames to render first (default 60)\n"
+           "      --input SCRIPT    with --screenshot: replay input events from a script file\n"
+           "      --battle A B      fight squad template A (yours) against squad template B in the window\n"
+           "      --battle-scene PATH  with --battle: the battle scene template\n"
+           "      --simulate-battle A B  with --headless: computer-controlled battles of squad templates\n"
+           "                        A and B\n"
+           "      --count N         with --simulate-battle: number of battles (default 100); --seed and\n"
            "                        --report FILE give a reproducible JSON summary\n"
-           "  --jobs N              with --simulate-battle: threads that fight (default: one per core);\n"
+           "      --jobs N          with --simulate-battle: threads that fight (default: one per core);\n"
            "                        the report is the same for any N\n"
-           "  --version             show the name and version of the game\n"
-           "  --help                show this help\n";
+           "  -v, --version         show the name and version of the game\n"
+           "  -h, --help            show this help\n"
+           "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
+           "Exit codes: 0 done, 1 the game could not start or its content is broken, 2 a wrong command\n"
+           "line, 3 a broken invariant.\n";
 }
 
 std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }
@@ -53,84 +127,134 @@ std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_
 Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments) {
     using R = Result<CommandLine>;
     CommandLine options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& flag = arguments[i];
-        // The flag's value: the next argument, unless there is none, it is empty or it is a flag.
-        auto value = [&](std::string& into) -> bool {
-            if (i + 1 >= arguments.size() || arguments[i + 1].empty() || arguments[i + 1].rfind("--", 0) == 0)
-                return false;
-            into = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (flag == "--help" || flag == "-h") {
-            options.ShowHelp = true;
-        } else if (flag == "--version") {
-            options.ShowVersion = true;
-        } else if (flag == "--headless") {
-            options.Headless = true;
-        } else if (flag == "--scene") {
-            if (!value(options.Scene) || options.Scene.empty()) return R::Fail("--scene needs a scene name");
-        } else if (flag == "--days") {
-            if (!value(text)) return R::Fail("--days needs a number of days");
-            auto days = WholeNumber(text, 0, 100000);
-            if (!days) return R::Fail("--days: \"" + text + "\" is not a number of days from 0 to 100000");
-            options.Days = static_cast<int>(*days);
-        } else if (flag == "--check-invariants") {
-            options.CheckInvariants = true;
-        } else if (flag == "--autoplay") {
-            options.Autoplay = true;
-        } else if (flag == "--report") {
-            if (!value(options.ReportPath)) return R::Fail("--report needs a file name");
-        } else if (flag == "--seed") {
-            if (!value(text)) return R::Fail("--seed needs a number");
-            auto seed = WholeNumber(text, 0, INT64_MAX);
-            if (!seed) return R::Fail("--seed: \"" + text + "\" is not a whole number of 0 or more");
-            options.Seed = static_cast<std::uint64_t>(*seed);
-        } else if (flag == "--data-dir") {
-            if (!value(options.DataDir)) return R::Fail("--data-dir needs a folder");
-        } else if (flag == "--content-dir") {
-            if (!value(text)) return R::Fail("--content-dir needs a folder");
-            options.ContentDirs.push_back(text);
-        } else if (flag == "--screenshot") {
-            if (!value(options.ScreenshotPath)) return R::Fail("--screenshot needs a file name");
-        } else if (flag == "--frames") {
-            if (!value(text)) return R::Fail("--frames needs a number");
-            auto frames = WholeNumber(text, 1, 1000000);
-            if (!frames) return R::Fail("--frames: \"" + text + "\" is not a number of frames from 1 to 1000000");
-            options.Frames = static_cast<int>(*frames);
-        } else if (flag == "--input") {
-            if (!value(options.InputScript)) return R::Fail("--input needs a script file");
-        } else if (flag == "--size") {
-            if (!value(text)) return R::Fail("--size needs WIDTHxHEIGHT");
-            std::size_t x = text.find('x');
-            auto width = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, x), 320, 8192);
-            auto height = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), 240, 8192);
-            if (!width || !height) return R::Fail("--size: \"" + text + "\" is not WIDTHxHEIGHT (at least 320x240)");
-            options.Width = static_cast<int>(*width);
-            options.Height = static_cast<int>(*height);
-        } else if (flag == "--battle") {
-            if (!value(options.BattleSquadA) || !value(options.BattleSquadB))
-                return R::Fail("--battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
-        } else if (flag == "--simulate-battle") {
-            if (!value(options.SimulateSquadA) || !value(options.SimulateSquadB))
-                return R::Fail("--simulate-battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
-        } else if (flag == "--count") {
-            if (!value(text)) return R::Fail("--count needs a number of battles");
-            auto count = WholeNumber(text, 1, 10000000);
-            if (!count) return R::Fail("--count: \"" + text + "\" is not a number of battles from 1 to 10000000");
-            options.Count = static_cast<int>(*count);
-        } else if (flag == "--jobs") {
-            if (!value(text)) return R::Fail("--jobs needs a number of threads");
-            auto jobs = WholeNumber(text, 1, 1024);
-            if (!jobs) return R::Fail("--jobs: \"" + text + "\" is not a number of threads from 1 to 1024");
-            options.Jobs = static_cast<int>(*jobs);
-        } else if (flag == "--battle-scene") {
-            if (!value(options.BattleScene)) return R::Fail("--battle-scene needs a battle scene template");
-        } else {
-            return R::Fail("unknown option \"" + flag + "\"");
+    // getopt_long reads a C argument vector and may reorder it; it works on copies.
+    std::vector<std::string> copies;
+    copies.reserve(arguments.size() + 1);
+    copies.emplace_back("banneret");
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+    optind = 0;  // a fresh scan (glibc), also after an earlier Parse
+    opterr = 0;  // the messages are ours
+    // A value is missing when it is empty or is the next option (getopt_long takes any argument).
+    auto missing = [](const char* value) { return !value || !*value || std::string(value).rfind("--", 0) == 0; };
+    // The second value of --battle and --simulate-battle: the next argument, unless it is an option.
+    auto second = [&](std::string& into) -> bool {
+        if (optind >= argc || missing(argv[static_cast<std::size_t>(optind)])) return false;
+        into = argv[static_cast<std::size_t>(optind++)];
+        return true;
+    };
+    for (;;) {
+        const int id = getopt_long(argc, argv.data(), SHORT_OPTIONS, OPTIONS, nullptr);
+        if (id == -1) break;
+        if (id == '?') {
+            // A long option is named as written (without its value); a short one by its letter.
+            const std::string argument = argv[static_cast<std::size_t>(optind - 1)];
+            if (argument.rfind("--", 0) != 0)
+                return R::Fail("unknown option \"-" + std::string(1, char(optopt)) + "\"");
+            const std::string written = argument.substr(0, argument.find('='));
+            if (optopt != 0) return R::Fail(written + " takes no value");
+            return R::Fail("unknown option \"" + written + "\"");
+        }
+        const std::string value = optarg ? optarg : "";
+        if (id == ':' || (optarg && missing(optarg))) {
+            switch (id == ':' ? optopt : id) {
+                case SCENE: return R::Fail(Written(SCENE) + " needs a scene name");
+                case DAYS: return R::Fail("--days needs a number of days");
+                case REPORT: return R::Fail("--report needs a file name");
+                case SEED: return R::Fail("--seed needs a number");
+                case DATA_DIR: return R::Fail("--data-dir needs a folder");
+                case CONTENT_DIR: return R::Fail("--content-dir needs a folder");
+                case SCREENSHOT: return R::Fail("--screenshot needs a file name");
+                case FRAMES: return R::Fail("--frames needs a number");
+                case INPUT: return R::Fail("--input needs a script file");
+                case SIZE: return R::Fail("--size needs WIDTHxHEIGHT");
+                case BATTLE:
+                case SIMULATE_BATTLE:
+                    return R::Fail(Written(id == ':' ? optopt : id) +
+                                   " needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+                case COUNT: return R::Fail("--count needs a number of battles");
+                case JOBS: return R::Fail("--jobs needs a number of threads");
+                case BATTLE_SCENE: return R::Fail("--battle-scene needs a battle scene template");
+                default: return R::Fail(Written(id == ':' ? optopt : id) + " needs a value");
+            }
+        }
+        switch (id) {
+            case HELP: options.ShowHelp = true; break;
+            case VERSION: options.ShowVersion = true; break;
+            case FULLSCREEN: options.Fullscreen = true; break;
+            case WINDOWED: options.Fullscreen = false; break;
+            case NOSOUND: options.NoSound = true; break;
+            case HEADLESS: options.Headless = true; break;
+            case SCENE: options.Scene = value; break;
+            case DAYS: {
+                auto days = WholeNumber(value, 0, 100000);
+                if (!days) return R::Fail("--days: \"" + value + "\" is not a number of days from 0 to 100000");
+                options.Days = static_cast<int>(*days);
+                break;
+            }
+            case CHECK_INVARIANTS: options.CheckInvariants = true; break;
+            case AUTOPLAY: options.Autoplay = true; break;
+            case REPORT: options.ReportPath = value; break;
+            case SEED: {
+                auto seed = WholeNumber(value, 0, INT64_MAX);
+                if (!seed) return R::Fail("--seed: \"" + value + "\" is not a whole number of 0 or more");
+                options.Seed = static_cast<std::uint64_t>(*seed);
+                break;
+            }
+            case DATA_DIR: options.DataDir = value; break;
+            case CONTENT_DIR: options.ContentDirs.push_back(value); break;
+            case SCREENSHOT: options.ScreenshotPath = value; break;
+            case FRAMES: {
+                auto frames = WholeNumber(value, 1, 1000000);
+                if (!frames) return R::Fail("--frames: \"" + value + "\" is not a number of frames from 1 to 1000000");
+                options.Frames = static_cast<int>(*frames);
+                break;
+            }
+            case INPUT: options.InputScript = value; break;
+            case SIZE: {
+                std::size_t x = value.find('x');
+                auto width = x == std::string::npos ? std::nullopt : WholeNumber(value.substr(0, x), 320, 8192);
+                auto height = x == std::string::npos ? std::nullopt : WholeNumber(value.substr(x + 1), 240, 8192);
+                if (!width || !height)
+                    return R::Fail("--size: \"" + value + "\" is not WIDTHxHEIGHT (at least 320x240)");
+                options.Width = static_cast<int>(*width);
+                options.Height = static_cast<int>(*height);
+                break;
+            }
+            case BATTLE:
+                options.BattleSquadA = value;
+                if (!second(options.BattleSquadB))
+                    return R::Fail("--battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+                break;
+            case SIMULATE_BATTLE:
+                options.SimulateSquadA = value;
+                if (!second(options.SimulateSquadB))
+                    return R::Fail(
+                        "--simulate-battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
+                break;
+            case COUNT: {
+                auto count = WholeNumber(value, 1, 10000000);
+                if (!count) return R::Fail("--count: \"" + value + "\" is not a number of battles from 1 to 10000000");
+                options.Count = static_cast<int>(*count);
+                break;
+            }
+            case JOBS: {
+                auto jobs = WholeNumber(value, 1, 1024);
+                if (!jobs) return R::Fail("--jobs: \"" + value + "\" is not a number of threads from 1 to 1024");
+                options.Jobs = static_cast<int>(*jobs);
+                break;
+            }
+            case BATTLE_SCENE: options.BattleScene = value; break;
+            default:
+                return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");
         }
     }
+    if (optind < argc)
+        return R::Fail("unexpected argument \"" + std::string(argv[static_cast<std::size_t>(optind)]) +
+                       "\" (the game takes options only)");
     // In the window, --days stops a game that plays itself after that many days.
     if (options.Days && !options.Headless && !options.Autoplay)
         return R::Fail("--days works with --headless or --autoplay");

@@ -12,6 +12,8 @@ struct CommandLine {
     bool Headless = false;
     bool ShowHelp = false;     // --help: print Usage() and stop
     bool ShowVersion = false;  // --version: print Version() and stop
+    bool Fullscreen = false;   // --fullscreen (-f) or --windowed (-w), the last one given wins
+    bool NoSound = false;      // --nosound: no sound device is opened
     std::string Scene = "Mission1";
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
     bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule
@@ -37,10 +39,13 @@ struct CommandLine {
     int Width = 1280;
     int Height = 720;
 
-    // Reads argv (without the program name). Unknown flags, missing or bad values and flags
-    // that do not fit together are refused with a message for the player.
+    // Reads argv (without the program name) with getopt_long: "--opt value", "--opt=value", short
+    // options ("-s NAME", "-sNAME"). Unknown flags, missing or bad values, stray arguments and
+    // flags that do not fit together are refused with a one-line message for the player.
     static Result<CommandLine> Parse(const std::vector<std::string>& arguments);
     static std::string Usage();
+    // What a refused command line prints after its message, on one line.
+    static constexpr const char* TRY_HELP = "Try 'banneret --help' for more information.";
     // The game's name and version, one line.
     static std::string Version();
 };

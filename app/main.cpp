@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = CommandLine::Parse(arguments);
     if (!parsed) {
-        std::cerr << "banneret: " << parsed.Error() << "\n\n" << CommandLine::Usage();
+        std::cerr << "banneret: " << parsed.Error() << "\n" << CommandLine::TRY_HELP << "\n";
         return 2;
     }
     const CommandLine& options = *parsed;

@@ -54,9 +54,13 @@ int RunInWindow(const CommandLine& options) {
         return 1;
     }
     WindowFrontend& frontend = **window;
-    // Screenshots and tests stay silent; a machine without sound output plays silently too.
+    if (options.Fullscreen && !screenshot) {
+        auto full = frontend.SetFullscreen(true);
+        if (!full) Log::Info(full.Error());
+    }
+    // Screenshots, tests and --nosound stay silent; a machine without sound output plays silently too.
     std::unique_ptr<SdlAudioDevice> sound;
-    if (!screenshot) {
+    if (!screenshot && !options.NoSound) {
         auto opened = SdlAudioDevice::Open();
         if (opened) {
             sound = std::move(*opened);

@@ -277,3 +277,78 @@ TEST(CommandLineOptions, JobsGoWithSimulateBattle) {
         EXPECT_NE(refused.Error().find(c.Message), std::string::npos) << refused.Error();
     }
 }
+
+// The conventional forms read the same: "--opt value", "--opt=value", short options with the
+// value apart or attached, and --windowed / --fullscreen where the last one wins.
+TEST(CommandLineOptions, ConventionalFormsReadTheSame) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Scene;
+        bool Fullscreen;
+        bool NoSound;
+        bool Version;
+    };
+    const Case cases[] = {
+        {{"--scene", "Mission2"}, "Mission2", false, false, false},
+        {{"--scene=Mission2"}, "Mission2", false, false, false},
+        {{"-s", "Mission2"}, "Mission2", false, false, false},
+        {{"-sMission2"}, "Mission2", false, false, false},
+        {{"-v"}, "Mission1", false, false, true},
+        {{"--version"}, "Mission1", false, false, true},
+        {{"-f"}, "Mission1", true, false, false},
+        {{"--fullscreen", "--windowed"}, "Mission1", false, false, false},
+        {{"-w", "-f"}, "Mission1", true, false, false},
+        {{"-fv"}, "Mission1", true, false, true},
+        {{"--nosound", "-s", "Mission2"}, "Mission2", false, true, false},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::Parse(c.Arguments);
+        ASSERT_TRUE(parsed) << ::testing::PrintToString(c.Arguments) << ": " << parsed.Error();
+        EXPECT_EQ(parsed->Scene, c.Scene) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed->Fullscreen, c.Fullscreen) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed->NoSound, c.NoSound) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed->ShowVersion, c.Version) << ::testing::PrintToString(c.Arguments);
+    }
+    // Values after '=' work for every option that takes one, the two-value options included.
+    auto days = CommandLine::Parse({"--headless", "--days=3"});
+    ASSERT_TRUE(days) << days.Error();
+    EXPECT_EQ(days->Days, 3);
+    auto equals = CommandLine::Parse({"--headless", "--seed=7", "--data-dir=/tmp/d", "--report=r.json",
+                                      "--simulate-battle=A", "B", "--count=5", "--jobs=2"});
+    ASSERT_TRUE(equals) << equals.Error();
+    EXPECT_EQ(equals->Seed, 7u);
+    EXPECT_EQ(equals->DataDir, "/tmp/d");
+    EXPECT_EQ(equals->ReportPath, "r.json");
+    EXPECT_EQ(equals->SimulateSquadA, "A");
+    EXPECT_EQ(equals->SimulateSquadB, "B");
+    EXPECT_EQ(equals->Count, 5);
+    EXPECT_EQ(equals->Jobs, 2);
+}
+
+// A wrong command line is one message naming what was wrong; main prints it and TRY_HELP.
+TEST(CommandLineOptions, AWrongCommandLineIsNamedInOneLine) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--bogus=3"}, "unknown option \"--bogus\""},
+        {{"-x"}, "unknown option \"-x\""},
+        {{"-fx"}, "unknown option \"-x\""},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"-s"}, "--scene needs a scene name"},
+        {{"--scene="}, "--scene needs a scene name"},
+        {{"-s", "--headless"}, "--scene needs a scene name"},
+        {{"Mission2"}, "unexpected argument \"Mission2\""},
+        {{"--headless", "extra"}, "unexpected argument \"extra\""},
+        {{"--battle=A"}, "--battle needs two squad templates"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = CommandLine::Parse(c.Arguments);
+        ASSERT_FALSE(parsed) << ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(parsed.Error().find('\n'), std::string::npos) << parsed.Error();
+        EXPECT_NE(parsed.Error().find(c.Message), std::string::npos) << parsed.Error();
+    }
+    EXPECT_EQ(std::string(CommandLine::TRY_HELP), "Try 'banneret --help' for more information.");
+}

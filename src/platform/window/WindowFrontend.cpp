@@ -94,6 +94,13 @@ Result<void> WindowFrontend::SetIcon(const std::string& pngPath) {
     return Result<void>::Ok();
 }
 
+Result<void> WindowFrontend::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return Result<void>::Fail("the window cannot change to " +
+                                  std::string(fullscreen ? "full screen" : "a window") + ": " + SdlError());
+    return Result<void>::Ok();
+}
+
 WindowFrontend::WindowFrontend(SDL_Window* window, void* context)
     : _window(window), _context(context), _input(std::make_unique<SdlInputReader>()) {}
 

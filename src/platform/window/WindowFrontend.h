@@ -41,6 +41,8 @@ public:
     // Shows the picture (a PNG file) as the window's icon in the title bar and the task switcher.
     // Fails with the reason when the file cannot be read; the window keeps its old icon.
     Result<void> SetIcon(const std::string& pngPath);
+    // Fills the screen the window is on (at the desktop's resolution) or goes back to a window.
+    Result<void> SetFullscreen(bool fullscreen);
 
 private:
     WindowFrontend(SDL_Window* window, void* context);

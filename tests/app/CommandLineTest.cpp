@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 TEST(CommandLineOptions, ReadEveryFlagWithItsValue) {
@@ -351,4 +352,31 @@ TEST(CommandLineOptions, AWrongCommandLineIsNamedInOneLine) {
         EXPECT_NE(parsed.Error().find(c.Message), std::string::npos) << parsed.Error();
     }
     EXPECT_EQ(std::string(CommandLine::TRY_HELP), "Try 'banneret --help' for more information.");
+}
+
+namespace {
+// The options named in a text: "--name" words, or in roff "\-\-name" with "\-" for each hyphen.
+std::set<std::string> OptionsNamedIn(std::string text) {
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at))
+        text.replace(at, 2, "-");
+    std::set<std::string> names;
+    const std::regex option("(^|[^-a-z])(--[a-z][a-z-]*|-[a-z])\\b");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+        names.insert((*it)[2]);
+    return names;
+}
+}  // namespace
+
+// The manual page lists every option of --help and no other.
+TEST(CommandLineOptions, TheManualPageNamesTheOptionsOfTheHelp) {
+    std::ifstream page(std::filesystem::path(BANNERET_CONTENT_DIR).parent_path() / "packaging" / "banneret.6");
+    ASSERT_TRUE(page);
+    std::ostringstream text;
+    text << page.rdbuf();
+    std::string options = text.str();
+    options = options.substr(options.find(".SH OPTIONS"));
+    options = options.substr(0, options.find(".SH FILES"));
+    const std::set<std::string> help = OptionsNamedIn(CommandLine::Usage());
+    EXPECT_TRUE(help.count("--scene") && help.count("-s") && help.count("--nosound")) << CommandLine::Usage();
+    EXPECT_EQ(OptionsNamedIn(options), help);
 }

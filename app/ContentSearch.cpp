@@ -12,6 +12,7 @@ std::vector<std::string> ContentSearch::ShippedCandidates(const std::string& pro
     if (!programFolder.empty()) {
         fs::path program(programFolder);
         candidates.push_back((program.parent_path() / "share" / "banneret" / "content").string());
+        candidates.push_back((program.parent_path() / "share" / "games" / "banneret" / "content").string());
         candidates.push_back((program / "content").string());
     }
     for (const auto& folder : dataFolders) candidates.push_back((fs::path(folder) / "banneret" / "content").string());

@@ -9,6 +9,7 @@
 //   1. every --content-dir folder, in the order given;
 //   2. the shipped content, the first of these that is a folder:
 //        <program folder>/../share/banneret/content   (an installed game)
+//        <program folder>/../share/games/banneret/content   (the Debian package: /usr/games/banneret)
 //        <program folder>/content                     (the build folder, where it is a link)
 //        $XDG_DATA_HOME/banneret/content              (default ~/.local/share/banneret/content)
 //        <each of $XDG_DATA_DIRS>/banneret/content    (default /usr/local/share and /usr/share)

@@ -2,10 +2,11 @@
 # Installs an existing release build into a scratch prefix and plays the installed game away from
 # this folder, to show that it needs nothing from the source or build tree:
 #   - the installed programs and libraries hold no path of the source or build tree (debug
-#     information aside) and find their libraries through $ORIGIN/../lib;
+#     information aside); the programs find the game's private libraries through
+#     $ORIGIN/../lib/banneret, the libraries each other through $ORIGIN, and none lies in lib/;
 #   - with the source and build trees covered by empty folders (a private mount namespace, so
 #     nothing on disk moves) and the working folder /, `banneret --version` prints the project
-#     version, `banneret --headless --days 1` plays a day, and content_check passes;
+#     version, `banneret --headless --days 1` plays a day, and banneret-content-check passes;
 #   - the game also finds its content in $XDG_DATA_HOME/banneret/content, and without any content
 #     it names the folders it searched and exits with code 1.
 # Builds nothing: run scripts/build.sh first.     Usage: scripts/install-check.sh [BUILD_DIR]
@@ -46,15 +47,22 @@ trap cleanup EXIT
 
 echo "== install into $prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; fail "cmake --install"; }
-for file in "$prefix/bin/banneret" "$prefix/bin/content_check" "$content/Scenes"; do
+for file in "$prefix/bin/banneret" "$prefix/bin/banneret-content-check" "$content/Scenes" \
+  "$prefix/share/applications/org.banneret.Banneret.desktop" "$prefix/share/man/man6/banneret.6.gz" \
+  "$prefix/share/icons/hicolor/scalable/apps/banneret.svg"; do
   [ -e "$file" ] || fail "$file was not installed"
 done
-ls "$prefix"/lib/libbanneret_*.so >/dev/null 2>&1 || fail "no shared library of the game in $prefix/lib"
+ls "$prefix"/lib/banneret/libbanneret_*.so >/dev/null 2>&1 || fail "no shared library of the game in $prefix/lib/banneret"
+if ls "$prefix"/lib/*.so >/dev/null 2>&1; then fail "libraries in $prefix/lib, where the system's loader looks"; fi
 
 echo "== the installed files hold no path of the source or build tree"
-for file in "$prefix"/bin/* "$prefix"/lib/*.so; do
+for file in "$prefix"/bin/* "$prefix"/lib/banneret/*.so; do
   runpath=$(readelf -d "$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
-  [ "$runpath" = '$ORIGIN/../lib' ] || fail "$file: runpath \"$runpath\", not \$ORIGIN/../lib"
+  case "$file" in
+    */bin/*) expected='$ORIGIN/../lib/banneret' ;;
+    *) expected='$ORIGIN' ;;
+  esac
+  [ "$runpath" = "$expected" ] || fail "$file: runpath \"$runpath\", not $expected"
   # Debug information names the source files; what the program can load and use must not.
   strip -o "$scratch/stripped" "$file"
   if strings "$scratch/stripped" | grep -F -e "$source_tree" -e "$build"; then
@@ -92,8 +100,8 @@ shown=$(away "$game" --version) || fail "banneret --version exited with $?"
 away "$game" --help | grep -q -- "--version" || fail "banneret --help does not list --version"
 away "$game" "${play_a_day[@]}" --report "$scratch/day.json" || fail "the installed game could not play a day"
 python3 "$source_tree/scripts/check-report.py" "$scratch/day.json" day=2 players=2 || fail "the day's report"
-away "$prefix/bin/content_check" >"$scratch/check.log" 2>&1 || { cat "$scratch/check.log"; fail "content_check"; }
-grep -qF "$content: " "$scratch/check.log" || { cat "$scratch/check.log"; fail "content_check did not check $content"; }
+away "$prefix/bin/banneret-content-check" >"$scratch/check.log" 2>&1 || { cat "$scratch/check.log"; fail "banneret-content-check"; }
+grep -qF "$content: " "$scratch/check.log" || { cat "$scratch/check.log"; fail "banneret-content-check did not check $content"; }
 
 echo "== the content in the player's data folder"
 mkdir -p "$XDG_DATA_HOME/banneret"

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   desktop-file-utils appstream  # scripts/check-desktop-files.sh
+  lintian  # scripts/package-check.sh
   xvfb xauth python3
   clang-format clang-tidy
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer and the sanitizer runtimes

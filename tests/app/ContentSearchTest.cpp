@@ -31,6 +31,7 @@ protected:
 };
 
 const char* const INSTALLED = "prefix/share/banneret/content";
+const char* const PACKAGED = "prefix/share/games/banneret/content";
 const char* const BESIDE = "prefix/bin/content";
 const char* const DATA_HOME = "home/banneret/content";
 const char* const FIRST_SYSTEM = "usr1/banneret/content";
@@ -38,9 +39,9 @@ const char* const SECOND_SYSTEM = "usr2/banneret/content";
 }  // namespace
 
 TEST_F(ContentSearchTree, ShippedContentIsSoughtInstalledThenBesideTheProgramThenInTheDataFolders) {
-    EXPECT_EQ(
-        ContentSearch::ShippedCandidates(Program(), DataFolders()),
-        (std::vector<std::string>{At(INSTALLED), At(BESIDE), At(DATA_HOME), At(FIRST_SYSTEM), At(SECOND_SYSTEM)}));
+    EXPECT_EQ(ContentSearch::ShippedCandidates(Program(), DataFolders()),
+              (std::vector<std::string>{At(INSTALLED), At(PACKAGED), At(BESIDE), At(DATA_HOME), At(FIRST_SYSTEM),
+                                        At(SECOND_SYSTEM)}));
     // A program whose folder is unknown still finds content in the data folders.
     EXPECT_EQ(ContentSearch::ShippedCandidates("", DataFolders()),
               (std::vector<std::string>{At(DATA_HOME), At(FIRST_SYSTEM), At(SECOND_SYSTEM)}));
@@ -56,6 +57,7 @@ TEST_F(ContentSearchTree, TheContentDirsComeFirstThenTheFirstShippedFolderThatEx
     };
     const Case cases[] = {
         {"every place holds content", {INSTALLED, BESIDE, DATA_HOME, FIRST_SYSTEM, SECOND_SYSTEM}, {}, {}, {INSTALLED}},
+        {"the Debian package's games data folder", {PACKAGED, BESIDE, DATA_HOME}, {}, {}, {PACKAGED}},
         {"the build folder", {BESIDE, DATA_HOME, SECOND_SYSTEM}, {}, {}, {BESIDE}},
         {"the data home", {DATA_HOME, FIRST_SYSTEM}, {}, {}, {DATA_HOME}},
         {"the first system folder", {FIRST_SYSTEM, SECOND_SYSTEM}, {}, {}, {FIRST_SYSTEM}},

@@ -10,7 +10,7 @@ PACKAGES=(
   libimgui-dev libstb-dev
   libpugixml-dev libssl-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core libfontconfig-dev
   desktop-file-utils appstream  # scripts/check-desktop-files.sh
   lintian  # scripts/package-check.sh
   xvfb xauth python3

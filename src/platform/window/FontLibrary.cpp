@@ -1,5 +1,6 @@
 #include "platform/window/FontLibrary.h"
 
+#include "platform/FontSearch.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -14,19 +15,15 @@ const ImWchar GLYPH_RANGES[] = {
     0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x04FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0x2116, 0x2116, 0,
 };
 
-const char* const FONT_FILES[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",
-};
-
 std::vector<unsigned char> ReadFontFile() {
-    for (const char* path : FONT_FILES) {
+    for (const std::string& path : FontSearch::Candidates()) {
         std::ifstream file(path, std::ios::binary);
         if (!file) continue;
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!bytes.empty()) return bytes;
+        if (!bytes.empty()) {
+            Log::Info("screen font: " + path);
+            return bytes;
+        }
     }
     return {};
 }
@@ -36,8 +33,8 @@ std::vector<unsigned char> ReadFontFile() {
 FontLibrary::FontLibrary() : _fontFile(ReadFontFile()) {
     if (_fontFile.empty())
         Log::Warning(
-            "DejaVuSans.ttf not found (install fonts-dejavu-core); screen text falls back to a "
-            "built-in font without Cyrillic letters");
+            "no font with Cyrillic letters found (install fonts-dejavu-core); screen text falls back to a "
+            "built-in font without them");
     Rebuild(std::vector<int>(std::begin(BASE_SIZES), std::end(BASE_SIZES)));
 }
 

@@ -14,8 +14,9 @@
 // Works on the current ImGui context; Pick only between NewFrame and Render, Refresh only outside.
 class FontLibrary {
 public:
-    // Loads the base sizes. When no DejaVu Sans file is found, logs it and uses the ImGui
-    // built-in font (no Cyrillic).
+    // Loads the base sizes from the first file of FontSearch::Candidates() (DejaVu Sans first,
+    // any font with Cyrillic next). When there is none, logs it and uses the ImGui built-in font
+    // (no Cyrillic).
     FontLibrary();
 
     // The font to draw text pixels high with (scaled by pixels / FontSize).

@@ -94,7 +94,7 @@ std::string CommandLine::Usage() {
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
            "      --seed N          seed of the random source, for a reproducible game\n"
-           "      --data-dir DIR    folder for saves and settings (default: your data folder)\n"
+           "      --data-dir DIR    folder for saves, settings and the log (default: your data folders)\n"
            "      --content-dir DIR extra content folder searched before the shipped one (repeatable)\n"
            "      --size WxH        window size in pixels (default 1280x720)\n"
            "      --headless        run without a window\n"

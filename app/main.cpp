@@ -6,9 +6,30 @@
 #include "window/WindowRunner.h"
 #endif
 
+#include "platform/Files.h"
+#include "platform/Log.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+constexpr int LOG_RUNS_KEPT = 4;  // the logs of the runs before this one
+
+// The log of the last runs: every diagnostic line also goes to a file, in the state folder
+// ($XDG_STATE_HOME/banneret) or beside the saves of --data-dir.
+void KeepLog(const CommandLine& options) {
+    std::string folder = options.DataDir;
+    if (folder.empty()) {
+        folder = Files::StateFolder();
+    } else if (!Files::CreateFolder(folder)) {
+        return;  // the start of the game reports the folder
+    }
+    if (folder.empty()) return;  // said by StateFolder
+    auto kept = Log::KeepInFile(folder, LOG_RUNS_KEPT);
+    if (!kept) Log::Warning(kept.Error());
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -26,6 +47,7 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Version();
         return 0;
     }
+    KeepLog(options);
     RegisterGameComponents();
     if (options.Headless) return HeadlessRunner::Run(options);
 #ifdef BANNERET_HAS_WINDOW

@@ -7,6 +7,8 @@
 #   - with the source and build trees covered by empty folders (a private mount namespace, so
 #     nothing on disk moves) and the working folder /, `banneret --version` prints the project
 #     version, `banneret --headless --days 1` plays a day, and banneret-content-check passes;
+#   - a run with --data-dir leaves its log there; without HOME the game writes nothing into the
+#     working folder and says it keeps no settings;
 #   - the game also finds its content in $XDG_DATA_HOME/banneret/content, and without any content
 #     it names the folders it searched and exits with code 1.
 # Builds nothing: run scripts/build.sh first.     Usage: scripts/install-check.sh [BUILD_DIR]
@@ -102,6 +104,16 @@ away "$game" "${play_a_day[@]}" --report "$scratch/day.json" || fail "the instal
 python3 "$source_tree/scripts/check-report.py" "$scratch/day.json" day=2 players=2 || fail "the day's report"
 away "$prefix/bin/banneret-content-check" >"$scratch/check.log" 2>&1 || { cat "$scratch/check.log"; fail "banneret-content-check"; }
 grep -qF "$content: " "$scratch/check.log" || { cat "$scratch/check.log"; fail "banneret-content-check did not check $content"; }
+
+echo "== the log of the run beside the saves of --data-dir"
+[ -f "$scratch/data/banneret.log" ] || fail "no log file $scratch/data/banneret.log after a day played"
+
+echo "== without HOME: nothing written into the working folder, and the game says so"
+mkdir "$scratch/cwd"
+(cd "$scratch/cwd" && env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME \
+  "$game" --headless --days 1 --seed 5 >/dev/null 2>"$scratch/nohome.log") || { cat "$scratch/nohome.log"; fail "the game without HOME"; }
+[ -z "$(ls -A "$scratch/cwd")" ] || fail "without HOME the game wrote into the working folder: $(ls -A "$scratch/cwd")"
+grep -q "keeps no settings" "$scratch/nohome.log" || { cat "$scratch/nohome.log"; fail "without HOME the game did not say it keeps no settings"; }
 
 echo "== the content in the player's data folder"
 mkdir -p "$XDG_DATA_HOME/banneret"

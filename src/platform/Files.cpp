@@ -18,20 +18,16 @@ namespace {
 struct Folders {
     std::string Data;
     std::string Config;
+    std::string State;
+    bool DataKnown = false;  // the folder was worked out (an empty one: there is none)
+    bool ConfigKnown = false;
+    bool StateKnown = false;
     bool Overridden = false;
     std::set<std::string> Unwritable;  // folders already reported as impossible to create
 };
 Folders& State() {
     static Folders folders;
     return folders;
-}
-
-std::string HomeBased(const char* variable, const char* fallbackUnderHome) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return std::string(value) + "/banneret";
-    const char* home = std::getenv("HOME");
-    std::string base = home && *home ? home : ".";
-    return base + "/" + fallbackUnderHome + "/banneret";
 }
 
 // Creates a folder the game keeps its files in. A folder that cannot be created is reported
@@ -119,25 +115,52 @@ std::string Files::Join(const std::string& folder, const std::string& name) {
     return (fs::path(folder) / name).string();
 }
 
+std::string Files::UserFolder(const char* variable, const char* fallbackUnderHome) {
+    const char* value = std::getenv(variable);
+    if (value && fs::path(value).is_absolute()) return (fs::path(value) / "banneret").string();
+    const char* home = std::getenv("HOME");
+    if (home && fs::path(home).is_absolute()) return (fs::path(home) / fallbackUnderHome / "banneret").string();
+    return {};
+}
+
+namespace {
+// The user folder, or the data folder given with --data-dir. Without one the game runs without
+// these files and says so once, rather than writing into whatever folder it was started from.
+const std::string& UserFolderOf(std::string& folder, bool& known, const char* variable, const char* fallback,
+                                const char* what) {
+    Folders& folders = State();
+    if (!known) {
+        known = true;
+        folder = folders.Overridden ? folders.Data : Files::UserFolder(variable, fallback);
+        if (folder.empty())
+            Log::Warning(std::string("files: neither $") + variable +
+                         " nor $HOME names a folder, so this run keeps no " + what + " (give one with --data-dir DIR)");
+    }
+    if (!folder.empty()) EnsureFolder(folders, folder);
+    return folder;
+}
+}  // namespace
+
 const std::string& Files::DataFolder() {
     Folders& folders = State();
-    if (folders.Data.empty()) folders.Data = HomeBased("XDG_DATA_HOME", ".local/share");
-    EnsureFolder(folders, folders.Data);
-    return folders.Data;
+    return UserFolderOf(folders.Data, folders.DataKnown, "XDG_DATA_HOME", ".local/share", "saves");
+}
+
+const std::string& Files::StateFolder() {
+    Folders& folders = State();
+    return UserFolderOf(folders.State, folders.StateKnown, "XDG_STATE_HOME", ".local/state", "log file");
 }
 
 void Files::SetDataFolder(const std::string& folder) {
-    State().Data = folder;
-    State().Config = folder;
-    State().Overridden = true;
+    Folders& folders = State();
+    folders.Data = folders.Config = folders.State = folder;
+    folders.DataKnown = folders.ConfigKnown = folders.StateKnown = true;
+    folders.Overridden = true;
 }
 
 const std::string& Files::ConfigFolder() {
     Folders& folders = State();
-    if (folders.Config.empty())
-        folders.Config = folders.Overridden ? folders.Data : HomeBased("XDG_CONFIG_HOME", ".config");
-    EnsureFolder(folders, folders.Config);
-    return folders.Config;
+    return UserFolderOf(folders.Config, folders.ConfigKnown, "XDG_CONFIG_HOME", ".config", "settings");
 }
 
 std::string Files::ExecutableFolder() {

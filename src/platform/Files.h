@@ -26,12 +26,20 @@ public:
     static std::string Join(const std::string& folder, const std::string& name);
 
     // The persistent data folder: --data-dir when given, else $XDG_DATA_HOME/banneret or
-    // ~/.local/share/banneret. Created on first use.
+    // ~/.local/share/banneret. Created on first use. Empty (said once in the log) when neither
+    // names an absolute folder: the game then writes nothing, never into the current folder.
     static const std::string& DataFolder();
     static void SetDataFolder(const std::string& folder);
     // The settings folder: the data folder when --data-dir was given, else $XDG_CONFIG_HOME/banneret
-    // or ~/.config/banneret.
+    // or ~/.config/banneret; empty as DataFolder.
     static const std::string& ConfigFolder();
+    // The folder of the log file of the last runs: the data folder when --data-dir was given, else
+    // $XDG_STATE_HOME/banneret or ~/.local/state/banneret; empty as DataFolder.
+    static const std::string& StateFolder();
+    // <$variable>/banneret when the variable names an absolute folder (a relative one is ignored,
+    // as the XDG rules ask), else <$HOME>/<fallbackUnderHome>/banneret when HOME is absolute, else
+    // empty.
+    static std::string UserFolder(const char* variable, const char* fallbackUnderHome);
 
     // The folder of the running program, read from /proc/self/exe with links resolved; empty
     // when it cannot be read.

@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -9,7 +11,8 @@ struct LogState {
     std::map<int, Log::Listener> Listeners;
     int NextId = 1;
     bool Muted = false;
-    std::mutex Lock;  // workers write too; listeners are called outside it (they may log)
+    std::ofstream File;  // the run's log file, when one is open
+    std::mutex Lock;     // workers write too; listeners are called outside it (they may log)
 };
 LogState& State() {
     static LogState state;
@@ -29,6 +32,11 @@ void Log::Write(Levels level, const std::string& line) {
         if (!state.Muted) {
             const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
             std::cerr << prefix << line << '\n';
+        }
+        // Each line is flushed, so that a run that crashes still leaves its last lines.
+        if (state.File.is_open()) {
+            const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
+            state.File << prefix << line << std::endl;
         }
         listeners = state.Listeners;  // a listener may remove itself
     }
@@ -53,6 +61,32 @@ void Log::SetMuted(bool muted) {
     LogState& state = State();
     std::lock_guard<std::mutex> lock(state.Lock);
     state.Muted = muted;
+}
+
+Result<void> Log::KeepInFile(const std::string& folder, int runsKept) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(folder) / FILE_NAME;
+    auto numbered = [&base](int run) { return fs::path(base.string() + "." + std::to_string(run)); };
+    std::error_code error;
+    fs::remove(numbered(runsKept), error);
+    for (int run = runsKept - 1; run >= 1; --run)
+        if (fs::exists(numbered(run), error)) fs::rename(numbered(run), numbered(run + 1), error);
+    if (runsKept >= 1 && fs::exists(base, error)) fs::rename(base, numbered(1), error);
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    if (state.File.is_open()) state.File.close();
+    state.File.open(base, std::ios::out | std::ios::trunc);
+    if (!state.File) {
+        state.File = std::ofstream();
+        return Result<void>::Fail(base.string() + ": the log file cannot be written");
+    }
+    return Result<void>::Ok();
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    if (state.File.is_open()) state.File.close();
 }
 
 bool Log::Muted() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/Result.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 // The diagnostic log: developer text lines, never shown to the player.
-// Lines go to standard error (unless muted) and to any listeners (tests record them).
+// Lines go to standard error (unless muted), to the run's log file once one is open, and to any
+// listeners (tests record them).
 class Log {
 public:
     enum class Levels { Info, Warning, Error };
@@ -19,6 +22,13 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
     static void SetMuted(bool muted);
+    // From now on also writes every line to <folder>/banneret.log, the log of this run. The logs of
+    // the runs before move on to banneret.log.1 (the last run) up to banneret.log.<runsKept>; older
+    // ones are dropped. Fails with the reason (the game then runs on without a log file).
+    static Result<void> KeepInFile(const std::string& folder, int runsKept);
+    static constexpr const char* FILE_NAME = "banneret.log";
+    // Closes the log file; lines go on to standard error and the listeners.
+    static void CloseFile();
     static bool Muted();
 };
 

@@ -48,8 +48,9 @@ std::map<std::string, std::string>& Settings::Values() {
     if (!g_loaded) {
         g_loaded = true;
         values.clear();
-        std::string path = Files::Join(Files::ConfigFolder(), FILE_NAME);
-        if (Files::Exists(path)) {
+        const std::string& folder = Files::ConfigFolder();
+        std::string path = folder.empty() ? "" : Files::Join(folder, FILE_NAME);
+        if (!path.empty() && Files::Exists(path)) {
             auto text = Files::ReadText(path);
             if (!text) {
                 Log::Warning("settings: " + text.Error());
@@ -70,7 +71,9 @@ std::map<std::string, std::string>& Settings::Values() {
 void Settings::Save() {
     std::string text;
     for (const auto& [key, value] : Values()) text += Escape(key) + "=" + Escape(value) + "\n";
-    auto written = Files::WriteAtomically(Files::Join(Files::ConfigFolder(), FILE_NAME), text);
+    const std::string& folder = Files::ConfigFolder();
+    if (folder.empty()) return;  // no settings folder this run (said once when it was looked up)
+    auto written = Files::WriteAtomically(Files::Join(folder, FILE_NAME), text);
     if (!written) Log::Warning("settings: " + written.Error());
 }
 

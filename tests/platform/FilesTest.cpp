@@ -65,3 +65,31 @@ TEST(ExecutableFolder, IsTheAbsoluteFolderOfTheRunningProgram) {
     EXPECT_TRUE(folder.is_absolute()) << folder;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "banneret_tests")) << folder;
 }
+
+// The user's folders follow an absolute XDG variable, else HOME; a relative variable is ignored as
+// the XDG rules ask, and without an absolute HOME there is no folder at all (never one in the
+// folder the game was started from).
+TEST(UserFolders, FollowAnAbsoluteXdgVariableElseHomeElseNone) {
+    struct Case {
+        const char* Home;  // none: unset
+        const char* Variable;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"/home/player", nullptr, "/home/player/.local/state/banneret"},
+        {"/home/player", "", "/home/player/.local/state/banneret"},
+        {"/home/player", "/var/state", "/var/state/banneret"},
+        {"/home/player", "relative/state", "/home/player/.local/state/banneret"},
+        {nullptr, "/var/state", "/var/state/banneret"},
+        {nullptr, nullptr, ""},
+        {"", nullptr, ""},
+        {"relative/home", nullptr, ""},
+        {nullptr, "relative/state", ""},
+    };
+    for (const auto& c : cases) {
+        ScopedVariable home("HOME", c.Home);
+        ScopedVariable variable("XDG_STATE_HOME", c.Variable);
+        EXPECT_EQ(Files::UserFolder("XDG_STATE_HOME", ".local/state"), c.Expected)
+            << (c.Home ? c.Home : "(unset)") << " / " << (c.Variable ? c.Variable : "(unset)");
+    }
+}

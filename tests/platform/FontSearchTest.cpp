@@ -23,9 +23,9 @@ protected:
         _root = fs::temp_directory_path() / ("banneret-font-search-" + std::to_string(::getpid()));
         fs::remove_all(_root);
         fs::create_directories(_root / "fonts");
-        std::ofstream(_root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>"
-                                            << (_root / "fonts").string() << "</dir>\n  <cachedir>"
-                                            << (_root / "cache").string() << "</cachedir>\n</fontconfig>\n";
+        std::ofstream(_root / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << (_root / "fonts").string() << "</dir>\n  <cachedir>"
+            << (_root / "cache").string() << "</cachedir>\n</fontconfig>\n";
     }
     void TearDown() override { fs::remove_all(_root); }
     std::string Config() const { return (_root / "fonts.conf").string(); }

@@ -133,6 +133,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     copies.emplace_back("banneret");
     copies.insert(copies.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
     for (auto& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(copies.size());

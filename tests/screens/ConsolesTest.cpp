@@ -1,9 +1,11 @@
 #include "support/TestWorld.h"
 
 #include "platform/DateTime.h"
+#include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "screens/TextConsole.h"
 #include "screens/UserConsole.h"
+#include "turns/MainController.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +62,22 @@ TEST_F(Consoles, UserLogStartsHiddenWhileBlankAndShowsOneTimedMessage) {
     EXPECT_FALSE(UserObject().ActiveSelf());
     User().AppendText("Saving current game");
     EXPECT_TRUE(UserObject().ActiveSelf());
-    EXPECT_EQ(Message(), "07:05:09 Saving current game");
-    DateTime::SetFixedNow(DateTime{2026, 3, 14, 23, 59, 58, 999});
-    User().AppendText("Day 2. You can make actions.");
-    EXPECT_EQ(Message(), "23:59:58 Day 2. You can make actions.");
+    // Without a mission game there is no day to begin with, and the clock never shows.
+    EXPECT_EQ(Message(), "Saving current game");
+    User().AppendText("You can make actions.");
+    EXPECT_EQ(Message(), "You can make actions.");
+}
+
+// A message begins with the day of the mission game, whatever the clock says.
+TEST_F(Consoles, UserLogBeginsWithTheDayOfTheGame) {
+    ASSERT_TRUE(World->InstantiateText(R"(<Object name="game"><MainController Day="3"/></Object>)"));
+    World.Frames(1);
+    User().AppendText("Saving current game");
+    EXPECT_EQ(Message(), "Day 3 Saving current game");
+    DateTime::SetFixedNow(DateTime{2026, 3, 15, 0, 0, 1, 0});  // past midnight: still day 3
+    World->Find("game")->GetComponent<MainController>()->Day = 4;
+    User().AppendText("You can make actions.");
+    EXPECT_EQ(Message(), "Day 4 You can make actions.");
 }
 
 TEST_F(Consoles, UserLogHidesTenSecondsAfterTheFirstMessageWasShown) {
@@ -71,7 +85,7 @@ TEST_F(Consoles, UserLogHidesTenSecondsAfterTheFirstMessageWasShown) {
     User().AppendText("first");
     World.Advance(5.0);
     User().AppendText("second");
-    EXPECT_EQ(Message(), "07:05:09 second");
+    EXPECT_EQ(Message(), "second");
     World.Advance(4.8);
     EXPECT_TRUE(UserObject().ActiveSelf());
     World.Advance(0.4);

@@ -225,19 +225,21 @@ TEST_F(Turns, PlayersThatStartBeforeTheGameStillShowTheirSelection) {
     EXPECT_EQ(TextOf("heroSteps"), "50/50");
 }
 
-TEST_F(Turns, DebugLogNumbersOnlyTheLinesItAppends) {
+TEST_F(Turns, DebugLogNumbersEveryLineAndKeepsThemWhileHidden) {
     Load();
     MainController::DebugLog("first");
     std::string shown = TextOf("debugConsole");
     int first = std::stoi(shown.substr(0, shown.find(' ')));
     EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first) + " first");
+    // F1 hides the log; what is written meanwhile is there, numbered in turn, when it opens again.
     world->Find("debugConsole")->SetActive(false);
-    MainController::DebugLog("unseen");
+    MainController::DebugLog("while hidden");
     world->Find("debugConsole", true)->SetActive(true);
+    shown = TextOf("debugConsole");
+    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 1) + " while hidden");
     MainController::DebugLog("second");
     shown = TextOf("debugConsole");
-    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 1) + " second");
-    EXPECT_EQ(shown.find("unseen"), std::string::npos);
+    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 2) + " second");
 }
 
 TEST_F(Turns, MapScreenButtonsReachTheirActions) {

@@ -182,7 +182,8 @@ void MapView::AllowanceShown(int left, int full) {
 
 bool MapView::DebugLine(const std::string& line) {
     auto* console = Part<::TextConsole>(&MainController::TextConsole);
-    if (!console || !console->Object().ActiveInHierarchy()) return false;
+    // The log keeps its lines while F1 hides it, so that it opens on what happened so far.
+    if (!console) return false;
     console->AppendText(line);
     return true;
 }

@@ -146,6 +146,40 @@ void UiPainter::LayOutLines(ImFont* font, float size, const UiDrawCommand& comma
     }
 }
 
+// A text that still runs past its rectangle at the smallest size the game draws: a single line
+// wraps when the rectangle holds two lines, and what still runs past is shortened with "…".
+void UiPainter::FitAtSmallestSize(ImFont* font, float size, const UiDrawCommand& command) {
+    if (size > UiDrawCommand::MIN_FONT_PIXELS || command.Rect.Width <= 0.0f) return;
+    auto tooWide = [&] {
+        return std::any_of(_lines.begin(), _lines.end(),
+                           [&](const Line& line) { return line.Width > command.Rect.Width; });
+    };
+    if (!tooWide()) return;
+    if (!command.Wrap && command.Rect.Height >= 2.0f * size) {
+        UiDrawCommand wrapped = command;
+        wrapped.Wrap = true;
+        LayOutLines(font, size, wrapped);
+    }
+    static constexpr const char* ELLIPSIS = "\u2026";
+    const float ellipsis = font->CalcTextSizeA(size, FLT_MAX, 0.0f, ELLIPSIS).x;
+    _shortened.clear();
+    _shortened.reserve(_lines.size());
+    for (Line& line : _lines) {
+        if (line.Width <= command.Rect.Width) continue;
+        const char* end = line.End;
+        float width = line.Width;
+        while (end > line.Begin && width + ellipsis > command.Rect.Width) {
+            --end;
+            while (end > line.Begin && IsUtf8Continuation(*end)) --end;
+            width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.Begin, end).x;
+        }
+        _shortened.push_back(std::string(line.Begin, end) + ELLIPSIS);
+        line.Begin = _shortened.back().c_str();
+        line.End = line.Begin + _shortened.back().size();
+        line.Width = width + ellipsis;
+    }
+}
+
 void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
     if (command.Text.empty() || !std::isfinite(command.FontSize) || command.FontSize <= 0.0f) return;
     float size = command.FontSize;
@@ -162,11 +196,12 @@ void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
         float height = size * static_cast<float>(_lines.size());
         if (height > command.Rect.Height && height > 0.0f) factor = std::min(factor, command.Rect.Height / height);
         if (factor < 1.0f) {
-            size = std::max(1.0f, std::floor(size * factor));
+            size = std::max(std::min(size, UiDrawCommand::MIN_FONT_PIXELS), std::floor(size * factor));
             font = _fonts->Pick(size);
             LayOutLines(font, size, command);
         }
     }
+    FitAtSmallestSize(font, size, command);
 
     const UiRect& rect = command.Rect;
     const ImU32 color = ToImColor(command.Color);

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // Draws the screen commands over the world through a Dear ImGui foreground draw list, into the
@@ -35,9 +36,12 @@ private:
     void DrawText(ImDrawList& list, const UiDrawCommand& command);
     // Fills _lines with the command's text broken into lines at the given size.
     void LayOutLines(ImFont* font, float size, const UiDrawCommand& command);
+    // At the smallest text size: wraps or shortens the lines that run past the rectangle.
+    void FitAtSmallestSize(ImFont* font, float size, const UiDrawCommand& command);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<FontLibrary> _fonts;
     TextureCache _textures;
-    std::vector<Line> _lines;  // kept between texts to spare allocations
+    std::vector<Line> _lines;             // kept between texts to spare allocations
+    std::vector<std::string> _shortened;  // the shortened lines _lines points into
 };

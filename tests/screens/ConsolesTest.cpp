@@ -132,3 +132,46 @@ TEST_F(Consoles, ConsolesWithoutATextDoNothing) {
     World.Advance(11.0);
     EXPECT_TRUE(World->Find("user", true)->ActiveSelf());  // nothing to show, nothing to hide
 }
+
+// While a panel with a message strip shows, the line stands in that strip (the topmost panel's
+// when two show); once the panels close it goes back to its own place.
+TEST(UserConsolePlace, TheLineStandsInTheStripOfThePanelOnTopAndGoesBackAfter) {
+    TestWorld world;
+    world->SetScreenSize({1280, 720});
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene>
+  <Object name="line"><Widget AnchorMin="0.5 1" AnchorMax="0.5 1" OffsetMin="-380 -56" OffsetMax="380 -14"/><UserConsole/>
+    <Object name="message"><Text Value=" "/></Object>
+  </Object>
+  <Object name="first" active="false"><Widget/>
+    <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="20 500" OffsetMax="620 540"/></Object>
+  </Object>
+  <Object name="second" active="false"><Widget/>
+    <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="100 300" OffsetMax="900 330"/></Object>
+  </Object>
+</Scene>)"));
+    world.Frames(1);
+    auto* line = world->Find("line", true)->GetComponent<Widget>();
+    auto* console = world->Find("line", true)->GetComponent<UserConsole>();
+    auto rect = [&] {
+        console->AppendText("message");
+        world.Frames(1);
+        const UiRect at = line->ScreenRect();
+        return glm::vec4(at.X, at.Y, at.Width, at.Height);
+    };
+    auto near = [](const glm::vec4& a, const glm::vec4& b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.01f)));
+    };
+    const glm::vec4 home = rect();
+    EXPECT_TRUE(near(home, glm::vec4(260.0f, 664.0f, 760.0f, 42.0f)));
+    world->Find("first", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), glm::vec4(20.0f, 500.0f, 600.0f, 40.0f)));
+    world->Find("second", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), glm::vec4(100.0f, 300.0f, 800.0f, 30.0f))) << "the later panel lies on top";
+    world->Find("second", true)->SetActive(false);
+    world->Find("first", true)->SetActive(false);
+    EXPECT_TRUE(near(rect(), home));
+    // The strip follows its panel to another window size.
+    world->Find("first", true)->SetActive(true);
+    world->SetScreenSize({1920, 1080});
+    EXPECT_TRUE(near(rect(), glm::vec4(30.0f, 750.0f, 900.0f, 60.0f)));
+}

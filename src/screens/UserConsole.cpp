@@ -51,10 +51,21 @@ void UserConsole::AppendText(const std::string& newLine) {
 void UserConsole::LateTick(float) {
     Widget* line = GetComponent<Widget>();
     if (!line) return;
-    // Scene order is drawing order: the last shown slot belongs to the panel on top.
+    // Scene order is drawing order: the last shown modal panel lies on top, and the line takes the
+    // strip of that panel (none: its own place, as over a panel without a strip).
+    const std::vector<Widget*> widgets = GetWorld().FindAll<Widget>();
+    const Widget* top = nullptr;
+    for (const Widget* widget : widgets)
+        if (widget->Enabled() && widget->Modal) top = widget;
+    auto onTop = [top](const Widget& widget) {
+        for (const SceneObject* at = &widget.Object(); at; at = at->Parent())
+            if (at == &top->Object()) return true;
+        return false;
+    };
     const Widget* slot = nullptr;
-    for (const Widget* widget : GetWorld().FindAll<Widget>())
-        if (widget->Enabled() && widget->Object().Name == MESSAGE_SLOT) slot = widget;
+    if (top)
+        for (const Widget* widget : widgets)
+            if (widget->Enabled() && widget->Object().Name == MESSAGE_SLOT && onTop(*widget)) slot = widget;
     if (!slot) {
         if (_home) {
             line->AnchorMin = _home->AnchorMin;

@@ -15,8 +15,9 @@ class Text;
 // game ("Day {0}", a language key), shown in the first Text of the console's object tree. The
 // console shows itself for a message and hides itself HIDE_DELAY seconds after it was first seen
 // shown; messages arriving in between replace the text but do not extend the time.
-// While a full-screen panel shows, the line sits in that panel's MESSAGE_SLOT (a strip just above
-// its bottom bar), so that it never covers the panel's buttons; on the map it keeps its own place.
+// While a panel shows, the line sits in the MESSAGE_SLOT of the topmost modal panel (a strip just
+// above its bottom bar), so that it never covers the panel's buttons; on the map, and over a
+// panel without a strip, it keeps its own place.
 class UserConsole : public Component {
 public:
     static constexpr const char* TYPE_NAME = "UserConsole";
@@ -28,7 +29,7 @@ public:
     void Start() override;
     // Starts the hide timer once the text is seen shown.
     void Tick(float dt) override;
-    // Places the line in the slot of the topmost shown full-screen panel, or back in its own place.
+    // Places the line in the slot of the topmost shown modal panel, or back in its own place.
     void LateTick(float dt) override;
     // A hidden console has no hide pending: a hide started before it was hidden is dropped.
     void OnDisable() override;

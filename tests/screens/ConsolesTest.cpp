@@ -134,7 +134,7 @@ TEST_F(Consoles, ConsolesWithoutATextDoNothing) {
 }
 
 // While a panel with a message strip shows, the line stands in that strip (the topmost panel's
-// when two show); once the panels close it goes back to its own place.
+// when two show, its own place when the topmost has none); once the panels close it goes back.
 TEST(UserConsolePlace, TheLineStandsInTheStripOfThePanelOnTopAndGoesBackAfter) {
     TestWorld world;
     world->SetScreenSize({1280, 720});
@@ -142,12 +142,13 @@ TEST(UserConsolePlace, TheLineStandsInTheStripOfThePanelOnTopAndGoesBackAfter) {
   <Object name="line"><Widget AnchorMin="0.5 1" AnchorMax="0.5 1" OffsetMin="-380 -56" OffsetMax="380 -14"/><UserConsole/>
     <Object name="message"><Text Value=" "/></Object>
   </Object>
-  <Object name="first" active="false"><Widget/>
+  <Object name="first" active="false"><Widget Modal="true"/>
     <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="20 500" OffsetMax="620 540"/></Object>
   </Object>
-  <Object name="second" active="false"><Widget/>
+  <Object name="second" active="false"><Widget Modal="true"/>
     <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="100 300" OffsetMax="900 330"/></Object>
   </Object>
+  <Object name="withoutStrip" active="false"><Widget Modal="true"/></Object>
 </Scene>)"));
     world.Frames(1);
     auto* line = world->Find("line", true)->GetComponent<Widget>();
@@ -168,6 +169,10 @@ TEST(UserConsolePlace, TheLineStandsInTheStripOfThePanelOnTopAndGoesBackAfter) {
     world->Find("second", true)->SetActive(true);
     EXPECT_TRUE(near(rect(), glm::vec4(100.0f, 300.0f, 800.0f, 30.0f))) << "the later panel lies on top";
     world->Find("second", true)->SetActive(false);
+    // A panel without a strip on top: the line is not left in the strip of the panel under it.
+    world->Find("withoutStrip", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), home));
+    world->Find("withoutStrip", true)->SetActive(false);
     world->Find("first", true)->SetActive(false);
     EXPECT_TRUE(near(rect(), home));
     // The strip follows its panel to another window size.

@@ -158,6 +158,13 @@ void MapView::OpenTipsWhenFree() {
 
 void MapView::Tick(float /*dt*/) {
     if (_tipsDay >= 0) OpenTipsWhenFree();
+    // The run's diagnostic lines (from the start of the run on) go to the debug log, shown or not.
+    if (auto* console = Part<::TextConsole>(&MainController::TextConsole)) {
+        for (const Log::NumberedLine& line : Log::RecentSince(_logSeen)) {
+            console->AppendText(line.Text);
+            _logSeen = line.Number;
+        }
+    }
 }
 
 bool MapView::BattleOffered(const MapBattleOffer& offer) {

@@ -146,29 +146,50 @@ void UiPainter::LayOutLines(ImFont* font, float size, const UiDrawCommand& comma
     }
 }
 
-// A text that still runs past its rectangle at the smallest size the game draws: a single line
-// wraps when the rectangle holds two lines, and what still runs past is shortened with "…".
+// A text that still runs past its rectangle at the smallest size the game draws is wrapped onto
+// as many lines as the rectangle holds (a word too long for a line breaks after a hyphen, never
+// inside), and what still does not fit is shortened with "…".
 void UiPainter::FitAtSmallestSize(ImFont* font, float size, const UiDrawCommand& command) {
-    if (size > UiDrawCommand::MIN_FONT_PIXELS || command.Rect.Width <= 0.0f) return;
-    auto tooWide = [&] {
-        return std::any_of(_lines.begin(), _lines.end(),
-                           [&](const Line& line) { return line.Width > command.Rect.Width; });
+    const UiRect& rect = command.Rect;
+    if (size > UiDrawCommand::MIN_FONT_PIXELS || rect.Width <= 0.0f) return;
+    const std::size_t room = std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(rect.Height / size + 0.25f)));
+    auto fits = [&] {
+        if (_lines.size() > room) return false;
+        return std::none_of(_lines.begin(), _lines.end(), [&](const Line& line) { return line.Width > rect.Width; });
     };
-    if (!tooWide()) return;
-    if (!command.Wrap && command.Rect.Height >= 2.0f * size) {
-        UiDrawCommand wrapped = command;
-        wrapped.Wrap = true;
-        LayOutLines(font, size, wrapped);
+    if (fits()) return;
+    _fitted = command;
+    if (room >= 2) {
+        // Words that are too long for a line on their own break after their hyphens.
+        if (WidestWord(font, size, _fitted.Text) > rect.Width) {
+            std::string broken;
+            broken.reserve(_fitted.Text.size() + 4);
+            for (std::size_t i = 0; i < _fitted.Text.size(); ++i) {
+                broken += _fitted.Text[i];
+                if (_fitted.Text[i] == '-' && i + 1 < _fitted.Text.size() && !IsBlank(_fitted.Text[i + 1]))
+                    broken += ' ';
+            }
+            _fitted.Text = std::move(broken);
+        }
+        _fitted.Wrap = WidestWord(font, size, _fitted.Text) <= rect.Width;
+    } else {
+        _fitted.Wrap = false;
     }
+    LayOutLines(font, size, _fitted);
+    if (fits()) return;
+    const bool cut = _lines.size() > room;
+    if (cut) _lines.resize(room);
     static constexpr const char* ELLIPSIS = "\u2026";
     const float ellipsis = font->CalcTextSizeA(size, FLT_MAX, 0.0f, ELLIPSIS).x;
     _shortened.clear();
     _shortened.reserve(_lines.size());
-    for (Line& line : _lines) {
-        if (line.Width <= command.Rect.Width) continue;
+    for (std::size_t i = 0; i < _lines.size(); ++i) {
+        Line& line = _lines[i];
+        const bool last = i + 1 == _lines.size();
+        if (line.Width <= rect.Width && !(cut && last)) continue;
         const char* end = line.End;
         float width = line.Width;
-        while (end > line.Begin && width + ellipsis > command.Rect.Width) {
+        while (end > line.Begin && width + ellipsis > rect.Width) {
             --end;
             while (end > line.Begin && IsUtf8Continuation(*end)) --end;
             width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.Begin, end).x;

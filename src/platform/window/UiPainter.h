@@ -44,4 +44,5 @@ private:
     TextureCache _textures;
     std::vector<Line> _lines;             // kept between texts to spare allocations
     std::vector<std::string> _shortened;  // the shortened lines _lines points into
+    UiDrawCommand _fitted;                // the text as re-laid at the smallest size, which _lines points into
 };

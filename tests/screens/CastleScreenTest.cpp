@@ -383,6 +383,20 @@ TEST_F(CastleScreen, TheHirePanelShowsAsManyUnitsAsItHasSlotsInListOrder) {
     EXPECT_LT(Human()->Gold(), 400);
     panel->Close();
     EXPECT_FALSE(panel->IsShown());
+
+    // The hero panel too: the hired hero stands in the castle, and the panel waits for the next tap.
+    const int before = Human()->Gold();
+    Screen()->OpenHireHeroSquadPanel();
+    world.Frames(1);
+    ASSERT_TRUE(panel->IsShown());
+    auto* captain = panel->Slots()[0]->GetComponentInChildren<HireHeroCellController>();
+    ASSERT_NE(captain, nullptr);
+    captain->HireHero();
+    world.Frames(2);
+    EXPECT_NE(Castle()->HeroUniteSquad.Get(), nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Human()->Gold(), before - 100);
+    EXPECT_EQ(panel->GoldText->Value, std::to_string(before - 100));
 }
 
 TEST_F(CastleScreen, DuringAComputerTurnTheServicesWaitAndSaySo) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RenderList.h"
+#include "platform/TextLayout.h"
 #include "platform/window/FontLibrary.h"
 #include "platform/window/TextureCache.h"
 
@@ -26,23 +27,11 @@ public:
     void Paint(const UiDrawList& screen, glm::ivec2 viewport);
 
 private:
-    struct Line {
-        const char* Begin;
-        const char* End;
-        float Width;
-    };
-
     void DrawImage(ImDrawList& list, const UiDrawCommand& command);
     void DrawText(ImDrawList& list, const UiDrawCommand& command);
-    // Fills _lines with the command's text broken into lines at the given size.
-    void LayOutLines(ImFont* font, float size, const UiDrawCommand& command);
-    // At the smallest text size: wraps or shortens the lines that run past the rectangle.
-    void FitAtSmallestSize(ImFont* font, float size, const UiDrawCommand& command);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<FontLibrary> _fonts;
     TextureCache _textures;
-    std::vector<Line> _lines;             // kept between texts to spare allocations
-    std::vector<std::string> _shortened;  // the shortened lines _lines points into
-    UiDrawCommand _fitted;                // the text as re-laid at the smallest size, which _lines points into
+    TextLayout _layout;  // kept between texts to spare allocations
 };

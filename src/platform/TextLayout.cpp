@@ -104,7 +104,8 @@ void TextLayout::FitAtSmallestSize(const UiDrawCommand& command, const TextMetri
             broken.reserve(_fitted.Text.size() + 4);
             for (std::size_t i = 0; i < _fitted.Text.size(); ++i) {
                 broken += _fitted.Text[i];
-                if (_fitted.Text[i] == '-' && i + 1 < _fitted.Text.size() && !IsBlank(_fitted.Text[i + 1])) broken += ' ';
+                if (_fitted.Text[i] == '-' && i + 1 < _fitted.Text.size() && !IsBlank(_fitted.Text[i + 1]))
+                    broken += ' ';
             }
             _fitted.Text = std::move(broken);
         }

@@ -31,8 +31,7 @@ public:
     }
 };
 
-UiDrawCommand TextCommand(const std::string& text, float fontSize, float width, float height, bool wrap,
-                          bool shrink) {
+UiDrawCommand TextCommand(const std::string& text, float fontSize, float width, float height, bool wrap, bool shrink) {
     UiDrawCommand command;
     command.Kind = UiDrawCommand::Kinds::Text;
     command.Text = text;
@@ -53,20 +52,27 @@ TEST(TextLayout, TextThatDoesNotFitAtTheSmallestSizeWrapsBreaksAfterAHyphenOrIsS
     };
     const Case cases[] = {
         {"a short text stays as it is", TextCommand("Ok", 20, 100, 30, false, false), 20, {"Ok"}},
-        {"a text that shrinks stops where it fits", TextCommand("Marksman", 20, 70, 20, false, true), 17,
-         {"Marksman"}},
+        {"a text that shrinks stops where it fits", TextCommand("Marksman", 20, 70, 20, false, true), 17, {"Marksman"}},
         {"a long name on a one-line card is shortened at 12 pixels",
-         TextCommand("Goblin-Bomber", 14, 60, 14, true, true), 12, {"Goblin-Bo\u2026"}},
+         TextCommand("Goblin-Bomber", 14, 60, 14, true, true),
+         12,
+         {"Goblin-Bo\u2026"}},
         {"with room for two lines it breaks after its hyphen",
-         TextCommand("Goblin-Bomber", 14, 60, 28, true, true), 12, {"Goblin-", "Bomber"}},
+         TextCommand("Goblin-Bomber", 14, 60, 28, true, true),
+         12,
+         {"Goblin-", "Bomber"}},
         {"a text asked for under 12 pixels is drawn at 12, and shortened",
-         TextCommand("Longbowman", 10, 40, 12, false, false), 12,
+         TextCommand("Longbowman", 10, 40, 12, false, false),
+         12,
          {"Longb\u2026"}},
         {"a wrapped text keeps the lines its rectangle holds, the last one shortened",
-         TextCommand("Longbow archer of the far north", 12, 90, 26, true, false), 12,
+         TextCommand("Longbow archer of the far north", 12, 90, 26, true, false),
+         12,
          {"Longbow archer", "of the far\u2026"}},
-        {"Cyrillic letters count as one character each", TextCommand("Гоблин-подрывник", 14, 60, 28, true, true),
-         12, {"Гоблин-", "подрывник"}},
+        {"Cyrillic letters count as one character each",
+         TextCommand("Гоблин-подрывник", 14, 60, 28, true, true),
+         12,
+         {"Гоблин-", "подрывник"}},
     };
     HalfWidthMetrics metrics;
     for (const Case& test : cases) {

@@ -122,6 +122,8 @@ void MainController::Start() {
     for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
         if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
     if (_presenter) _presenter->ResourcesChanged();
+    // The first turn is a turn like every later one: the debug log opens on its line.
+    if (PlayerController* first = TargetPlayerController.Get()) MapEventLog::TurnStarted(*first, Day);
     // The mission objectives start here; a saved game is restored or a new one saved once saves
     // exist.
     NumberMissionActions(GetWorld());

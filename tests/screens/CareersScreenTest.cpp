@@ -5,6 +5,8 @@
 #include "platform/Widget.h"
 #include "screens/AllCarriersPanelController.h"
 #include "screens/CarreerNodePanel.h"
+#include "screens/ScrollRect.h"
+#include "screens/Scrollbar.h"
 #include "screens/UnitePanelController.h"
 #include "turns/PlayerController.h"
 #include "units/CareerUniteStage.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 std::string Stage(const std::string& name, int level, const std::string& unite, const std::string& extra,
@@ -182,5 +186,64 @@ TEST_F(CareersScreen, AMissingInformationPanelIsReportedOnceAndTheScreenGoesOn) 
     EXPECT_TRUE(screen->IsShown());
     Learn("Archers");
     EXPECT_TRUE(StageOf("Archers")->Selected);
+}
+}  // namespace
+
+namespace {
+// Three tiers (goblins, archers, bombers) are taller than the tree window at the usual window
+// sizes: scrolled down by the bar or by the wheel, every profession moves up by the same distance
+// and each one wholly in view is drawn, its portrait and frame with it, whatever tier it is on.
+TEST_F(CareersScreen, ScrollingDownShowsTheThirdTierAndKeepsEveryNodeInViewDrawn) {
+    struct Case {
+        glm::ivec2 Size;
+        bool Wheel;  // else the vertical bar
+    };
+    for (const Case& test : {Case{{1280, 720}, false}, Case{{1280, 720}, true}, Case{{1920, 1080}, false},
+                             Case{{1920, 1080}, true}, Case{{800, 600}, false}}) {
+        SCOPED_TRACE(std::to_string(test.Size.x) + " x " + std::to_string(test.Size.y) +
+                     (test.Wheel ? " by the wheel" : " by the bar"));
+        world->SetScreenSize(test.Size);
+        Load(1000);
+        auto* window = screen->TreeRootPanel->GetComponentInParent<ScrollRect>();
+        ASSERT_NE(window, nullptr);
+        const UiRect view = window->ScreenRect();
+        const std::vector<std::string> nodes = {"Goblins", "Archers", "Scouts", "Bombers", "Orcs", "Monks"};
+        if (window->Overflow().y <= 0.0f) {
+            // A window tall enough for the three tiers shows them all at once.
+            for (const std::string& name : nodes) EXPECT_TRUE(NodeOf(name)->GetComponent<Widget>()->Enabled()) << name;
+            continue;
+        }
+        std::map<std::string, float> topBefore;
+        for (const std::string& name : nodes) topBefore[name] = NodeOf(name)->GetComponent<Widget>()->ScreenRect().Y;
+        const UiRect bombers = NodeOf("Bombers")->GetComponent<Widget>()->ScreenRect();
+        ASSERT_GT(bombers.Y + bombers.Height, view.Y + view.Height) << "the third tier starts below the view";
+
+        if (test.Wheel) {
+            world->Input().MousePosition = {view.X + view.Width / 2.0f, view.Y + view.Height / 2.0f};
+            for (int turn = 0; turn < 40 && window->VerticalNormalizedPosition() > 0.0f; ++turn) {
+                world->Input().Wheel = -1.0f;
+                world.Frames(1);
+            }
+            world->Input().Wheel = 0.0f;
+        } else {
+            screen->VerticalScrollbar->SetValue(0.0f);
+        }
+        world.Frames(1);
+        ASSERT_FLOAT_EQ(window->VerticalNormalizedPosition(), 0.0f);
+        const float moved = window->Overflow().y * window->UiScale();
+        for (const std::string& name : nodes) {
+            SCOPED_TRACE(name);
+            auto* box = NodeOf(name)->GetComponent<Widget>();
+            const UiRect rect = box->ScreenRect();
+            EXPECT_NEAR(rect.Y, topBefore[name] - moved, 0.01f);
+            const bool inView = rect.Y >= view.Y - 0.5f && rect.Y + rect.Height <= view.Y + view.Height + 0.5f;
+            EXPECT_EQ(box->Enabled(), inView);
+            if (inView) {
+                EXPECT_TRUE(NodeOf(name)->ProfessionImageButton->Enabled());
+            }
+        }
+        EXPECT_TRUE(NodeOf("Bombers")->GetComponent<Widget>()->Enabled()) << "the third tier is drawn";
+        EXPECT_TRUE(NodeOf("Monks")->GetComponent<Widget>()->Enabled());
+    }
 }
 }  // namespace

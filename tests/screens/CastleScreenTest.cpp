@@ -137,7 +137,9 @@ protected:
     // The message line's text without its time prefix.
     std::string MessageLine() {
         std::string text = world->Find("userConsole", true)->GetComponent<Text>()->Value;
-        return text.size() > 9 ? text.substr(9) : text;
+        // The message after the day "Day N ".
+        const std::size_t at = text.rfind("Day ", 0) == 0 ? text.find(' ', 4) : std::string::npos;
+        return at == std::string::npos ? text : text.substr(at + 1);
     }
     bool Logged(const std::string& line) const { return std::count(_log.begin(), _log.end(), line) > 0; }
     // Selects the unit standing at the cell in the right (garrison) grid.
@@ -490,12 +492,38 @@ TEST_F(CastleScreen, TheHirePanelShowsAsManyUnitsAsItHasSlotsInListOrder) {
     expected.resize(slots.size());
     EXPECT_EQ(shown, expected);
 
-    // Hiring from a cell closes the panel; the second action sound plays.
+    ASSERT_NE(panel->GoldText.Get(), nullptr);
+    EXPECT_EQ(panel->GoldText->Value, "500");
+    // Hiring from a cell keeps the panel open with the gold left, for the next hire, until it is
+    // closed.
     slots[1]->GetComponentInChildren<HireUniteCellController>()->HireUnite();
     world.Frames(2);
-    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(Names(Garrison()), (std::vector<std::string>{"Archer"}));
     EXPECT_EQ(Human()->Gold(), 400);
+    EXPECT_EQ(panel->GoldText->Value, "400");
+    slots[0]->GetComponentInChildren<HireUniteCellController>()->HireUnite();
+    world.Frames(2);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Garrison()->Unites.size(), 2u);
+    EXPECT_EQ(panel->GoldText->Value, std::to_string(Human()->Gold()));
+    EXPECT_LT(Human()->Gold(), 400);
+    panel->Close();
+    EXPECT_FALSE(panel->IsShown());
+
+    // The hero panel too: the hired hero stands in the castle, and the panel waits for the next tap.
+    const int before = Human()->Gold();
+    Screen()->OpenHireHeroSquadPanel();
+    world.Frames(1);
+    ASSERT_TRUE(panel->IsShown());
+    auto* captain = panel->Slots()[0]->GetComponentInChildren<HireHeroCellController>();
+    ASSERT_NE(captain, nullptr);
+    captain->HireHero();
+    world.Frames(2);
+    EXPECT_NE(Castle()->HeroUniteSquad.Get(), nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Human()->Gold(), before - 100);
+    EXPECT_EQ(panel->GoldText->Value, std::to_string(before - 100));
 }
 
 TEST_F(CastleScreen, DuringAComputerTurnTheServicesWaitAndSaySo) {

@@ -159,6 +159,13 @@ void MapView::OpenTipsWhenFree() {
 
 void MapView::Tick(float /*dt*/) {
     if (_tipsDay >= 0) OpenTipsWhenFree();
+    // The run's diagnostic lines (from the start of the run on) go to the debug log, shown or not.
+    if (auto* console = Part<::TextConsole>(&MainController::TextConsole)) {
+        for (const Log::NumberedLine& line : Log::RecentSince(_logSeen)) {
+            console->AppendText(line.Text);
+            _logSeen = line.Number;
+        }
+    }
 }
 
 bool MapView::BattleOffered(const MapBattleOffer& offer) {
@@ -183,7 +190,8 @@ void MapView::AllowanceShown(int left, int full) {
 
 bool MapView::DebugLine(const std::string& line) {
     auto* console = Part<::TextConsole>(&MainController::TextConsole);
-    if (!console || !console->Object().ActiveInHierarchy()) return false;
+    // The log keeps its lines while F1 hides it, so that it opens on what happened so far.
+    if (!console) return false;
     console->AppendText(line);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+#include <cstdint>
+
 class MainController;
 class MapItem;
 class SceneObject;
@@ -52,7 +54,8 @@ public:
     void OpenCarrer(PlayerController& player) override;
     void TipsOffered(int day) override;
     bool BattleOffered(const MapBattleOffer& offer) override;
-    // Opens the tips offered while a dialog was being read, once it has been read.
+    // Opens the tips offered while a dialog was being read, once it has been read; hands the
+    // diagnostic lines written since the last frame to the debug log.
     void Tick(float dt) override;
 
 private:
@@ -70,5 +73,6 @@ private:
     void CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const;
 
     Ref<MainController> _main;
-    int _tipsDay = -1;  // the day the tips were offered on while a dialog ran; -1 for none
+    int _tipsDay = -1;           // the day the tips were offered on while a dialog ran; -1 for none
+    std::uint64_t _logSeen = 0;  // the number of the last diagnostic line the debug log was given
 };

@@ -88,9 +88,15 @@ void HeroPanelController::OnUnitCellTapped(UiUniteIndication& cell) {
     grid->ResetSelectedUnite(true);
 }
 
+void HeroPanelController::Say(const std::string& key) {
+    ShowMessage(key);
+    if (!key.empty()) MainController::UserLog(MainController::LocalString(key));
+}
+
 void HeroPanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) {
-    if (!TeamUnitesPanelController::UsePotion(icon, cell)) {
-        ShowMessage(POTION_REFUSED_KEY);
+    if (Inventory::PotionRefusals refusal = TeamUnitesPanelController::UsePotion(icon, cell);
+        refusal != Inventory::PotionRefusals::None) {
+        Say(Inventory::TextKey(refusal));
         return;
     }
     ShowMessage("");

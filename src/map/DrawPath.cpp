@@ -192,17 +192,37 @@ void DrawPath::GoTo(SceneObject& hit, const glm::vec3& point) {
         presenter->SquadTargeted(nullptr, false);
         presenter->CatacombsTargeted(nullptr);
     }
-    glm::vec3 destination;
     if (hit.Tag == GROUND_TAG) {
-        destination = point;
-        LastHitPoint = point;
-        _lastDestinationTarget.Reset();
-        _lastDestinationTarget2.Reset();
-    } else {
-        destination = GetHitPoint(&hit);
+        GoToGround(point);
+        return;
     }
+    glm::vec3 destination = GetHitPoint(&hit);
     _curentTarget = hit.GetComponentInParent<Item>();
     SetDestination(destination, false);
+}
+
+void DrawPath::GoToGround(const glm::vec3& point) {
+    LastHitPoint = point;
+    _lastDestinationTarget.Reset();
+    _lastDestinationTarget2.Reset();
+    _curentTarget.Reset();
+    SetDestination(point, false);
+}
+
+std::optional<glm::vec3> DrawPath::PathEnd() const {
+    const NavAgent* agent = Agent.Get();
+    if (_points.empty() || !agent || agent->Corners().empty()) return std::nullopt;
+    return agent->Corners().back();
+}
+
+void DrawPath::ConfirmPath() {
+    if (PathEnd() && CurrentStrokeRange > 0.0f) Run();
+}
+
+MapCastle* DrawPath::StationedCastle() {
+    MapCastle* castle = LastCastle.Get();
+    UniteSquad* squad = CurrentUniteSquad();
+    return castle && squad && castle->HeroUniteSquad.Get() == squad ? castle : nullptr;
 }
 
 void DrawPath::CheckPathChange() {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,15 @@ public:
     // object becomes the target through GetHitPoint, an item on the ground is taken on arrival.
     // Then SetDestination(destination, false): a first tap shows the path, a second runs.
     void GoTo(SceneObject& hit, const glm::vec3& point);
+    // A tap on the ground at the point: the hero's destination, with no target.
+    void GoToGround(const glm::vec3& point);
+    // The end of the path drawn for the human player (where its finish marker stands), or none
+    // while no path is drawn.
+    std::optional<glm::vec3> PathEnd() const;
+    // A tap on the finish marker: the hero walks the drawn path when it has allowance left.
+    void ConfirmPath();
+    // The castle this hero stands in as its garrisoned hero, or none.
+    MapCastle* StationedCastle();
     // Chooses a destination: a new one shows the path, the same one again (within
     // SAME_DESTINATION_DISTANCE, with a path) runs; immediatelyRun runs at once.
     void SetDestination(const glm::vec3& point, bool immediatelyRun);

@@ -246,7 +246,14 @@ bool MainController::ComputerActsUnseen() const {
 
 void MainController::OpenCastle() {
     PlayerController* human = HumanPlayer();
-    MapCastle* castle = human ? human->TargetMapCastle.Get() : nullptr;
+    if (!human) return;
+    // The castle the selected hero stands in comes first: that is where the player is.
+    DrawPath* hero = human->TargetMapHero.Get();
+    MapCastle* castle = hero ? hero->StationedCastle() : nullptr;
+    if (castle && human->Owns(castle))
+        human->SetTargetMapCastle(castle, false);
+    else
+        castle = human->TargetMapCastle.Get();
     if (castle && _presenter) _presenter->OpenCastle(*castle);
 }
 

@@ -94,8 +94,9 @@ public:
     void LastTargetMapHero();
     void NextTargetMapCastle();
     void LastTargetMapCastle();
-    // The castle screen opens on the human player's selected castle; nothing without one or
-    // without a presenter.
+    // The castle screen opens on the castle the human player's selected hero stands in (which
+    // becomes the selected castle), else on the selected castle; nothing without one or without a
+    // presenter.
     void OpenCastle();
     void Exit();
     // Records a dead-body marker and places it, unrotated.

@@ -308,11 +308,12 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     }
 }
 
-void PlayerController::SetTargetMapCastle(MapCastle* castle) {
+void PlayerController::SetTargetMapCastle(MapCastle* castle, bool followCamera) {
     TargetMapCastle = castle;
     // The map screen shows only the human player's selection.
     if (!castle || !IsUserPlayer()) return;
-    if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(&castle->GarrisonPlace());
+    if (CameraMove1* camera = followCamera ? MainCameraMove.Get() : nullptr)
+        camera->SetTarget(&castle->GarrisonPlace());
     if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->CastlePictureShown(castle->SpritePath);
 }
 

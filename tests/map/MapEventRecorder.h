@@ -1,6 +1,8 @@
 #pragma once
 
 #include "items/Inventory.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "map/MapPresenter.h"
 #include "map/MapUnite.h"
 #include "platform/SceneObject.h"
@@ -82,6 +84,10 @@ public:
         _events.push_back(std::string("CatacombsTargeted ") + (catacombs ? "some" : "none"));
     }
     void TargetLabelsShown() override { _events.push_back("TargetLabelsShown"); }
+    void OpenCastle(MapCastle& castle) override { _events.push_back("OpenCastle " + castle.Object().Name); }
+    void OpenTwoHeroes(DrawPath& hero1, DrawPath& hero2) override {
+        _events.push_back("OpenTwoHeroes " + hero1.Object().Name + " " + hero2.Object().Name);
+    }
     void SquadLabelHidden() override { _events.push_back("SquadLabelHidden"); }
 
     bool DebugLogShown = true;  // what DebugLine answers

@@ -26,6 +26,7 @@
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -217,6 +218,15 @@ std::optional<glm::vec3> DrawPath::PathEnd() const {
 
 void DrawPath::ConfirmPath() {
     if (PathEnd() && CurrentStrokeRange > 0.0f) Run();
+}
+
+std::string DrawPath::ShownName() {
+    if (!Name.empty()) return Name;
+    UniteSquad* squad = CurrentUniteSquad();
+    if (!squad) return "";
+    for (UniteProperties* unit : squad->Object().GetComponentsInChildren<UniteProperties>())
+        if (unit->IsHero) return unit->Name;
+    return "";
 }
 
 MapCastle* DrawPath::StationedCastle() {

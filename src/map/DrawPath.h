@@ -103,6 +103,8 @@ public:
     std::optional<glm::vec3> PathEnd() const;
     // A tap on the finish marker: the hero walks the drawn path when it has allowance left.
     void ConfirmPath();
+    // The hero's name key: its map Name, else the name of its squad's hero unit.
+    std::string ShownName();
     // The castle this hero stands in as its garrisoned hero, or none.
     MapCastle* StationedCastle();
     // Chooses a destination: a new one shows the path, the same one again (within

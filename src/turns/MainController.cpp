@@ -359,6 +359,7 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Field("NeedsGrid", &MainController::NeedsGrid)
         .Field("TargetHeroImage", &MainController::TargetHeroImage)
         .Field("TargetHeroSteps", &MainController::TargetHeroSteps)
+        .Field("TargetHeroName", &MainController::TargetHeroName)
         .Field("TargetMapCastleImage", &MainController::TargetMapCastleImage)
         .Field("MaxLevel", &MainController::MaxLevel, {1, UniteProperties::LEVEL_LIMIT})
         .Action("NextPlayersExecute", &MainController::NextPlayersExecute)

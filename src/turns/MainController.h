@@ -47,6 +47,7 @@ public:
     std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
     Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
     Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"
+    Ref<SceneObject> TargetHeroName;                       // the selected hero's name
     Ref<SceneObject> TargetMapCastleImage;                 // picture of the selected castle
     Ref<PlayerController> TargetPlayerController;          // the acting player
     std::vector<Ref<PlayerController>> PlayerControllers;  // all players, human player first

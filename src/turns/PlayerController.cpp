@@ -292,6 +292,11 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
         }
         UniteSquad* squad = hero->CurrentUniteSquad();
         UniteProperties* unit = squad ? squad->Hero.Get() : nullptr;
+        // A hero that has just come into play may not have counted its squad yet.
+        if (!unit && squad)
+            for (UniteProperties* member : squad->Object().GetComponentsInChildren<UniteProperties>())
+                if (member->IsHero && !unit) unit = member;
+        if (shown && presenter) presenter->HeroNameShown(MainController::LocalString(hero->ShownName()));
         if (shown && unit && !unit->UniteSpritePath.empty()) {
             if (presenter) presenter->HeroPortraitShown(unit->UniteSpritePath);
             ShowPlusButton(hero);
@@ -301,9 +306,11 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     } else if (MapCastle* castle = TargetMapCastle.Get()) {
         if (!IsMine) return;
         if (presenter) presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
+        if (presenter) presenter->HeroNameShown("");
         if (camera) camera->SetTarget(&castle->GarrisonPlace());
     } else if (IsMine && presenter) {
         presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
+        presenter->HeroNameShown("");
         presenter->CastlePictureShown(DEFAULT_ICON_PATH);
     }
 }

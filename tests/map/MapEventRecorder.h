@@ -64,6 +64,7 @@ public:
         _events.push_back(std::string("PlusButtonShown ") + (shown ? "on" : "off"));
     }
     void HeroPortraitShown(const std::string& sprite) override { _events.push_back("HeroPortraitShown " + sprite); }
+    void HeroNameShown(const std::string& name) override { _events.push_back("HeroNameShown " + name); }
     void CastlePictureShown(const std::string& sprite) override { _events.push_back("CastlePictureShown " + sprite); }
     void AllowanceShown(int left, int full) override {
         _events.push_back("AllowanceShown " + std::to_string(left) + "/" + std::to_string(full));

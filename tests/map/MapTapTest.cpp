@@ -146,3 +146,16 @@ TEST_F(MapTaps, TheCastlePictureOpensTheCastleTheSelectedHeroStandsIn) {
     MainController::CurrentMainController->OpenCastle();
     EXPECT_EQ(recorder.Starting("OpenCastle"), std::vector<std::string>{"OpenCastle westholm"});
 }
+
+// The hero panel names the selected hero: its map name, else its hero unit's; "Heroes" with none.
+TEST_F(MapTaps, TheHeroPanelNamesTheSelectedHero) {
+    DrawPath* hero = Hero();
+    hero->CurrentUniteSquad()->Hero->Name = "Knight";
+    Human()->SetTargetMapHero(hero);
+    EXPECT_EQ(recorder.Starting("HeroNameShown"), std::vector<std::string>{"HeroNameShown Knight"});
+    hero->Name = "Sir Roland";
+    Human()->SetTargetMapHero(hero);
+    Human()->SetTargetMapHero(nullptr);
+    EXPECT_EQ(recorder.Starting("HeroNameShown"),
+              (std::vector<std::string>{"HeroNameShown Knight", "HeroNameShown Sir Roland", "HeroNameShown "}));
+}

@@ -129,7 +129,10 @@ void DrawPath::Tick(float /*dt*/) {
     PickUpTarget(owner);
     bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
     if (ReachTo() || (human && noPath)) {
+        // A walk to a spot on the ground that ends beside another of the player's heroes is a meeting.
+        const bool walkedToSpot = human && noPath && IsRunnig() && !_lastDestinationTarget;
         StopMove(false);
+        if (walkedToSpot) MeetHeroNearby();
     } else if (noPath && IsRunnig()) {
         // A computer hero at the end of a path that did not reach its target (an unreachable
         // point, a plain spot): it stops and its player decides again.
@@ -218,6 +221,31 @@ std::optional<glm::vec3> DrawPath::PathEnd() const {
 
 void DrawPath::ConfirmPath() {
     if (PathEnd() && CurrentStrokeRange > 0.0f) Run();
+}
+
+DrawPath* DrawPath::HeroToMeet() {
+    ::PlayerController* owner = PlayerController.Get();
+    if (!owner) return nullptr;
+    for (const Ref<DrawPath>& entry : owner->MapHeroes) {
+        DrawPath* other = entry.Get();
+        if (!other || other == this || !other->Object().ActiveInHierarchy() || other->InBattle) continue;
+        // A hero standing in a castle is met at its gate (MapCastle).
+        if (other->StationedCastle()) continue;
+        if (glm::distance(GetTransform().Position(), other->GetTransform().Position()) < REACH_HERO_DISTANCE)
+            return other;
+    }
+    return nullptr;
+}
+
+void DrawPath::MeetHeroNearby() {
+    DrawPath* other = HeroToMeet();
+    MapPresenter* presenter = HumanPresenter();
+    if (!other || !presenter) return;
+    MainController::UserLog(MapEventLog::Format(
+        MainController::LocalString(MEETS_KEY),
+        {MainController::LocalString(ShownName()), MainController::LocalString(other->ShownName())}));
+    MainController::DebugLog("\"" + Object().Name + "\" meets \"" + other->Object().Name + "\"");
+    presenter->OpenTwoHeroes(*this, *other);
 }
 
 std::string DrawPath::ShownName() {

@@ -79,12 +79,7 @@ namespace {
 // A hero "hero" of the human player at (30,0,8) and its castle "keep" at (30,0,40), seen from the
 // south through a camera rig that follows the selected hero; W/A/S/D move it away.
 std::string ScriptedMap() {
-    const std::string rig = R"(
-  <Object name="nav"><NavMeshSettings CellSize="0.5" CellHeight="0.1"/></Object>
-  <Object name="ground" tag="Map"><Terrain Size="60 60" CellSize="2"/></Object>
-  <Object name="rig" position="30 20 -10"><CameraMove1 startPoint="30 0 -10" minHeight="20" maxHeight="20"/>
-    <Object name="camera" tag="MainCamera" rotation="50 0 0"><Camera FieldOfView="60"/></Object></Object>)";
-    return map_scenes::Scene(std::string(map_scenes::MAIN_CONTROLLER) + rig + map_scenes::SCREEN +
+    return map_scenes::Scene(std::string(map_scenes::MAIN_CONTROLLER) + map_scenes::SLANTED_FIELD + map_scenes::SCREEN +
                              R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero"
                                     TargetMapHero="#hero" MapCastles="#keep"/></Object>)" +
                              map_scenes::Hero("hero", "30 0 8") + map_scenes::Castle("keep", "30 0 40"));

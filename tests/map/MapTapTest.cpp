@@ -22,17 +22,12 @@ namespace {
 // whose gate stand lies 15 units south of it (its walls rise 13 units, as the game's castles), and
 // "eastwatch" at (50,0,15); a gold mine "mine" lies at (30,0,24).
 std::string TapGame() {
-    const std::string rig = R"(
-  <Object name="nav"><NavMeshSettings CellSize="0.5" CellHeight="0.1"/></Object>
-  <Object name="ground" tag="Map"><Terrain Size="60 60" CellSize="2"/></Object>
-  <Object name="rig" position="30 20 -10"><CameraMove1 startPoint="30 0 -10" minHeight="20" maxHeight="20"/>
-    <Object name="camera" tag="MainCamera" rotation="50 0 0"><Camera FieldOfView="60"/></Object></Object>)";
     const std::string westholm = R"(<Object name="westholm" id="westholm" position="30 0 40">
       <MapCastle GarrisonPoint="#westholm-gate" SpritePath="Prefabs/UI/castles/westholm"/>
       <BoxCollider Center="0 6.5 0" Size="24.6 13 24.6"/>
       <Object name="westholm-gate" id="westholm-gate" position="0 0 -15"/>
       <Object name="Flag" active="false" position="0 3 0"><MeshRenderer Shape="Box"/></Object></Object>)";
-    return Scene(MAIN_CONTROLLER + rig + SCREEN +
+    return Scene(MAIN_CONTROLLER + std::string(SLANTED_FIELD) + SCREEN +
                  R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero"
                         TargetMapHero="#hero" MapCastles="#westholm;#eastwatch" TargetMapCastle="#westholm"/></Object>)" +
                  Hero("hero", "30 0 8") + westholm + Castle("eastwatch", "50 0 15") + Mine("mine", "30 0 24"));

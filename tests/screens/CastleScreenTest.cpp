@@ -132,6 +132,14 @@ protected:
         Open();
         return hero;
     }
+    // The hero is sent to the object as by two taps on it and starts running.
+    void WalkTo(DrawPath* hero, SceneObject* target) {
+        glm::vec3 destination = hero->GetHitPoint(target);
+        hero->SetDestination(destination, false);
+        world.Frames(2);
+        hero->SetDestination(destination, false);
+        ASSERT_TRUE(hero->IsRunnig());
+    }
     std::string Status() { return Screen()->StatusText->Value; }
     // The message line's text without its time prefix.
     std::string MessageLine() {
@@ -415,11 +423,7 @@ TEST_F(CastleScreen, AHeroEnteringItsOwnCastleOpensTheScreenOnIt) {
     Load({Soldier(0, 0)}, 6);
     DrawPath* hero = HeroNamed("h1");
     ASSERT_FALSE(Screen()->IsShown());
-    glm::vec3 destination = hero->GetHitPoint(world->Find("c"));
-    hero->SetDestination(destination, false);
-    world.Frames(2);
-    hero->SetDestination(destination, false);
-    ASSERT_TRUE(hero->IsRunnig());
+    WalkTo(hero, world->Find("c"));
     ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
     world.Frames(2);
     EXPECT_TRUE(Screen()->IsShown());
@@ -434,11 +438,7 @@ TEST_F(CastleScreen, TwoOwnHeroesMeetingOpenTheTwoHeroesForm) {
     Load({}, 6);
     DrawPath* walker = HeroNamed("h1");
     DrawPath* standing = HeroNamed("h2");
-    glm::vec3 destination = walker->GetHitPoint(&standing->Object());
-    walker->SetDestination(destination, false);
-    world.Frames(2);
-    walker->SetDestination(destination, false);
-    ASSERT_TRUE(walker->IsRunnig());
+    WalkTo(walker, &standing->Object());
     ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
     EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
@@ -493,11 +493,7 @@ TEST_F(CastleScreen, AHeroReachingItsCastleWhereAnotherStandsMeetsItThere) {
     standing->Name = "Elwen";
     standing->GetTransform().SetPosition({30, 0, 27});
     standing->HeroToGarrison(Castle());
-    glm::vec3 destination = walker->GetHitPoint(world->Find("c"));
-    walker->SetDestination(destination, false);
-    world.Frames(2);
-    walker->SetDestination(destination, false);
-    ASSERT_TRUE(walker->IsRunnig());
+    WalkTo(walker, world->Find("c"));
     ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
     EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());

@@ -122,10 +122,10 @@ void HeroPanelController::OpenSelectedHero() {
     Inventory* inventory = hero ? hero->GetComponent<Inventory>() : nullptr;
     if (!inventory) return;
     // A hero stationed in its castle is managed on the castle screen, beside the garrison.
-    MapCastle* castle = hero->LastCastle.Get();
+    MapCastle* castle = hero->StationedCastle();
     UniteSquad* squad = hero->CurrentUniteSquad();
     CastlePanelController* castleScreen = CastlePanelController::Current();
-    if (castle && squad && castle->HeroUniteSquad.Get() == squad && castleScreen) {
+    if (castle && castleScreen) {
         castleScreen->Init(castle);
         return;
     }

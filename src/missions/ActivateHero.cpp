@@ -3,13 +3,10 @@
 #include "map/CameraMove1.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
-#include "map/MapEventLog.h"
 #include "missions/TriggerForAction.h"
-#include "platform/NavAgent.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
-#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 
 void ActivateHero::Activate() {
@@ -40,14 +37,7 @@ void ActivateHero::Activate() {
             for (const Ref<::DrawPath>& entry : player->MapHeroes) listed = listed || entry == hidden;
             if (!listed) player->MapHeroes.emplace_back(hidden);
             hidden->PlayerController = player;
-            if (player->IsMine) {
-                // The player's selection stays; the message line tells who has come.
-                if (NavAgent* agent = hidden->Agent.Get()) agent->SetEnabled(false);
-                MainController::UserLog(MapEventLog::Format(MainController::LocalString(JOINS_KEY),
-                                                            {MainController::LocalString(hidden->ShownName())}));
-            } else {
-                player->SetTargetMapHero(hidden);
-            }
+            WelcomeHero(*hidden, *player);
             if (player->IsMine) {
                 if (!FogOfWar::Instance) FogOfWar::Instance = GetWorld().FindFirst<FogOfWar>(true);
                 if (FogOfWar* fog = FogOfWar::Instance.Get()) fog->Init();

@@ -10,7 +10,6 @@ class PlayerController;
 class ActivateHero : public TriggeredAction {
 public:
     static constexpr const char* TYPE_NAME = "ActivateHero";
-    static constexpr const char* JOINS_KEY = "{0} joins you";  // a hero comes into the human player's play
 
     bool NeedsToAddToPriorityTargets = false;  // the hero hunts the hero that fired the trigger
     Ref<PlayerController> NewPlayerController;

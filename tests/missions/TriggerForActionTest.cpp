@@ -265,6 +265,8 @@ TEST_F(Triggers, AHeroGoesOverToAnotherPlayerListedOnce) {
             EXPECT_FALSE(Lists(Player("orcs"), orc));
         }
         EXPECT_FALSE(orc->SphereCollider->Enabled());
+        // The computer player leads the hero at once; the human player keeps its own selection.
+        EXPECT_EQ(Player(c.NewPlayer)->TargetMapHero.Get() == orc, std::string(c.NewPlayer) == "orcs");
         EXPECT_EQ(world->Find("Spark"), nullptr);
         world.Advance(1.1);
         EXPECT_NE(world->Find("Spark"), nullptr) << "the effect after its delay";

@@ -29,7 +29,7 @@ void ActivateGoPoint::Activate() {
     if (NeedsToDeactivateColliderInStart && hero->SphereCollider) hero->SphereCollider->SetEnabled(false);
     // The human player's selection stays with the hero the player leads; the scripted walker
     // walks unselected.
-    if (!player->IsMine) player->SetTargetMapHero(hero);
+    if (player->IsComputerPlayed()) player->SetTargetMapHero(hero);
     if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(true);
     hero->GetHitPoint(point);
     glm::vec3 position = point->GetTransform().Position();
@@ -48,7 +48,7 @@ void ActivateGoPoint::Tick(float /*dt*/) {
     if (!player || !hero->ReachToPosition(point->GetTransform().Position())) return;
     hero->Deactiveted = true;
     hero->StopMove(false);
-    if (!player->IsMine) {
+    if (player->IsComputerPlayed()) {
         player->SetTargetMapHero(nullptr);
     } else if (player->TargetMapHero.Get() != hero) {
         if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(false);  // as any unselected hero's

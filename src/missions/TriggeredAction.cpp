@@ -36,7 +36,7 @@ void TriggeredAction::Begin() {
 }
 
 void TriggeredAction::WelcomeHero(::DrawPath& hero, PlayerController& player) {
-    if (!player.IsMine) {
+    if (player.IsComputerPlayed()) {
         player.SetTargetMapHero(&hero);
         return;
     }

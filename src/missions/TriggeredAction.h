@@ -42,8 +42,8 @@ public:
 protected:
     // IsActivated and TryStopTriggeredHero, as every kind begins.
     void Begin();
-    // The hero has come into the player's play: a computer player selects it; for the human player
-    // the message line announces it (JOINS_KEY) and the selection stays as it was.
+    // The hero has come into the player's play: a player the computer plays selects it; for the
+    // human player the message line announces it (JOINS_KEY) and the selection stays as it was.
     static void WelcomeHero(::DrawPath& hero, PlayerController& player);
     static constexpr const char* JOINS_KEY = "{0} joins you";
     // Places the effect template at the position after `delay` seconds, unrotated.

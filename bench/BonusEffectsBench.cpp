@@ -75,8 +75,7 @@ static void BM_InitBonusEffectsOfAFullSquadAtTheDayChange(benchmark::State& stat
     // Two soldiers drink the potion of strength (a one-unit, one-day effect).
     for (UniteProperties* unit : {units[1], units[2]}) {
         ItemInventory* potion = Give(world, *bag, "Prefabs/Items/PotionOfStrength");
-        if (!potion || bag->UsePotion(potion, unit) != Inventory::PotionRefusals::None)
-            return state.SkipWithError("the potion does not work");
+        if (!potion || !bag->UsePotion(potion, unit)) return state.SkipWithError("the potion does not work");
         bag->Items.pop_back();  // drunk: the empty bottle goes
         world.Destroy(&potion->Object());
     }

@@ -184,9 +184,9 @@ Inventory::PotionRefusals Inventory::CheckPotion(const ItemInventory* itemInvent
     return PotionRefusals::None;
 }
 
-Inventory::PotionRefusals Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) {
+Inventory::PotionUse Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) {
     const PotionRefusals refusal = CheckPotion(itemInventory, unite);
-    if (refusal != PotionRefusals::None) return refusal;
+    if (refusal != PotionRefusals::None) return {refusal};
     using TimeTypes = BonusEffect::BonusEffectTimeTypes;
     using Types = BonusEffect::BonusEffectTypes;
     for (BonusEffect* effect : itemInventory->ActiveBonusEffects()) {
@@ -200,7 +200,7 @@ Inventory::PotionRefusals Inventory::UsePotion(ItemInventory* itemInventory, Uni
                 unite->Hp = 1;
         }
     }
-    return PotionRefusals::None;
+    return {};
 }
 
 Inventory::EquipRefusals Inventory::EquipOnCell(ItemInventory* itemInventory, Slots cell) {

@@ -39,6 +39,12 @@ public:
         PotionNotWorn,     // potions are used on units, never worn
         ArtifactCellOnly,  // an artefact dropped on the flag or the boots cell
     };
+    // A potion's use: true when it worked, else the refusal.
+    struct PotionUse {
+        PotionRefusals Refusal = PotionRefusals::None;
+        explicit operator bool() const { return Refusal == PotionRefusals::None; }
+        bool operator==(PotionRefusals refusal) const { return Refusal == refusal; }
+    };
     // The language keys of the texts that tell the player why; empty for None.
     static const char* TextKey(PotionRefusals refusal);
     static const char* TextKey(EquipRefusals refusal);
@@ -75,10 +81,10 @@ public:
     void RemoveItemFromEquiped(ItemInventory* itemInventory);
 
     // Uses a potion on one unit: checks first, and a refused potion changes nothing (the caller
-    // consumes it only on None). Healing works on a living unit that has lost hit points,
+    // consumes it only when it worked). Healing works on a living unit that has lost hit points,
     // resurrection on a dead one; one-day effects move into the unit until the next day change. A
     // potion that would only heal a unit at full hit points is refused and kept.
-    PotionRefusals UsePotion(ItemInventory* itemInventory, UniteProperties* unite);
+    PotionUse UsePotion(ItemInventory* itemInventory, UniteProperties* unite);
     static PotionRefusals CheckPotion(const ItemInventory* itemInventory, const UniteProperties* unite);
 
     // An item of this inventory dropped on the equipment cell of `cell`: flags and boots go to

@@ -125,9 +125,7 @@ Inventory::PotionRefusals TeamUnitesPanelController::UsePotion(UiItemInventory& 
     Inventory* inventory = display ? display->Inventory.Get() : nullptr;
     if (!inventory && potion) inventory = potion->GetComponentInParent<Inventory>();
     if (!potion || !unite || !inventory || !inventory->IsInBag(potion)) return Inventory::PotionRefusals::NotAPotion;
-    if (Inventory::PotionRefusals refusal = inventory->UsePotion(potion, unite);
-        refusal != Inventory::PotionRefusals::None)
-        return refusal;
+    if (const Inventory::PotionUse used = inventory->UsePotion(potion, unite); !used) return used.Refusal;
     std::erase_if(inventory->Items, [potion](const Ref<ItemInventory>& item) { return item.Get() == potion; });
     World& world = cell.GetWorld();
     world.Destroy(&icon.Object());

@@ -99,7 +99,7 @@ TEST(ItemEffectsContent, EveryShippedItemChangesWhatTheHeroOrTheUnitShows) {
                                    : Shown(effect.BonusEffectType, unit, *hero.MapHero);
             const Types type = effect.BonusEffectType;
             const bool oneDay = effect.BonusEffectTimeType == BonusEffect::BonusEffectTimeTypes::OneDay;
-            EXPECT_EQ(hero.Bag->UsePotion(item, &unit), Inventory::PotionRefusals::None);
+            EXPECT_TRUE(hero.Bag->UsePotion(item, &unit));
             world.Advance(0.3);  // a one-day effect is counted a moment later
             const int after = oneDay ? Shown(type, unit, *hero.MapHero) : unit.Hp;
             EXPECT_GT(after, before) << "the potion changed nothing on the unit";

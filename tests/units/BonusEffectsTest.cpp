@@ -267,7 +267,7 @@ TEST_F(HeroEffects, AOneDayPotionActsUntilTheNextDayChange) {
     ItemInventory* potion = Give("items/Strength");  // Attack 20, OneDay, ForOneUnite
     BonusEffect* effect = potion->ActiveBonusEffects().at(0);
     Ref<SceneObject> effectObject = &effect->Object();
-    ASSERT_EQ(Bag()->UsePotion(potion, soldier), Inventory::PotionRefusals::None);
+    ASSERT_TRUE(Bag()->UsePotion(potion, soldier));
     world.Advance(0.2);
     EXPECT_EQ(soldier->AttackBonusEffectValue, 20);
     EXPECT_EQ(Leader()->AttackBonusEffectValue, 0) << "it acts on the one unit";

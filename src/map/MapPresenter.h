@@ -39,6 +39,8 @@ public:
     virtual void PlusButtonShown(bool /*shown*/) {}
     // The portrait of the human player's selected hero (a sprite resource path).
     virtual void HeroPortraitShown(const std::string& /*sprite*/) {}
+    // The name of the human player's selected hero, as the player reads it; empty with none.
+    virtual void HeroNameShown(const std::string& /*name*/) {}
     // The picture of the human player's selected castle (a sprite resource path).
     virtual void CastlePictureShown(const std::string& /*sprite*/) {}
     // The selected hero's movement allowance, shown as "{left}/{full}" in whole world units.

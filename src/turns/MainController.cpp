@@ -244,7 +244,14 @@ bool MainController::ComputerActsUnseen() const {
 
 void MainController::OpenCastle() {
     PlayerController* human = HumanPlayer();
-    MapCastle* castle = human ? human->TargetMapCastle.Get() : nullptr;
+    if (!human) return;
+    // The castle the selected hero stands in comes first: that is where the player is.
+    DrawPath* hero = human->TargetMapHero.Get();
+    MapCastle* castle = hero ? hero->StationedCastle() : nullptr;
+    if (castle && human->Owns(castle))
+        human->SetTargetMapCastle(castle, false);
+    else
+        castle = human->TargetMapCastle.Get();
     if (castle && _presenter) _presenter->OpenCastle(*castle);
 }
 
@@ -350,6 +357,7 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Field("NeedsGrid", &MainController::NeedsGrid)
         .Field("TargetHeroImage", &MainController::TargetHeroImage)
         .Field("TargetHeroSteps", &MainController::TargetHeroSteps)
+        .Field("TargetHeroName", &MainController::TargetHeroName)
         .Field("TargetMapCastleImage", &MainController::TargetMapCastleImage)
         .Field("MaxLevel", &MainController::MaxLevel, {1, UniteProperties::LEVEL_LIMIT})
         .Action("NextPlayersExecute", &MainController::NextPlayersExecute)

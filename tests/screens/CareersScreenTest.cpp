@@ -1,3 +1,4 @@
+#include "map/MapEventRecorder.h"
 #include "support/TestWorld.h"
 
 #include "platform/Log.h"
@@ -8,6 +9,7 @@
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
 #include "screens/UnitePanelController.h"
+#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/CareerUniteStage.h"
 #include "units/UniteProperties.h"
@@ -29,8 +31,9 @@ std::string Stage(const std::string& name, int level, const std::string& unite, 
 // orcs, not learned, lead to monks.
 std::string Scene(int gold) {
     return R"(<Scene>
+  <Object name="main"><MainController UserPlayerController="#player"/></Object>
   <Object name="careers" template="Prefabs/UI/Careers/CareersScreen"/>
-  <Object name="player"><PlayerController IsMine="true" Gold=")" +
+  <Object name="player" id="player"><PlayerController IsMine="true" Gold=")" +
            std::to_string(gold) + R"("/>
     <Object name="race"><RaceOfUnites Race="Horde"/>)" +
            Stage("Goblins", 1, "Goblin", R"(Selected="true")",
@@ -48,6 +51,7 @@ protected:
     void Load(int gold) {
         ASSERT_TRUE(world->LoadSceneFromText(Scene(gold)));
         world.Frames(2);
+        if (MainController* main = MainController::CurrentMainController.Get()) main->SetPresenter(&recorder);
         screen = AllCarriersPanelController::Current();
         player = world->Find("player", true)->GetComponent<PlayerController>();
         ASSERT_NE(screen, nullptr);
@@ -73,6 +77,7 @@ protected:
         world.Frames(1);
     }
 
+    MapEventRecorder recorder;  // outlives the world
     TestWorld world;
     AllCarriersPanelController* screen = nullptr;
     PlayerController* player = nullptr;
@@ -140,6 +145,42 @@ TEST_F(CareersScreen, WithoutTheGoldOrTheParentProfessionNothingChanges) {
     Learn("Monks");
     EXPECT_FALSE(StageOf("Monks")->Selected);
     EXPECT_EQ(player->Gold(), 5000);
+}
+
+// Every refused learn button answers on the message line; the ones the player cannot pay for yet
+// look faded but still answer.
+TEST_F(CareersScreen, ARefusedProfessionSaysWhyAndAnUnaffordableOneLooksFaded) {
+    struct Case {
+        std::string Stage;
+        std::string Line;  // what the message line reads
+    };
+    Load(350);
+    EXPECT_FALSE(NodeOf("Archers")->Unaffordable());
+    EXPECT_TRUE(NodeOf("Scouts")->Unaffordable());
+    const Image* scoutsIcon = NodeOf("Scouts")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>();
+    const Image* archersIcon =
+        NodeOf("Archers")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>();
+    EXPECT_EQ(scoutsIcon->Tint, CarreerNodePanel::UNAFFORDABLE_TINT);
+    EXPECT_EQ(archersIcon->Tint, glm::vec4(1.0f));
+    EXPECT_TRUE(NodeOf("Scouts")->GetProfessionButton->Interactable) << "a press still answers";
+    const Case cases[] = {
+        {"Scouts", "Not enough gold to learn this profession: it costs 400."},
+        {"Bombers", "Learn the profession above this one first."},
+        {"Monks", "Learn the profession above this one first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stage);
+        recorder.Clear();
+        Learn(c.Stage);
+        EXPECT_FALSE(StageOf(c.Stage)->Selected);
+        EXPECT_EQ(recorder.Starting("UserLine "), std::vector<std::string>{"UserLine " + c.Line});
+    }
+    EXPECT_EQ(player->Gold(), 350);
+    // Learning archers leaves 50 gold: now every open profession looks faded.
+    Learn("Archers");
+    EXPECT_TRUE(NodeOf("Bombers")->Unaffordable());
+    EXPECT_EQ(NodeOf("Bombers")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>()->Tint,
+              CarreerNodePanel::UNAFFORDABLE_TINT);
 }
 
 TEST_F(CareersScreen, PortraitOpensTheUnitAndEscapeClosesThePanelThenTheScreen) {

@@ -133,6 +133,14 @@ protected:
         Open();
         return hero;
     }
+    // The hero is sent to the object as by two taps on it and starts running.
+    void WalkTo(DrawPath* hero, SceneObject* target) {
+        glm::vec3 destination = hero->GetHitPoint(target);
+        hero->SetDestination(destination, false);
+        world.Frames(2);
+        hero->SetDestination(destination, false);
+        ASSERT_TRUE(hero->IsRunnig());
+    }
     std::string Status() { return Screen()->StatusText->Value; }
     // The message line's text without its time prefix.
     std::string MessageLine() {
@@ -570,11 +578,7 @@ TEST_F(CastleScreen, AHeroEnteringItsOwnCastleOpensTheScreenOnIt) {
     Load({Soldier(0, 0)}, 6);
     DrawPath* hero = HeroNamed("h1");
     ASSERT_FALSE(Screen()->IsShown());
-    glm::vec3 destination = hero->GetHitPoint(world->Find("c"));
-    hero->SetDestination(destination, false);
-    world.Frames(2);
-    hero->SetDestination(destination, false);
-    ASSERT_TRUE(hero->IsRunnig());
+    WalkTo(hero, world->Find("c"));
     ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
     world.Frames(2);
     EXPECT_TRUE(Screen()->IsShown());
@@ -589,17 +593,70 @@ TEST_F(CastleScreen, TwoOwnHeroesMeetingOpenTheTwoHeroesForm) {
     Load({}, 6);
     DrawPath* walker = HeroNamed("h1");
     DrawPath* standing = HeroNamed("h2");
-    glm::vec3 destination = walker->GetHitPoint(&standing->Object());
-    walker->SetDestination(destination, false);
-    world.Frames(2);
-    walker->SetDestination(destination, false);
-    ASSERT_TRUE(walker->IsRunnig());
+    WalkTo(walker, &standing->Object());
     ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
     EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->MapCastle(), nullptr);
     EXPECT_FALSE(TwoHeroesScreen()->CastleButtons->ActiveSelf()) << "no hiring without a castle";
     EXPECT_FALSE(Screen()->IsShown());
+}
+
+// Tapping one of the player's heroes selects it, so a hero meets another by walking to a spot
+// beside it: there the two-heroes form opens and the message line says so. A walk that ends away
+// from every other hero is no meeting.
+TEST_F(CastleScreen, AHeroWalkingToASpotBesideAnotherOfThePlayersHeroesMeetsIt) {
+    struct Case {
+        const char* Name;
+        glm::vec3 Spot;
+        bool Meets;
+    };
+    const Case cases[] = {
+        {"beside the other hero", {21.5f, 0, 12}, true},
+        {"away from every hero", {38, 0, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load({}, 6);
+        DrawPath* walker = HeroNamed("h1");
+        DrawPath* standing = HeroNamed("h2");
+        walker->Name = "Sir Roland";
+        standing->Name = "Elwen";
+        world.ClickAt(c.Spot);
+        world.Frames(2);
+        world.ClickAt(c.Spot);
+        world.Frames(1);
+        ASSERT_TRUE(walker->IsRunnig());
+        ASSERT_TRUE(world.RunUntil([&] { return !walker->IsRunnig(); }, 10.0));
+        world.Frames(2);
+        EXPECT_EQ(TwoHeroesScreen()->IsShown(), c.Meets);
+        EXPECT_FALSE(Screen()->IsShown());
+        if (!c.Meets) continue;
+        EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
+        EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
+        EXPECT_EQ(MessageLine(), "Sir Roland meets Elwen: trade units and items.");
+        EXPECT_EQ(Human()->TargetMapHero.Get(), walker) << "the walker stays selected";
+    }
+}
+
+// Only one hero stands in a castle: a second one that arrives meets it at the gate in the
+// two-heroes form, and the message line says how to make room.
+TEST_F(CastleScreen, AHeroReachingItsCastleWhereAnotherStandsMeetsItThere) {
+    Load({Soldier(0, 1)}, 6);
+    DrawPath* walker = HeroNamed("h1");
+    DrawPath* standing = HeroNamed("h2");
+    standing->Name = "Elwen";
+    standing->GetTransform().SetPosition({30, 0, 27});
+    standing->HeroToGarrison(Castle());
+    WalkTo(walker, world->Find("c"));
+    ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
+    EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
+    EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
+    EXPECT_FALSE(Screen()->IsShown());
+    EXPECT_EQ(Castle()->HeroUniteSquad.Get(), standing->CurrentUniteSquad()) << "Elwen keeps the place";
+    EXPECT_EQ(MessageLine(),
+              "Westholm: Elwen stands in the garrison. Trade units and items here; to stand in the "
+              "castle, lead Elwen out first (select Elwen and press Run).");
 }
 
 TEST_F(CastleScreen, TappingTheCastleWhereTheSelectedHeroStandsOpensIt) {

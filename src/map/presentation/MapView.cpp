@@ -50,6 +50,7 @@ void MapView::Bind(MainController& main) {
     CheckPart<ButtonMeasure>(&MainController::BtnHelp, "BtnHelp", "ButtonMeasure");
     CheckPart<Image>(&MainController::TargetHeroImage, "TargetHeroImage", "Image");
     CheckPart<Text>(&MainController::TargetHeroSteps, "TargetHeroSteps", "Text");
+    CheckPart<Text>(&MainController::TargetHeroName, "TargetHeroName", "Text");
     CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
@@ -177,6 +178,11 @@ bool MapView::BattleOffered(const MapBattleOffer& offer) {
 
 void MapView::HeroPortraitShown(const std::string& sprite) {
     if (Image* image = Part<Image>(&MainController::TargetHeroImage)) image->Sprite = sprite;
+}
+
+void MapView::HeroNameShown(const std::string& name) {
+    if (Text* text = Part<Text>(&MainController::TargetHeroName))
+        text->Value = name.empty() ? MainController::LocalString(HEROES_KEY) : name;
 }
 
 void MapView::CastlePictureShown(const std::string& sprite) {

@@ -20,6 +20,7 @@ class World;
 class MapView : public Component, public MapPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MapView";
+    static constexpr const char* HEROES_KEY = "Heroes";  // the hero name label with no hero selected
 
     // Attaches a view to the world's running mission game (MainController::CurrentMainController,
     // else the first one in the scene), added once on the game's object. None without a game.
@@ -37,6 +38,8 @@ public:
     void EndTurnPulse(bool on) override;
     void PlusButtonShown(bool shown) override;
     void HeroPortraitShown(const std::string& sprite) override;
+    // With no hero selected the label names the arrows beside it ("Heroes").
+    void HeroNameShown(const std::string& name) override;
     void CastlePictureShown(const std::string& sprite) override;
     void AllowanceShown(int left, int full) override;
     bool DebugLine(const std::string& line) override;

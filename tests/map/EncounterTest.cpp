@@ -15,6 +15,8 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
 #include "platform/Random.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -25,9 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using battle_fixture::RecordingPresenter;
 using namespace map_scenes;
@@ -220,6 +224,38 @@ TEST(Encounter, ABattleStartStepsTheAttackerBackAndNeverTakesTheAllowanceBelowZe
         EXPECT_FLOAT_EQ(hero->CurrentStrokeRange, c.AllowanceAfter);
         glm::vec3 step = hero->GetTransform().Position() - start;
         EXPECT_NEAR(glm::distance(step, c.Step), 0.0f, 1e-4f) << step.x << " " << step.z;
+    }
+}
+
+// By the edge of the walkable ground the step back stops where the ground ends: the attacker is
+// never put where no path starts from (it would stand off the mesh for the rest of the game).
+TEST(Encounter, ABattleStartStepsTheAttackerBackNoFartherThanTheWalkableGround) {
+    struct Case {
+        glm::vec3 Start;
+        glm::vec3 TargetOffset;
+    };
+    const std::vector<Case> cases = {
+        {{2.5f, 0.0f, 30.0f}, {5.0f, 0.0f, 0.0f}},    // the west edge behind it
+        {{30.0f, 0.0f, 57.5f}, {0.0f, 0.0f, -5.0f}},  // the north edge behind it
+        {{2.5f, 0.0f, 2.5f}, {5.0f, 0.0f, 5.0f}},     // a corner behind it
+    };
+    Encounters e;
+    const NavMesh* mesh = e.world->GetNavigation().Mesh();
+    ASSERT_NE(mesh, nullptr);
+    DrawPath* hero = e.HeroNamed("h1");
+    SceneObject* target = e.world->CreateObject("target");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Start.x) + " " + std::to_string(c.Start.z));
+        hero->InBattle = false;
+        hero->GetTransform().SetPosition(c.Start);
+        target->GetTransform().SetPosition(c.Start + c.TargetOffset);
+        hero->ProcessBattleStart(target);
+        glm::vec3 at = hero->GetTransform().Position();
+        std::optional<glm::vec3> nearest = mesh->NearestPoint(at);
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_LT(std::hypot(nearest->x - at.x, nearest->z - at.z), 0.01f) << at.x << " " << at.z;
+        // It still steps away from the target as far as the ground lets it.
+        EXPECT_GT(glm::distance(at, target->GetTransform().Position()), glm::length(c.TargetOffset));
     }
 }
 

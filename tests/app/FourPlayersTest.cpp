@@ -60,10 +60,10 @@ TEST(FourPlayers, TheValleyForFourPlaysItsDaysForEverySeedWithEveryTurnEndingAnd
             ASSERT_TRUE(HeadlessRunner::PlayOneDay(world, true, error)) << "day " << day << ": " << error;
             game = MainController::CurrentMainController.Get();
             ASSERT_NE(game, nullptr);
-            for (const GameInvariants::Broken& broken : GameInvariants::Check(*game))
-                ADD_FAILURE() << broken.Message();
+            for (const GameInvariants::Broken& broken : GameInvariants::Check(*game)) ADD_FAILURE() << broken.Message();
             for (const auto& [hero, at] : ComputerHeroPositions(*game))
-                if (start.count(hero) && glm::distance(at, start[hero]) > 1.0f) moved[hero.substr(0, hero.find('/'))] = true;
+                if (start.count(hero) && glm::distance(at, start[hero]) > 1.0f)
+                    moved[hero.substr(0, hero.find('/'))] = true;
         }
         Log::SetMuted(wasMuted);
         EXPECT_EQ(game->Day, DAYS + 1);

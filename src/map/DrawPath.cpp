@@ -632,6 +632,8 @@ bool DrawPath::DefendAgainst(UniteSquad* attacker, bool withCamera) {
     return false;
 }
 
+DrawPath* DrawPath::CarrierOf(const Collider& collider) { return collider.Object().GetComponent<DrawPath>(); }
+
 void DrawPath::OnTriggerEnter(Collider& other) {
     // Only what enters the contact sphere counts, not what touches the hero's other colliders.
     ::SphereCollider* sphere = SphereCollider.Get();
@@ -643,7 +645,7 @@ void DrawPath::OnTriggerEnter(Collider& other) {
         if (owner->CurrentStrokeRange > 0.0f) owner->SetAttackMaterialForPath(marker);
         return;
     }
-    DrawPath* hero = other.GetComponentInParent<DrawPath>();
+    DrawPath* hero = CarrierOf(other);
     _otherDrawPath = hero;
     if (!hero || hero == this || hero->PlayerController.Get() == PlayerController.Get()) return;
     CheckDistanceForOtherHeroes();

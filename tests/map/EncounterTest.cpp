@@ -6,6 +6,7 @@
 #include "battle/BattleFixture.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
 #include "map/MapCastle.h"
@@ -323,6 +324,35 @@ TEST(Encounter, ARunningHeroEnteringANeutralSquadsVolumeAttacksItUnlessItIsAnAIE
         EXPECT_EQ(e.battle->Team2.Get(), e.Squad("pack"));
         EXPECT_EQ(e.Wolves()->LastDrawPath(), hero);
     }
+}
+
+// A hero's vision volume (a child object reaching far out) sees other heroes by their own bodies:
+// another hero's vision volume overlapping it is no hero seen.
+TEST(Encounter, AHerosVisionVolumeSeesAnotherPlayersHeroByItsBodyNotByItsVisionVolume) {
+    Encounters e;
+    auto addVision = [&e](const std::string& name) {
+        SceneObject* vision = e.world->Find(name)->CreateChild(name + "-vision");
+        AiHeroController* seen = vision->AddComponent<AiHeroController>();
+        ::SphereCollider* sphere = vision->AddComponent<::SphereCollider>();
+        sphere->IsTrigger = true;
+        sphere->Radius = 12.0f;
+        return seen;
+    };
+    // The enemy's hero 20 units from h1: their volumes overlap, their bodies stay out of them.
+    e.HeroNamed("h1")->GetTransform().SetPosition({10.0f, 0.0f, 10.0f});
+    e.HeroNamed("h2")->GetTransform().SetPosition({30.0f, 0.0f, 10.0f});
+    AiHeroController* vision = addVision("h1");
+    AiHeroController* other = addVision("h2");
+    e.world.Frames(3);
+    EXPECT_TRUE(vision->Heroes.empty()) << "h2's vision volume counted as h2";
+    EXPECT_TRUE(other->Heroes.empty()) << "h1's vision volume counted as h1";
+    // h2 itself comes within sight of h1 (and h1 of h2).
+    e.HeroNamed("h2")->GetTransform().SetPosition({18.0f, 0.0f, 10.0f});
+    e.world.Frames(3);
+    ASSERT_EQ(vision->Heroes.size(), 1u);
+    EXPECT_EQ(vision->Heroes[0].Get(), e.HeroNamed("h2"));
+    ASSERT_EQ(other->Heroes.size(), 1u);
+    EXPECT_EQ(other->Heroes[0].Get(), e.HeroNamed("h1"));
 }
 
 TEST(Encounter, ThePlannedPathTurnsRedFromTheFirstMarkerInsideAnEnemySphereButNotBeyondTheAllowance) {

@@ -22,6 +22,8 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
@@ -694,6 +696,8 @@ bool DrawPath::DefendAgainst(UniteSquad* attacker, bool withCamera) {
     return false;
 }
 
+DrawPath* DrawPath::CarrierOf(const Collider& collider) { return collider.Object().GetComponent<DrawPath>(); }
+
 void DrawPath::OnTriggerEnter(Collider& other) {
     // Only what enters the contact sphere counts, not what touches the hero's other colliders.
     ::SphereCollider* sphere = SphereCollider.Get();
@@ -705,7 +709,7 @@ void DrawPath::OnTriggerEnter(Collider& other) {
         if (owner->CurrentStrokeRange > 0.0f) owner->SetAttackMaterialForPath(marker);
         return;
     }
-    DrawPath* hero = other.GetComponentInParent<DrawPath>();
+    DrawPath* hero = CarrierOf(other);
     _otherDrawPath = hero;
     if (!hero || hero == this || hero->PlayerController.Get() == PlayerController.Get()) return;
     CheckDistanceForOtherHeroes();
@@ -737,7 +741,11 @@ void DrawPath::ProcessBattleStart(SceneObject* target) {
         glm::vec3 d = target->GetTransform().Position() - GetTransform().Position();
         step = glm::vec3(away(d.x), 0.0f, away(d.z));
     }
-    GetTransform().SetPosition(GetTransform().Position() + step);
+    // The step stays on the walkable ground: by a forest, a rock or the river bank it stops where
+    // the ground ends instead of putting the hero where it can never walk from.
+    glm::vec3 from = GetTransform().Position();
+    const NavMesh* mesh = GetWorld().GetNavigation().Mesh();
+    GetTransform().SetPosition(mesh ? mesh->MoveAlongSurface(from, from + step) : from + step);
     _lastAgentPosition = GetTransform().Position();
 }
 

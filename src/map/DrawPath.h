@@ -172,6 +172,10 @@ public:
     // battle scene. False when no battle started.
     bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
     void DeleteBattle() override;
+    // The hero whose own object carries the collider (its body or its contact sphere), none for
+    // any other collider: a hero's vision volume, a child object reaching 25 units out, is not the
+    // hero, so it neither meets another hero's contact sphere nor counts as a hero seen.
+    static DrawPath* CarrierOf(const Collider& collider);
     // An object enters the contact sphere: a path marker of another player's hero turns that path
     // red from the marker on; another player's hero may start a battle.
     void OnTriggerEnter(Collider& other) override;

@@ -237,6 +237,8 @@ TEST(DamagedContent, SquadPlacementWarningsReachStandardErrorOnceInEveryMode) {
         EXPECT_EQ(code, checked ? GameInvariants::EXIT_CODE : 0) << run.Errors();
         EXPECT_EQ(Occurrences(run.Errors(), SHARED_CELL_WARNING), 1) << run.Errors();
         EXPECT_EQ(Occurrences(run.Errors(), OFF_GRID_WARNING), 1) << run.Errors();
-        if (!checked) EXPECT_EQ(Occurrences(run.Errors(), "content error"), 0) << run.Errors();
+        if (!checked) {
+            EXPECT_EQ(Occurrences(run.Errors(), "content error"), 0) << run.Errors();
+        }
     }
 }

@@ -355,6 +355,34 @@ TEST(Encounter, AHerosVisionVolumeSeesAnotherPlayersHeroByItsBodyNotByItsVisionV
     EXPECT_EQ(other->Heroes[0].Get(), e.HeroNamed("h1"));
 }
 
+// A hero's vision volume only sees a neutral squad: the battle starts when the hero's own body
+// meets the squad's volume, not when the volume reaching far out touches it.
+TEST(Encounter, AHerosVisionVolumeSeesANeutralSquadAndOnlyTheHeroItselfMeetsIt) {
+    Encounters e;
+    SceneObject* object = e.world->Find("h1")->CreateChild("h1-vision");
+    AiHeroController* vision = object->AddComponent<AiHeroController>();
+    ::SphereCollider* sphere = object->AddComponent<::SphereCollider>();
+    sphere->IsTrigger = true;
+    sphere->Radius = 12.0f;
+    DrawPath* hero = e.HeroNamed("h1");
+    hero->SetDestination({10.0f, 0.0f, 29.0f}, true);
+    bool sawFirst = false;
+    float metAt = -1.0f;
+    e.world.RunUntil(
+        [&] {
+            bool fighting = e.battle->BattleState == BattleController::BattleStates::Battle;
+            if (!fighting) sawFirst |= !vision->MapUnites.empty();
+            if (fighting && metAt < 0.0f)
+                metAt = glm::distance(hero->GetTransform().Position(), e.Wolves()->GetTransform().Position());
+            return fighting;
+        },
+        5.0);
+    ASSERT_GE(metAt, 0.0f) << "the hero never met the wolves";
+    EXPECT_TRUE(sawFirst) << "the volume sees the wolves before the hero meets them";
+    // The wolves' volume has a radius of 2 and the attacker steps back 2 at the battle start.
+    EXPECT_LT(metAt, 5.0f) << "the battle started when only the vision volume touched the wolves";
+}
+
 TEST(Encounter, ThePlannedPathTurnsRedFromTheFirstMarkerInsideAnEnemySphereButNotBeyondTheAllowance) {
     Encounters e;
     DrawPath* hero = e.HeroNamed("h1");

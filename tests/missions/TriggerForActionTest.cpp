@@ -1,6 +1,8 @@
 #include "missions/MissionScenes.h"
 
+#include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
+#include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/MapEventRecorder.h"
 #include "map/MapTestWorld.h"
@@ -124,6 +126,23 @@ TEST_F(Triggers, AHeroWalkingIntoTheVolumeFiresItAndIsStopped) {
     EXPECT_TRUE(Reached());
     EXPECT_FALSE(hero->IsRunnig()) << "the hero that fired the trigger stops";
     EXPECT_LT(hero->GetTransform().Position().x, 25.0f);
+}
+
+// A hero's vision volume reaches far beyond its body: the trigger fires only when the hero itself
+// walks in, not when the volume touches it from afar.
+TEST_F(Triggers, AHerosVisionVolumeDoesNotFireTheTriggerFromAfar) {
+    Load(Trigger("", {FAIL}));
+    DrawPath* hero = HeroNamed("hero");
+    SceneObject* vision = hero->Object().CreateChild("vision");
+    vision->AddComponent<AiHeroController>();
+    ::SphereCollider* sphere = vision->AddComponent<::SphereCollider>();
+    sphere->IsTrigger = true;
+    sphere->Radius = 6.0f;
+    world.Frames(2);
+    ASSERT_FALSE(TheTrigger()->IsTriggered);
+    hero->SetDestination({30, 0, 10}, true);
+    ASSERT_TRUE(world.RunUntil([&] { return TheTrigger()->IsTriggered; }, 5.0));
+    EXPECT_GT(hero->GetTransform().Position().x, 16.0f) << "the trigger at x 20 (radius 2) fired from afar";
 }
 
 TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {

@@ -24,7 +24,10 @@ constexpr bool DEBUG_BUILD = true;
 #endif
 constexpr double STEP = 1.0 / 30.0;            // simulated seconds per frame
 constexpr int START_FRAMES = 10;               // frames for every component to start
-constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a turn counts as stuck
+constexpr double LONGEST_DAY = 6 * 60 * 60.0;  // simulated seconds before a day counts as stuck
+// Simulated seconds one player's turn may take: heroes walk their allowance in seconds and a map
+// battle takes a few minutes, so a turn still going after this never ends by itself.
+constexpr double LONGEST_TURN = 30 * 60.0;
 
 // One frame of the simulated clock. While no hero walks, time jumps ahead to the next delayed
 // step, so waits of computer players cost no frames.
@@ -50,9 +53,21 @@ bool HeadlessRunner::PlayOneDay(World& world, bool autoplay, std::string& error)
     // While the game plays itself, the human player's turn ends by itself too.
     if (!autoplay) game->NextPlayersExecute();
     double start = world.Time();
+    // The watchdog of each turn: a turn that does not end fails the day, whoever plays it.
+    const PlayerController* acting = game->TargetPlayerController.Get();
+    double turnStart = start;
     while (!(game->Day > day && game->TargetPlayerController.Get() == human)) {
         if (world.Time() - start > LONGEST_DAY) {
             error = "day " + std::to_string(day) + " never came back to the human player";
+            return false;
+        }
+        if (game->TargetPlayerController.Get() != acting) {
+            acting = game->TargetPlayerController.Get();
+            turnStart = world.Time();
+        } else if (acting && world.Time() - turnStart > LONGEST_TURN) {
+            const std::string& name = acting->Name.empty() ? acting->Object().Name : acting->Name;
+            error = "day " + std::to_string(game->Day) + ": the turn of player \"" + name + "\" did not end within " +
+                    std::to_string(static_cast<int>(LONGEST_TURN / 60)) + " minutes";
             return false;
         }
         RunFrame(world);

@@ -19,7 +19,8 @@ public:
     static int Run(const CommandLine& options);
     // Ends the human player's turn (with autoplay it ends by itself) and runs frames until that
     // player acts again on the next day.
-    // False (with the reason) when the turn does not come back within a generous limit.
+    // False (with the reason) when one player's turn does not end within a generous limit, or
+    // the day does not come back to the human player within a longer one.
     static bool PlayOneDay(World& world, bool autoplay, std::string& error);
     // Whether a run with these options checks the game at every day change: with
     // --check-invariants or --autoplay, and always in debug builds.

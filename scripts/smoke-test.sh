@@ -39,6 +39,11 @@ in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/path.png" --frames 170 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
 
+echo "== window: two of the player's heroes meet and the two-heroes screen opens"
+in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
+  --screenshot "$out/meet.png" --frames 260 --input tests/smoke/meet-heroes.input
+python3 scripts/check-screenshot.py "$out/meet.png" 300
+
 echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
 in_window --scene Mission1 --seed 1 --data-dir "$out/data" \
   --screenshot "$out/map-battle.png" --frames 5110 --input tests/smoke/map-battle.input --report "$out/map-battle.json"

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes the map figures of the heroes of the clans and of the undead from their races' battle figures.
+"""Writes the map figures of the heroes of the clans, of the undead and of the realm's captains from
+their races' battle figures.
 
     python3 scripts/unites/make_hero_figures.py        (from the repository root)
 
 A hero's map figure is the knight's map frame (content/Prefabs/Heroes/Knight.xml: the path and its
 markers, the run sound, the contact sphere, the selection ring, the body that takes taps, the
-navigation agent and the light that clears the fog) around the posed parts (LegL, LegR, Body with
+navigation agent, the vision of a computer player's hero and the light that clears the fog) around the posed parts (LegL, LegR, Body with
 ArmL and ArmR, Head) of a battle figure written by make_unites.py, with the knight's banner pole
 in the figure's back, whose "Flag" the game paints in the owner's colour. The battle figure's
 attack trails and spell glows stay behind.
@@ -24,6 +25,7 @@ HEROES = [
     ("HordeWarlord", "Prefabs/Unites/Horde/Figures/Warlord", "A warlord of the clans with two axes"),
     ("HordeShaman", "Prefabs/Unites/Horde/Figures/TrollShaman", "A troll shaman of the clans with a staff"),
     ("UnholyNecromancer", "Prefabs/Unites/Unholy/Figures/Necromancer", "A necromancer of the undead in a hooded robe"),
+    ("HumanCaptain", "Prefabs/Unites/Human/Figures/Sergeant", "A captain of the realm's soldiers in mail and helm"),
 ]
 LEFT_BEHIND = ("Trail", "HandEffect")  # battle-only parts of a battle figure
 
@@ -61,8 +63,10 @@ def figure(name, source, what):
     frame = [line.replace("Prefabs/Heroes/Knight", "Prefabs/Heroes/" + name) for line in knight[root + 1:shadow]]
     pole_start = find(knight, "BannerPole")
     banner = knight[pole_start:block(knight, pole_start)]
+    vision = find(knight, "Vision", 4)
+    tail = knight[vision - 2:vision + 1]  # what the hero sees for a computer player, with its comment
     light = find(knight, "FogLight", 4)
-    tail = knight[light - 1:light + 1]  # its comment and the light
+    tail += knight[light - 1:light + 1]  # its comment and the light
     command = find(knight, "Leadership", 4)
     tail += knight[command - 1:block(knight, command)]  # the hero's command (Commander effects), with its comment
     rest = find(knight, "Rest", 4)

@@ -153,10 +153,11 @@ void BattleController::ShowBattleEndLog(UniteSquad* winner, UniteSquad* looser) 
         CloseResult();  // nobody watches: as if confirmed at once
         return;
     }
-    if (IsComputersTurn()) {
-        ClearBattle();
-        if (_mapSide && Team1) _mapSide->ContinueTurn(*Team1);
-    }
+    // Without the human player nobody confirms a result: the map comes back at once, in whoever's
+    // turn the battle ended (a battle left standing would hold every computer turn after it), and
+    // during a computer turn the attacker's player goes on.
+    ClearBattle();
+    if (IsComputersTurn() && _mapSide && Team1) _mapSide->ContinueTurn(*Team1);
 }
 
 void BattleController::CloseResult() {

@@ -120,6 +120,29 @@ void AvailableEffectsLevelOfHero::InstantiateBonusEffect(int index, UniteSquad* 
     if (squad) squad->Init();
 }
 
+AvailableEffectsLevelOfHero::LearnRefusals AvailableEffectsLevelOfHero::LearnSkill(int index, int level,
+                                                                                   UniteSquad* squad) {
+    if (index < 0) return LearnRefusals::NoSkillSelected;
+    EnsureCheckedEffects();
+    if (index >= static_cast<int>(GetAvailable(level).size())) return LearnRefusals::NotOffered;
+    if (CheckedEffects[static_cast<std::size_t>(index)]) return LearnRefusals::AlreadyLearned;
+    if (GetAvailablePoints(level) <= 0) return LearnRefusals::NoPoints;
+    InstantiateBonusEffect(index, squad);
+    return CheckedEffects[static_cast<std::size_t>(index)] ? LearnRefusals::None : LearnRefusals::NotBuilt;
+}
+
+const char* AvailableEffectsLevelOfHero::TextKey(LearnRefusals refusal) {
+    switch (refusal) {
+        case LearnRefusals::None: return "";
+        case LearnRefusals::NoSkillSelected: return "Select a skill to learn first";
+        case LearnRefusals::NotOffered: return "This skill is not offered at the hero's level";
+        case LearnRefusals::AlreadyLearned: return "The hero knows this skill already";
+        case LearnRefusals::NoPoints: return "Not enough points.";
+        case LearnRefusals::NotBuilt: return "This skill cannot be learned";
+    }
+    return "";
+}
+
 std::optional<int> AvailableEffectsLevelOfHero::GetAvailableWithMaxPriority(int level) {
     std::vector<const BonusEffect*> offered = GetAvailable(level);
     EnsureCheckedEffects();

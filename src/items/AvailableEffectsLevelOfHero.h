@@ -41,6 +41,19 @@ public:
     // squad re-indexed (which recomputes every living unit's bonuses). Nothing for an index outside
     // CheckedEffects or a template that cannot be built (reported; the skill stays unlearned).
     void InstantiateBonusEffect(int index, UniteSquad* squad);
+    // Why a hero does not learn a skill; None when it did.
+    enum class LearnRefusals {
+        None,
+        NoSkillSelected,  // no skill named (index -1)
+        NotOffered,       // not among the skills offered at this level
+        AlreadyLearned,
+        NoPoints,  // no skill point left at this level
+        NotBuilt,  // its template cannot be built (reported)
+    };
+    // The player's learn command: checks, then InstantiateBonusEffect for a hero of `level`.
+    LearnRefusals LearnSkill(int index, int level, UniteSquad* squad);
+    // The language key of the text that tells the player why; empty for None.
+    static const char* TextKey(LearnRefusals refusal);
     // The skill a computer player learns: drawn uniformly among the offered, unlearned skills of
     // the highest Priority; none when every offered skill is learned.
     std::optional<int> GetAvailableWithMaxPriority(int level);

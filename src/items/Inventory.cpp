@@ -142,30 +142,80 @@ void Inventory::InitSquadBonusEffects() {
     if (UniteSquad* squad = _uniteSquad.Get()) squad->InitBonusEffects();
 }
 
-bool Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) {
-    if (!itemInventory || !unite || itemInventory->ItemType != ItemInventory::ItemTypes::Potion) return false;
+const char* Inventory::TextKey(PotionRefusals refusal) {
+    switch (refusal) {
+        case PotionRefusals::None: return "";
+        case PotionRefusals::NotAPotion: return "Only a potion can be used on a unit";
+        case PotionRefusals::UniteFallen: return "This potion does not work on a fallen unit";
+        case PotionRefusals::UniteAlive: return "This potion only raises a fallen unit";
+        case PotionRefusals::FullHitPoints: return "That unit has full hit points: the potion is kept";
+    }
+    return "";
+}
+
+const char* Inventory::TextKey(EquipRefusals refusal) {
+    switch (refusal) {
+        case EquipRefusals::None: return "";
+        case EquipRefusals::NotCarried: return "This item is not carried by the hero";
+        case EquipRefusals::PotionNotWorn: return "A potion is not worn: drop it on a unit of the squad";
+        case EquipRefusals::ArtifactCellOnly: return "An artefact goes in one of the two artefact cells";
+    }
+    return "";
+}
+
+Inventory::PotionRefusals Inventory::CheckPotion(const ItemInventory* itemInventory, const UniteProperties* unite) {
+    if (!itemInventory || !unite || itemInventory->ItemType != ItemInventory::ItemTypes::Potion)
+        return PotionRefusals::NotAPotion;
     using TimeTypes = BonusEffect::BonusEffectTimeTypes;
     using Types = BonusEffect::BonusEffectTypes;
-    bool worked = true;
+    bool heals = false;
+    bool raises = false;
+    bool lasts = false;  // a one-day effect always does something
+    for (const BonusEffect* effect : itemInventory->ActiveBonusEffects()) {
+        if (effect->BonusEffectTimeType == TimeTypes::OneDay) lasts = true;
+        if (effect->BonusEffectTimeType != TimeTypes::None) continue;
+        if (effect->BonusEffectType == Types::Heal) heals = true;
+        if (effect->BonusEffectType == Types::Resurrection) raises = true;
+    }
+    const bool dead = unite->Hp <= 0;
+    if (heals && dead) return PotionRefusals::UniteFallen;
+    if (raises && !dead) return PotionRefusals::UniteAlive;
+    if (heals && !raises && !lasts && unite->Hp >= unite->MaxHp) return PotionRefusals::FullHitPoints;
+    return PotionRefusals::None;
+}
+
+Inventory::PotionUse Inventory::UsePotion(ItemInventory* itemInventory, UniteProperties* unite) {
+    const PotionRefusals refusal = CheckPotion(itemInventory, unite);
+    if (refusal != PotionRefusals::None) return {refusal};
+    using TimeTypes = BonusEffect::BonusEffectTimeTypes;
+    using Types = BonusEffect::BonusEffectTypes;
     for (BonusEffect* effect : itemInventory->ActiveBonusEffects()) {
         if (effect->BonusEffectTimeType == TimeTypes::OneDay) {
             effect->Object().SetParent(&unite->Object());
             unite->WaitAndInitBonusEffects(false);
         } else if (effect->BonusEffectTimeType == TimeTypes::None) {
-            if (effect->BonusEffectType == Types::Heal) {
-                if (unite->Hp <= 0)
-                    worked = false;
-                else if (unite->Hp < unite->MaxHp)
-                    unite->Hp = std::min(unite->MaxHp, saturating::Add(unite->Hp, effect->EffectValue));
-            } else if (effect->BonusEffectType == Types::Resurrection) {
-                if (unite->Hp <= 0)
-                    unite->Hp = 1;
-                else
-                    worked = false;
-            }
+            if (effect->BonusEffectType == Types::Heal && unite->Hp < unite->MaxHp)
+                unite->Hp = std::min(unite->MaxHp, saturating::Add(unite->Hp, effect->EffectValue));
+            else if (effect->BonusEffectType == Types::Resurrection)
+                unite->Hp = 1;
         }
     }
-    return worked;
+    return {};
+}
+
+Inventory::EquipRefusals Inventory::EquipOnCell(ItemInventory* itemInventory, Slots cell) {
+    using Types = ItemInventory::ItemTypes;
+    if (!itemInventory || (!IsInBag(itemInventory) && !IsEquiped(itemInventory))) return EquipRefusals::NotCarried;
+    if (itemInventory->ItemType == Types::Potion) return EquipRefusals::PotionNotWorn;
+    if (itemInventory->ItemType == Types::Flag || itemInventory->ItemType == Types::Boots) {
+        if (!IsEquiped(itemInventory)) EquipItem(itemInventory);
+        return EquipRefusals::None;
+    }
+    if (cell != Slots::Artifact1 && cell != Slots::Artifact2) return EquipRefusals::ArtifactCellOnly;
+    Slots other = cell == Slots::Artifact1 ? Slots::Artifact2 : Slots::Artifact1;
+    if (SlotRef(other) == itemInventory) RemoveItemFromEquiped(itemInventory);
+    if (SlotRef(cell) != itemInventory) EquipItem(itemInventory, cell);
+    return EquipRefusals::None;
 }
 
 bool Inventory::CanMove(const ItemInventory* item, const Inventory* source, const Inventory* destination) {

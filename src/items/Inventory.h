@@ -24,6 +24,30 @@ public:
     static constexpr double INIT_BONUS_EFFECTS_DELAY = 0.1;  // seconds from a one-day potion to its effect
     static constexpr const char* GET_THING_SOUND = "Sounds/GetThing";
     enum class Slots { Flag, Artifact1, Artifact2, Boots };
+    // Why a potion is not used on a unit; None when it works.
+    enum class PotionRefusals {
+        None,
+        NotAPotion,     // the item is no potion, or item or unit is missing
+        UniteFallen,    // a healing potion on a dead unit
+        UniteAlive,     // a resurrection potion on a living unit
+        FullHitPoints,  // a potion that only heals, on a unit at full hit points
+    };
+    // Why an item dropped on an equipment cell is not worn; None when it is.
+    enum class EquipRefusals {
+        None,
+        NotCarried,        // the item is neither in the bag nor worn
+        PotionNotWorn,     // potions are used on units, never worn
+        ArtifactCellOnly,  // an artefact dropped on the flag or the boots cell
+    };
+    // A potion's use: true when it worked, else the refusal.
+    struct PotionUse {
+        PotionRefusals Refusal = PotionRefusals::None;
+        explicit operator bool() const { return Refusal == PotionRefusals::None; }
+        bool operator==(PotionRefusals refusal) const { return Refusal == refusal; }
+    };
+    // The language keys of the texts that tell the player why; empty for None.
+    static const char* TextKey(PotionRefusals refusal);
+    static const char* TextKey(EquipRefusals refusal);
 
     Guid Id;                                       // new when the inventory starts
     std::vector<Ref<ItemInventory>> Items;         // the bag: carried and not worn
@@ -56,10 +80,19 @@ public:
     // item that is not worn.
     void RemoveItemFromEquiped(ItemInventory* itemInventory);
 
-    // Uses a potion on one unit; whether it worked (the caller consumes it only then). Healing
-    // works on a living unit (also at full health), resurrection on a dead one; one-day effects move
-    // into the unit until the next day change. False for an item that is not a potion.
-    bool UsePotion(ItemInventory* itemInventory, UniteProperties* unite);
+    // Uses a potion on one unit: checks first, and a refused potion changes nothing (the caller
+    // consumes it only when it worked). Healing works on a living unit that has lost hit points,
+    // resurrection on a dead one; one-day effects move into the unit until the next day change. A
+    // potion that would only heal a unit at full hit points is refused and kept.
+    PotionUse UsePotion(ItemInventory* itemInventory, UniteProperties* unite);
+    static PotionRefusals CheckPotion(const ItemInventory* itemInventory, const UniteProperties* unite);
+
+    // An item of this inventory dropped on the equipment cell of `cell`: flags and boots go to
+    // their own slot whichever cell they were dropped on; an artefact goes to the artefact cell it
+    // was dropped on (leaving the other artefact cell when it came from there). Refused, with
+    // nothing changed, for a potion, for an artefact on the flag or boots cell and for an item this
+    // inventory does not hold.
+    EquipRefusals EquipOnCell(ItemInventory* itemInventory, Slots cell);
 
     // Moves an item of the source's bag into the destination's bag and under its owner; no limit.
     // False (nothing moves) when something is missing, the inventories are the same or the item is

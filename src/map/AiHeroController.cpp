@@ -44,7 +44,8 @@ bool AiHeroController::IsException(const SceneObject& object) {
 void AiHeroController::Seen(SceneObject& object) {
     if (!object.ActiveInHierarchy() || IsException(object)) return;
     DrawPath* owner = Owner();
-    if (DrawPath* hero = object.GetComponentInParent<DrawPath>()) {
+    // A hero is seen by its own object; another hero's vision volume is no hero to see.
+    if (DrawPath* hero = object.GetComponent<DrawPath>()) {
         if (hero == owner) return;
         PlayerController* player = hero->PlayerController.Get();
         bool sameSide = player && owner && player == owner->PlayerController.Get();
@@ -61,7 +62,7 @@ void AiHeroController::Seen(SceneObject& object) {
 }
 
 void AiHeroController::Lost(SceneObject& object) {
-    if (DrawPath* hero = object.GetComponentInParent<DrawPath>()) {
+    if (DrawPath* hero = object.GetComponent<DrawPath>()) {
         Forget(Heroes, hero);
         return;
     }

@@ -22,10 +22,13 @@
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/NavAgent.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
 #include <glm/gtx/quaternion.hpp>
@@ -128,7 +131,10 @@ void DrawPath::Tick(float /*dt*/) {
     PickUpTarget(owner);
     bool noPath = !agent || (!agent->HasPath() && !agent->PathPending());
     if (ReachTo() || (human && noPath)) {
+        // A walk to a spot on the ground that ends beside another of the player's heroes is a meeting.
+        const bool walkedToSpot = human && noPath && IsRunnig() && !_lastDestinationTarget;
         StopMove(false);
+        if (walkedToSpot) MeetHeroNearby();
     } else if (noPath && IsRunnig()) {
         // A computer hero at the end of a path that did not reach its target (an unreachable
         // point, a plain spot): it stops and its player decides again.
@@ -192,17 +198,71 @@ void DrawPath::GoTo(SceneObject& hit, const glm::vec3& point) {
         presenter->SquadTargeted(nullptr, false);
         presenter->CatacombsTargeted(nullptr);
     }
-    glm::vec3 destination;
     if (hit.Tag == GROUND_TAG) {
-        destination = point;
-        LastHitPoint = point;
-        _lastDestinationTarget.Reset();
-        _lastDestinationTarget2.Reset();
-    } else {
-        destination = GetHitPoint(&hit);
+        GoToGround(point);
+        return;
     }
+    glm::vec3 destination = GetHitPoint(&hit);
     _curentTarget = hit.GetComponentInParent<Item>();
     SetDestination(destination, false);
+}
+
+void DrawPath::GoToGround(const glm::vec3& point) {
+    LastHitPoint = point;
+    _lastDestinationTarget.Reset();
+    _lastDestinationTarget2.Reset();
+    _curentTarget.Reset();
+    SetDestination(point, false);
+}
+
+std::optional<glm::vec3> DrawPath::PathEnd() const {
+    const NavAgent* agent = Agent.Get();
+    if (_points.empty() || !agent || agent->Corners().empty()) return std::nullopt;
+    return agent->Corners().back();
+}
+
+void DrawPath::ConfirmPath() {
+    if (PathEnd() && CurrentStrokeRange > 0.0f) Run();
+}
+
+DrawPath* DrawPath::HeroToMeet() {
+    ::PlayerController* owner = PlayerController.Get();
+    if (!owner) return nullptr;
+    for (const Ref<DrawPath>& entry : owner->MapHeroes) {
+        DrawPath* other = entry.Get();
+        if (!other || other == this || !other->Object().ActiveInHierarchy() || other->InBattle) continue;
+        // A hero standing in a castle is met at its gate (MapCastle).
+        if (other->StationedCastle()) continue;
+        if (glm::distance(GetTransform().Position(), other->GetTransform().Position()) < REACH_HERO_DISTANCE)
+            return other;
+    }
+    return nullptr;
+}
+
+void DrawPath::MeetHeroNearby() {
+    DrawPath* other = HeroToMeet();
+    MapPresenter* presenter = HumanPresenter();
+    if (!other || !presenter) return;
+    MainController::UserLog(MapEventLog::Format(
+        MainController::LocalString(MEETS_KEY),
+        {MainController::LocalString(ShownName()), MainController::LocalString(other->ShownName())}));
+    MainController::DebugLog("\"" + Object().Name + "\" meets \"" + other->Object().Name + "\"");
+    presenter->OpenTwoHeroes(*this, *other);
+}
+
+std::string DrawPath::ShownName() {
+    if (!Name.empty()) return Name;
+    UniteSquad* squad = CurrentUniteSquad();
+    if (!squad) return "";
+    for (UniteProperties* unit : squad->Object().GetComponentsInChildren<UniteProperties>())
+        if (unit->IsHero) return unit->Name;
+    return "";
+}
+
+MapCastle* DrawPath::StationedCastle() {
+    MapCastle* castle = LastCastle.Get();
+    UniteSquad* squad = CurrentUniteSquad();
+    return castle && squad && castle->HeroUniteSquad.Get() == squad ? castle : nullptr;
 }
 
 void DrawPath::CheckPathChange() {
@@ -636,6 +696,8 @@ bool DrawPath::DefendAgainst(UniteSquad* attacker, bool withCamera) {
     return false;
 }
 
+DrawPath* DrawPath::CarrierOf(const Collider& collider) { return collider.Object().GetComponent<DrawPath>(); }
+
 void DrawPath::OnTriggerEnter(Collider& other) {
     // Only what enters the contact sphere counts, not what touches the hero's other colliders.
     ::SphereCollider* sphere = SphereCollider.Get();
@@ -647,7 +709,7 @@ void DrawPath::OnTriggerEnter(Collider& other) {
         if (owner->CurrentStrokeRange > 0.0f) owner->SetAttackMaterialForPath(marker);
         return;
     }
-    DrawPath* hero = other.GetComponentInParent<DrawPath>();
+    DrawPath* hero = CarrierOf(other);
     _otherDrawPath = hero;
     if (!hero || hero == this || hero->PlayerController.Get() == PlayerController.Get()) return;
     CheckDistanceForOtherHeroes();
@@ -679,7 +741,11 @@ void DrawPath::ProcessBattleStart(SceneObject* target) {
         glm::vec3 d = target->GetTransform().Position() - GetTransform().Position();
         step = glm::vec3(away(d.x), 0.0f, away(d.z));
     }
-    GetTransform().SetPosition(GetTransform().Position() + step);
+    // The step stays on the walkable ground: by a forest, a rock or the river bank it stops where
+    // the ground ends instead of putting the hero where it can never walk from.
+    glm::vec3 from = GetTransform().Position();
+    const NavMesh* mesh = GetWorld().GetNavigation().Mesh();
+    GetTransform().SetPosition(mesh ? mesh->MoveAlongSurface(from, from + step) : from + step);
     _lastAgentPosition = GetTransform().Position();
 }
 

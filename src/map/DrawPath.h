@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,13 +35,14 @@ public:
     static constexpr float SAME_DESTINATION_DISTANCE = 2.0f;  // a second tap this close runs
     static constexpr float REACH_POSITION_DISTANCE = 2.0f;    // a plain object counts as reached
     static constexpr float REACH_HERO_DISTANCE = 4.0f;        // another hero counts as reached
-    static constexpr float CONTACT_BATTLE_DISTANCE = 8.0f;    // a contact closer than this is a battle
-    static constexpr float FIRST_POINT_OFFSET = 100.0f;       // keeps the first corner from the spacing rule
-    static constexpr double RUN_DELAY = 0.01;                 // seconds from an immediate destination to the run
-    static constexpr double UPDATE_PATH_DELAY = 0.1;          // seconds from a selection to the path rebuild
-    static constexpr unsigned MAP_RAY_LAYER_MASK = 1u;        // taps hit layer 0 only
-    static constexpr int MAX_DASHES = 4096;                   // dashes drawn along one path at most
-    static constexpr int CHASE_HERO_PERCENT = 30;             // chance of chasing a seen hero
+    static constexpr const char* MEETS_KEY = "{0} meets {1}: trade units and items";
+    static constexpr float CONTACT_BATTLE_DISTANCE = 8.0f;  // a contact closer than this is a battle
+    static constexpr float FIRST_POINT_OFFSET = 100.0f;     // keeps the first corner from the spacing rule
+    static constexpr double RUN_DELAY = 0.01;               // seconds from an immediate destination to the run
+    static constexpr double UPDATE_PATH_DELAY = 0.1;        // seconds from a selection to the path rebuild
+    static constexpr unsigned MAP_RAY_LAYER_MASK = 1u;      // taps hit layer 0 only
+    static constexpr int MAX_DASHES = 4096;                 // dashes drawn along one path at most
+    static constexpr int CHASE_HERO_PERCENT = 30;           // chance of chasing a seen hero
     static constexpr glm::vec3 GARRISON_MARKER_OFFSET{0.0f, 1.5f, -1.0f};  // from the garrison point
 
     std::string PrefabPath;  // resource path of the hero's template
@@ -95,6 +97,23 @@ public:
     // object becomes the target through GetHitPoint, an item on the ground is taken on arrival.
     // Then SetDestination(destination, false): a first tap shows the path, a second runs.
     void GoTo(SceneObject& hit, const glm::vec3& point);
+    // A tap on the ground at the point: the hero's destination, with no target.
+    void GoToGround(const glm::vec3& point);
+    // The end of the path drawn for the human player (where its finish marker stands), or none
+    // while no path is drawn.
+    std::optional<glm::vec3> PathEnd() const;
+    // A tap on the finish marker: the hero walks the drawn path when it has allowance left.
+    void ConfirmPath();
+    // Another hero of the same player, on the map (not in a castle or a battle), standing within
+    // REACH_HERO_DISTANCE of this one; none without.
+    DrawPath* HeroToMeet();
+    // The human player's hero stopped at a spot beside another of the player's heroes: the two
+    // meet (the message line says so and the two-heroes screen opens).
+    void MeetHeroNearby();
+    // The hero's name key: its map Name, else the name of its squad's hero unit.
+    std::string ShownName();
+    // The castle this hero stands in as its garrisoned hero, or none.
+    MapCastle* StationedCastle();
     // Chooses a destination: a new one shows the path, the same one again (within
     // SAME_DESTINATION_DISTANCE, with a path) runs; immediatelyRun runs at once.
     void SetDestination(const glm::vec3& point, bool immediatelyRun);
@@ -153,6 +172,10 @@ public:
     // battle scene. False when no battle started.
     bool CreateBattle(UniteSquad* uniteSquad, bool withCamera);
     void DeleteBattle() override;
+    // The hero whose own object carries the collider (its body or its contact sphere), none for
+    // any other collider: a hero's vision volume, a child object reaching 25 units out, is not the
+    // hero, so it neither meets another hero's contact sphere nor counts as a hero seen.
+    static DrawPath* CarrierOf(const Collider& collider);
     // An object enters the contact sphere: a path marker of another player's hero turns that path
     // red from the marker on; another player's hero may start a battle.
     void OnTriggerEnter(Collider& other) override;

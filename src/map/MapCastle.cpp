@@ -120,6 +120,18 @@ void MapCastle::ShowToHuman(DrawPath& drawPath) {
     if (!presenter) return;
     UniteSquad* squad = drawPath.CurrentUniteSquad();
     bool stationed = squad && HeroUniteSquad.Get() == squad;
+    // The place is taken by another hero of the player: the two meet at the gate and trade.
+    UniteSquad* holder = HeroUniteSquad.Get();
+    DrawPath* other = !stationed && holder ? holder->GetComponentInParent<DrawPath>() : nullptr;
+    if (other && other != &drawPath) {
+        MainController::UserLog(
+            MapEventLog::Format(MainController::LocalString(GARRISON_OCCUPIED_KEY),
+                                {MainController::LocalString(Name), MainController::LocalString(other->ShownName())}));
+        MainController::DebugLog("\"" + drawPath.Object().Name + "\" meets \"" + other->Object().Name +
+                                 "\" at the castle \"" + Name + "\"");
+        presenter->OpenTwoHeroes(drawPath, *other);
+        return;
+    }
     std::string text = MainController::LocalString(stationed ? HERO_IN_GARRISON_KEY : GARRISON_TAKEN_KEY);
     MainController::UserLog(FormatName(text, MainController::LocalString(Name)));
     MainController::DebugLog("\"" + drawPath.Object().Name + "\" " + (stationed ? "moves into" : "stays outside") +

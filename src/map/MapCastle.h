@@ -67,8 +67,13 @@ public:
     bool ReachTo(DrawPath* drawPath, SceneObject* target) override;
     static constexpr const char* HERO_IN_GARRISON_KEY = "{0}: your hero stands in the garrison";
     static constexpr const char* GARRISON_TAKEN_KEY = "{0}: another hero already stands in the garrison";
+    // {0} the castle, {1} the hero standing in it.
+    static constexpr const char* GARRISON_OCCUPIED_KEY =
+        "{0}: {1} stands in the garrison. Trade units and items here; to stand in the castle, lead {1} out first";
     // A hero of the human player arrived at this, its own castle: the message line says whether
-    // it now stands in the garrison, and the castle screen opens (or shows the castle again).
+    // it now stands in the garrison, and the castle screen opens (or shows the castle again). With
+    // another of the player's heroes in the garrison the two meet: the two-heroes screen opens and
+    // the message line says how to make room.
     void ShowToHuman(DrawPath& drawPath);
     // The text with its "{0}" replaced by the name.
     static std::string FormatName(const std::string& text, const std::string& name);

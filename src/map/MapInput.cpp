@@ -4,6 +4,7 @@
 #include "map/MapCastle.h"
 #include "map/MapPresenter.h"
 #include "platform/Camera.h"
+#include "platform/Collider.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/SceneObject.h"
@@ -12,6 +13,7 @@
 #include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
 
+#include <cmath>
 #include <optional>
 
 DrawPath* MapInput::CommandedHero() const {
@@ -38,6 +40,34 @@ MapCastle* MapInput::OwnCastleAt(PlayerController& player, SceneObject& hit) {
 
 void MapInput::SelectCastle(PlayerController& player, MapCastle& castle) { player.SetTargetMapCastle(&castle); }
 
+std::optional<glm::vec3> MapInput::GroundPointAt(const Ray& ray, float height) {
+    if (!(ray.Direction.y < 0.0f)) return std::nullopt;
+    const float t = (height - ray.Origin.y) / ray.Direction.y;
+    if (!(t >= 0.0f) || !std::isfinite(t)) return std::nullopt;
+    return ray.Origin + ray.Direction * t;
+}
+
+bool MapInput::TapsPathEnd(DrawPath& hero, const Ray& ray) {
+    const std::optional<glm::vec3> end = hero.PathEnd();
+    if (!end) return false;
+    const std::optional<glm::vec3> at = GroundPointAt(ray, end->y);
+    return at && glm::distance(glm::vec2(at->x, at->z), glm::vec2(end->x, end->z)) <= END_MARKER_TAP_RADIUS;
+}
+
+std::optional<glm::vec3> MapInput::NearStationedHero(DrawPath* hero, const MapCastle& castle, const Ray& ray) {
+    if (!hero || hero->StationedCastle() != &castle) return std::nullopt;
+    const glm::vec3 stand = castle.GarrisonPlace().GetTransform().Position();
+    const glm::vec3 centre = castle.GetTransform().Position();
+    const std::optional<glm::vec3> at = GroundPointAt(ray, stand.y);
+    if (!at) return std::nullopt;
+    // Before the gate: near the stand, and nearer to it than to the middle of the castle.
+    const glm::vec2 ground(at->x, at->z);
+    const float toStand = glm::distance(ground, glm::vec2(stand.x, stand.z));
+    if (toStand > NEAR_STATIONED_HERO_RADIUS || toStand >= glm::distance(ground, glm::vec2(centre.x, centre.z)))
+        return std::nullopt;
+    return at;
+}
+
 void MapInput::Tick(float /*dt*/) {
     World& world = GetWorld();
     const InputState& input = world.Input();
@@ -53,11 +83,23 @@ void MapInput::Tick(float /*dt*/) {
     PlayerController* player = GetComponent<PlayerController>();
     Camera* camera = world.MainCamera();
     if (!player || !player->IsMine || !camera) return;
-    auto hit = world.GetPhysics().Raycast(camera->ScreenPointToRay(*press), DrawPath::MAP_RAY_LAYER_MASK);
-    if (!hit || !hit->Object) return;
+    const Ray ray = camera->ScreenPointToRay(*press);
     DrawPath* hero = CommandedHero();
+    // The finish marker confirms the path wherever the camera shows it, whatever stands behind.
+    if (hero && TapsPathEnd(*hero, ray)) {
+        hero->ConfirmPath();
+        return;
+    }
+    auto hit = world.GetPhysics().Raycast(ray, DrawPath::MAP_RAY_LAYER_MASK);
+    if (!hit || !hit->Object) return;
     MapPresenter* presenter = MainController::CurrentPresenter();
     if (MapCastle* castle = presenter ? TappedCastle(*hit->Object, hero) : nullptr) {
+        // Close by the hero standing in the castle, the castle's walls take taps meant for the
+        // ground in front of the gate: they plan a way out.
+        if (std::optional<glm::vec3> ground = NearStationedHero(hero, *castle, ray)) {
+            hero->GoToGround(*ground);
+            return;
+        }
         SelectCastle(*player, *castle);
         presenter->OpenCastle(*castle);
         return;
@@ -67,7 +109,8 @@ void MapInput::Tick(float /*dt*/) {
         if (own != selected && !(selected && selected->IsRunnig())) player->SetTargetMapHero(own);
         return;
     }
-    if (MapCastle* castle = OwnCastleAt(*player, *hit->Object)) SelectCastle(*player, *castle);
+    // A castle tapped as a destination is selected; the camera stays for the second tap.
+    if (MapCastle* castle = OwnCastleAt(*player, *hit->Object)) player->SetTargetMapCastle(castle, false);
     if (!hero) return;
     hero->GoTo(*hit->Object, hit->Point);
 }
@@ -84,6 +127,5 @@ MapCastle* MapInput::TappedCastle(const SceneObject& hit, DrawPath* hero) const 
     MapCastle* castle = hit.GetComponentInParent<MapCastle>();
     if (!castle || !player->Owns(castle)) return nullptr;
     if (!hero) return castle;
-    UniteSquad* squad = hero->CurrentUniteSquad();
-    return squad && castle->HeroUniteSquad.Get() == squad ? castle : nullptr;
+    return hero->StationedCastle() == castle ? castle : nullptr;
 }

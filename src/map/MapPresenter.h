@@ -39,12 +39,14 @@ public:
     virtual void PlusButtonShown(bool /*shown*/) {}
     // The portrait of the human player's selected hero (a sprite resource path).
     virtual void HeroPortraitShown(const std::string& /*sprite*/) {}
+    // The name of the human player's selected hero, as the player reads it; empty with none.
+    virtual void HeroNameShown(const std::string& /*name*/) {}
     // The picture of the human player's selected castle (a sprite resource path).
     virtual void CastlePictureShown(const std::string& /*sprite*/) {}
     // The selected hero's movement allowance, shown as "{left}/{full}" in whole world units.
     virtual void AllowanceShown(int /*left*/, int /*full*/) {}
-    // Offers a numbered line to the debug log; true when the log is shown and took it (the rules
-    // count only the lines taken).
+    // Offers a numbered line to the debug log; true when the log took it, shown or hidden (the
+    // rules count only the lines taken).
     virtual bool DebugLine(const std::string& /*line*/) { return false; }
     // A message to the player on the message line.
     virtual void UserLine(const std::string& /*text*/) {}

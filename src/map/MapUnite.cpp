@@ -33,9 +33,9 @@ void MapUnite::OnTriggerEnter(Collider& other) {
             owner->SetAttackMaterialForPath(marker);
         return;
     }
-    DrawPath* hero = other.GetComponentInParent<DrawPath>();
-    UniteSquad* squad = UniteSquad::GetCurrentUniteSquad(&other.Object());
-    if (!squad && hero) squad = hero->CurrentUniteSquad();
+    // Only the hero's own object meets the squad; its vision volume sees it from afar.
+    DrawPath* hero = DrawPath::CarrierOf(other);
+    UniteSquad* squad = hero ? hero->CurrentUniteSquad() : nullptr;
     if (!hero || !squad || !hero->IsRunnig()) return;
     PlayerController* player = hero->PlayerController.Get();
     UniteSquad* own = CurrentUniteSquad();

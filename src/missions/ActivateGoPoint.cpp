@@ -27,7 +27,9 @@ void ActivateGoPoint::Activate() {
         return;
     }
     if (NeedsToDeactivateColliderInStart && hero->SphereCollider) hero->SphereCollider->SetEnabled(false);
-    player->SetTargetMapHero(hero);
+    // The human player's selection stays with the hero the player leads; the scripted walker
+    // walks unselected.
+    if (player->IsComputerPlayed()) player->SetTargetMapHero(hero);
     if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(true);
     hero->GetHitPoint(point);
     glm::vec3 position = point->GetTransform().Position();
@@ -46,7 +48,11 @@ void ActivateGoPoint::Tick(float /*dt*/) {
     if (!player || !hero->ReachToPosition(point->GetTransform().Position())) return;
     hero->Deactiveted = true;
     hero->StopMove(false);
-    player->SetTargetMapHero(nullptr);
+    if (player->IsComputerPlayed()) {
+        player->SetTargetMapHero(nullptr);
+    } else if (player->TargetMapHero.Get() != hero) {
+        if (NavAgent* agent = hero->Agent.Get()) agent->SetEnabled(false);  // as any unselected hero's
+    }
     if (NextPlayerExecute) player->Execute(true);
     PointToGo.Reset();
     hero->PointToGo = glm::vec3(0.0f);

@@ -37,7 +37,7 @@ void ActivateHero::Activate() {
             for (const Ref<::DrawPath>& entry : player->MapHeroes) listed = listed || entry == hidden;
             if (!listed) player->MapHeroes.emplace_back(hidden);
             hidden->PlayerController = player;
-            player->SetTargetMapHero(hidden);
+            WelcomeHero(*hidden, *player);
             if (player->IsMine) {
                 if (!FogOfWar::Instance) FogOfWar::Instance = GetWorld().FindFirst<FogOfWar>(true);
                 if (FogOfWar* fog = FogOfWar::Instance.Get()) fog->Init();

@@ -5,7 +5,8 @@
 class PlayerController;
 
 // Brings a hero into play: the camera follows it, a hidden hero appears after a delay and may
-// change player, with an optional effect.
+// change player, with an optional effect. A hero that joins the human player is announced on the
+// message line and leaves the player's selection as it was; a computer player's is selected.
 class ActivateHero : public TriggeredAction {
 public:
     static constexpr const char* TYPE_NAME = "ActivateHero";

@@ -23,7 +23,7 @@ void GoToPlayer::Activate() {
         hero->PlayerController = player;
         hero->Deactiveted = false;
         if (hero->SphereCollider) hero->SphereCollider->SetEnabled(false);
-        player->SetTargetMapHero(hero);
+        WelcomeHero(*hero, *player);
         PlaceEffectAfter(EffectPrefab, EffectDelay, hero->GetTransform().Position() + Offset);
     }
     Next();

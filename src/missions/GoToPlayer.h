@@ -4,7 +4,8 @@
 
 class PlayerController;
 
-// Hands a hero over to another player, with an optional effect; the next event starts at once.
+// Hands a hero over to another player, with an optional effect; the next event starts at once. A
+// hero handed to the human player is announced and leaves the selection alone (WelcomeHero).
 class GoToPlayer : public TriggeredAction {
 public:
     static constexpr const char* TYPE_NAME = "GoToPlayer";

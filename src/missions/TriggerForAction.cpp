@@ -34,7 +34,8 @@ bool TriggerForAction::Fire(DrawPath& hero) {
 
 void TriggerForAction::OnTriggerEnter(Collider& other) {
     if (IsTriggered) return;
-    if (DrawPath* hero = other.GetComponentInParent<DrawPath>()) Fire(*hero);
+    // The hero walks in itself; its vision volume reaching in from afar does not count.
+    if (DrawPath* hero = DrawPath::CarrierOf(other)) Fire(*hero);
 }
 
 void TriggerForAction::DescribeFields(FieldTable<TriggerForAction>& table) {

@@ -1,10 +1,14 @@
 #include "missions/TriggeredAction.h"
 
 #include "map/DrawPath.h"
+#include "map/MapEventLog.h"
 #include "missions/TriggerForAction.h"
 #include "platform/Log.h"
+#include "platform/NavAgent.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
 
 void TriggeredAction::Start() {
     if (!_owner) _owner = GetComponentInParent<TriggerForAction>();
@@ -29,6 +33,18 @@ void TriggeredAction::TryStopTriggeredHero() {
 void TriggeredAction::Begin() {
     IsActivated = true;
     TryStopTriggeredHero();
+}
+
+void TriggeredAction::WelcomeHero(::DrawPath& hero, PlayerController& player) {
+    if (player.IsComputerPlayed()) {
+        player.SetTargetMapHero(&hero);
+        return;
+    }
+    // Like any hero the player has not selected, it waits with its agent off.
+    if (player.TargetMapHero.Get() != &hero)
+        if (NavAgent* agent = hero.Agent.Get()) agent->SetEnabled(false);
+    MainController::UserLog(
+        MapEventLog::Format(MainController::LocalString(JOINS_KEY), {MainController::LocalString(hero.ShownName())}));
 }
 
 void TriggeredAction::PlaceEffectAfter(const TemplateRef& effect, float delay, const glm::vec3& position) {

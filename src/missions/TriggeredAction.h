@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 class DrawPath;
+class PlayerController;
 class TriggerForAction;
 
 // One scripted event of a map trigger, on an object of the trigger's tree. Activate starts it;
@@ -41,6 +42,10 @@ public:
 protected:
     // IsActivated and TryStopTriggeredHero, as every kind begins.
     void Begin();
+    // The hero has come into the player's play: a player the computer plays selects it; for the
+    // human player the message line announces it (JOINS_KEY) and the selection stays as it was.
+    static void WelcomeHero(::DrawPath& hero, PlayerController& player);
+    static constexpr const char* JOINS_KEY = "{0} joins you";
     // Places the effect template at the position after `delay` seconds, unrotated.
     void PlaceEffectAfter(const TemplateRef& effect, float delay, const glm::vec3& position);
 

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,8 @@ struct LogState {
     std::map<int, Log::Listener> Listeners;
     int NextId = 1;
     bool Muted = false;
+    std::deque<Log::NumberedLine> Recent;  // the newest RECENT_LINES lines
+    std::uint64_t Written = 0;
     std::ofstream File;  // the run's log file, when one is open
     std::mutex Lock;     // workers write too; listeners are called outside it (they may log)
 };
@@ -29,15 +32,12 @@ void Log::Write(Levels level, const std::string& line) {
     std::map<int, Log::Listener> listeners;
     {
         std::lock_guard<std::mutex> lock(state.Lock);
-        if (!state.Muted) {
-            const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
-            std::cerr << prefix << line << '\n';
-        }
+        const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
+        if (!state.Muted) std::cerr << prefix << line << '\n';
         // Each line is flushed, so that a run that crashes still leaves its last lines.
-        if (state.File.is_open()) {
-            const char* prefix = level == Levels::Error ? "[error] " : level == Levels::Warning ? "[warning] " : "";
-            state.File << prefix << line << std::endl;
-        }
+        if (state.File.is_open()) state.File << prefix << line << std::endl;
+        state.Recent.push_back({++state.Written, prefix + line});
+        if (state.Recent.size() > RECENT_LINES) state.Recent.pop_front();
         listeners = state.Listeners;  // a listener may remove itself
     }
     for (auto& [id, listener] : listeners) listener(level, line);
@@ -93,6 +93,15 @@ bool Log::Muted() {
     LogState& state = State();
     std::lock_guard<std::mutex> lock(state.Lock);
     return state.Muted;
+}
+
+std::vector<Log::NumberedLine> Log::RecentSince(std::uint64_t after) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.Lock);
+    std::vector<NumberedLine> lines;
+    for (const NumberedLine& line : state.Recent)
+        if (line.Number > after) lines.push_back(line);
+    return lines;
 }
 
 LogRecorder::LogRecorder() {

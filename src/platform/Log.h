@@ -2,11 +2,14 @@
 
 #include "platform/Result.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-// The diagnostic log: developer text lines, never shown to the player.
+// The diagnostic log: developer text lines, not shown to the player (only the developer's debug
+// log on the map screen, behind F1, shows the newest of them).
 // Lines go to standard error (unless muted), to the run's log file once one is open, and to any
 // listeners (tests record them).
 class Log {
@@ -30,6 +33,16 @@ public:
     // Closes the log file; lines go on to standard error and the listeners.
     static void CloseFile();
     static bool Muted();
+
+    // The newest lines written in this run, muted ones included, numbered from 1 in the order they
+    // were written; at most RECENT_LINES are kept.
+    struct NumberedLine {
+        std::uint64_t Number = 0;
+        std::string Text;  // with its level's prefix, as the diagnostic log shows it
+    };
+    static constexpr std::size_t RECENT_LINES = 100;
+    // The kept lines numbered above `after`, oldest first.
+    static std::vector<NumberedLine> RecentSince(std::uint64_t after);
 };
 
 // Records diagnostic lines while it lives (for tests).

@@ -55,6 +55,9 @@ struct UiRect {
 };
 
 struct UiDrawCommand {
+    // No text is drawn smaller than this, at any window or interface size: a text that does not
+    // fit at it wraps or is shortened instead.
+    static constexpr float MIN_FONT_PIXELS = 12.0f;
     enum class Kinds { Rect, Frame, Image, Text };
     enum class Aligns { Left, Center, Right };
     Kinds Kind = Kinds::Rect;
@@ -64,10 +67,10 @@ struct UiDrawCommand {
     float Thickness = 1.0f;       // Frame: line width in pixels
     std::string ImagePath;        // Image: file path of a PNG or SVG picture
     std::string Text;             // Text: UTF-8
-    float FontSize = 18.0f;       // Text: pixels
+    float FontSize = 18.0f;       // Text: pixels, MIN_FONT_PIXELS at least
     Aligns Align = Aligns::Left;  // Text: horizontal alignment inside Rect; vertically centred
     bool Wrap = false;            // Text: wrap at Rect's width
-    bool ShrinkToFit = false;     // Text: a smaller size when the text would overflow Rect
+    bool ShrinkToFit = false;     // Text: a smaller size (not below MIN_FONT_PIXELS) when it would overflow Rect
 };
 
 struct UiDrawList {

@@ -76,6 +76,8 @@ bool Widget::HitTest(const glm::vec2& point) const {
     return BlocksPointer && Color.a > 0.0f && ScreenRect().Contains(point.x, point.y);
 }
 
+float Text::PaintedFontSize() const { return std::max(FontSize * UiScale(), UiDrawCommand::MIN_FONT_PIXELS); }
+
 void Text::Paint(UiDrawList& list) const {
     Widget::Paint(list);
     if (Value.empty()) return;
@@ -84,7 +86,7 @@ void Text::Paint(UiDrawList& list) const {
     command.Rect = ScreenRect();
     command.Color = TextColor;
     command.Text = Value;
-    command.FontSize = FontSize * UiScale();
+    command.FontSize = PaintedFontSize();
     command.Align = Align;
     command.Wrap = Wrap;
     command.ShrinkToFit = ShrinkToFit;

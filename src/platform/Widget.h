@@ -77,6 +77,9 @@ public:
     bool Wrap = false;
     bool ShrinkToFit = false;  // drawn smaller rather than spilling out of its rectangle
 
+    // The size the text is drawn at in window pixels: FontSize scaled, never below
+    // UiDrawCommand::MIN_FONT_PIXELS.
+    float PaintedFontSize() const;
     void Paint(UiDrawList& list) const override;
     bool HitTest(const glm::vec2&) const override { return false; }
     static void DescribeFields(FieldTable<Text>& table);

@@ -154,29 +154,28 @@ void AvailableEffectsUiController::SelectSavesLine(AvailableEffectsLine* savesLi
 void AvailableEffectsUiController::CheckSelectedEffect() {
     AvailableEffectsLine* line = SelectedLine.Get();
     UniteSquad* squad = SelectedSquad.Get();
-    if (!line || !squad) return;
+    if (!squad) return;
     UniteProperties* hero = Hero();
     ::AvailableEffectsLevelOfHero* skills = AvailableEffectsLevelOfHero.Get();
     if (!hero || !skills) {
         ClearSelection();
         return;
     }
-    std::string message;
-    if (skills->GetAvailablePoints(hero->Level) <= 0) {
-        message = L(NO_POINTS_KEY);
-    } else {
-        skills->InstantiateBonusEffect(line->Index, squad);
-        std::size_t index = static_cast<std::size_t>(line->Index);
-        // The line goes only once the skill is really learned (its template may fail to build).
-        if (index < skills->CheckedEffects.size() && skills->CheckedEffects[index]) {
-            line->Object().SetActive(false);
-            LayoutLines();
-            ActionSoundPlay2();
-        }
+    using Refusals = ::AvailableEffectsLevelOfHero::LearnRefusals;
+    const Refusals refusal = skills->LearnSkill(line ? line->Index : -1, hero->Level, squad);
+    if (refusal == Refusals::None) {
+        // The line goes once the skill is really learned.
+        line->Object().SetActive(false);
+        LayoutLines();
+        ActionSoundPlay2();
     }
     ShowPoints(skills->GetAvailablePoints(hero->Level));
     ClearSelection();
-    if (!message.empty()) SetText(DescriptionText, message);
+    if (refusal != Refusals::None) {
+        const std::string message = L(::AvailableEffectsLevelOfHero::TextKey(refusal));
+        SetText(DescriptionText, message);
+        MainController::UserLog(message);
+    }
     if (VisibleLines().empty()) SetText(DescriptionText, L(NO_SKILLS_KEY));
 }
 

@@ -51,6 +51,13 @@ void CarreerNodePanel::Reload() {
         } else if (stage->Selected) {
             if (Image* icon = IconOf(learn)) icon->Sprite = SelectedProfessionSprite;
             learn->Interactable = false;
+        } else {
+            // A profession the player cannot pay for yet looks switched off, yet a press still
+            // answers why nothing is learned.
+            const bool affordable = !Unaffordable();
+            if (!_learnAlpha) _learnAlpha = learn->Color.a;
+            learn->Color.a = affordable ? *_learnAlpha : *_learnAlpha * UNAFFORDABLE_ALPHA;
+            if (Image* icon = IconOf(learn)) icon->Tint = affordable ? glm::vec4(1.0f) : UNAFFORDABLE_TINT;
         }
     }
     _unite = UniteTemplateRecords::Record(GetWorld(), stage->UnitePrefabPath);
@@ -172,10 +179,25 @@ void CarreerNodePanel::GetNewProfession() {
     if (!stage || !player) return;
     CarreerNodePanel* parent = _parentNode.Get();
     int gold = player->Gold();
-    if (!::CareerUniteStage::LearnProfession(*stage, parent ? parent->CareerUniteStage.Get() : nullptr, gold)) return;
+    const auto learned =
+        ::CareerUniteStage::LearnProfession(*stage, parent ? parent->CareerUniteStage.Get() : nullptr, gold);
+    if (!learned) {
+        std::string text = MainController::LocalString(::CareerUniteStage::TextKey(learned.Refusal));
+        if (std::string::size_type at = text.find("{0}"); at != std::string::npos)
+            text.replace(at, 3, std::to_string(stage->MoneyCostToLearnUniteProfession));
+        MainController::UserLog(text);
+        return;
+    }
     player->ChangeGoldTo(gold);
     owner->ActionSoundPlay2();
     owner->Reload(false);
+}
+
+bool CarreerNodePanel::Unaffordable() const {
+    ::CareerUniteStage* stage = CareerUniteStage.Get();
+    AllCarriersPanelController* owner = _owner.Get();
+    ::PlayerController* player = owner ? owner->PlayerController.Get() : nullptr;
+    return stage && player && player->Gold() < stage->MoneyCostToLearnUniteProfession;
 }
 
 void CarreerNodePanel::GetProfessionInfo() {

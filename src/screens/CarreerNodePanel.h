@@ -5,6 +5,9 @@
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
 
+#include <glm/glm.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,8 @@ public:
     static constexpr float HORIZONTAL_GAP = 24.0f;  // between sibling subtrees
     static constexpr float VERTICAL_GAP = 40.0f;    // between a node and its follow-ups
     static constexpr float LINE_WIDTH = 3.0f;
+    static constexpr float UNAFFORDABLE_ALPHA = 0.45f;  // of the learn button's own, while gold is short
+    static constexpr glm::vec4 UNAFFORDABLE_TINT{0.5f, 0.5f, 0.5f, 0.6f};
 
     Ref<Button> GetProfessionButton;       // the learn button; its picture is the "Icon" image inside it
     std::string SelectedProfessionSprite;  // learn button picture of a learned profession
@@ -43,9 +48,11 @@ public:
     void Init(::CareerUniteStage* stage, const TemplateRef& prefabForChildren, AllCarriersPanelController* owner,
               CarreerNodePanel* parentNode);
     void Reload();
-    // Learn button: learns the profession for the screen's player and rebuilds the screen; nothing
-    // when the rule refuses.
+    // Learn button: learns the profession for the screen's player and rebuilds the screen; a
+    // refusal changes nothing and the message line says why.
     void GetNewProfession();
+    // The screen's player has less gold than the profession costs (the learn button looks faded).
+    bool Unaffordable() const;
     // Portrait: the unit information panel shows the profession's unit.
     void GetProfessionInfo();
     // The profession and its direct follow-ups can no longer be chosen.
@@ -69,4 +76,5 @@ private:
     Ref<UniteProperties> _unite;
     Ref<AllCarriersPanelController> _owner;
     Ref<CarreerNodePanel> _parentNode;
+    std::optional<float> _learnAlpha;  // the learn button's authored opacity, read at the first reload
 };

@@ -310,7 +310,11 @@ void CastlePanelController::OnUnitCellTapped(UiUniteIndication& cell) {
 }
 
 void CastlePanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) {
-    if (!TeamUnitesPanelController::UsePotion(icon, cell)) return;
+    if (Inventory::PotionRefusals refusal = TeamUnitesPanelController::UsePotion(icon, cell);
+        refusal != Inventory::PotionRefusals::None) {
+        Say(Local(Inventory::TextKey(refusal)));
+        return;
+    }
     ActionSoundPlay2();
 }
 

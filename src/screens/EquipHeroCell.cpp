@@ -3,24 +3,26 @@
 #include "items/ItemInventory.h"
 #include "platform/World.h"
 #include "screens/HeroEquipmentPanelController.h"
+#include "screens/HeroPanelController.h"
 #include "screens/InventoryPanelController.h"
 #include "screens/UiItemInventory.h"
+#include "turns/MainController.h"
 
 bool EquipHeroCell::OnItemDropped(UiItemInventory& icon) {
-    using Slots = Inventory::Slots;
-    using Types = ItemInventory::ItemTypes;
     auto* equipment = GetComponentInParent<HeroEquipmentPanelController>();
     InventoryPanelController* bag = equipment ? equipment->InventoryPanelController.Get() : nullptr;
     Inventory* inventory = bag ? bag->Inventory.Get() : nullptr;
     ItemInventory* item = icon.ItemInventory.Get();
-    if (!inventory || !item || item->ItemType == Types::Potion) return false;
-    if (!inventory->IsInBag(item) && !inventory->IsEquiped(item)) return false;
-    if (item->ItemType == Types::Flag || item->ItemType == Types::Boots) {
-        inventory->EquipItem(item);
-    } else if (Slot == Slots::Artifact1 || Slot == Slots::Artifact2) {
-        Slots other = Slot == Slots::Artifact1 ? Slots::Artifact2 : Slots::Artifact1;
-        if (inventory->SlotRef(other) == item) inventory->RemoveItemFromEquiped(item);
-        if (inventory->SlotRef(Slot) != item) inventory->EquipItem(item, Slot);
+    if (!inventory || !item) return false;
+    const Inventory::EquipRefusals refusal = inventory->EquipOnCell(item, Slot);
+    if (refusal != Inventory::EquipRefusals::None) {
+        // The icon goes back to its cell; the player reads why.
+        const std::string key = Inventory::TextKey(refusal);
+        if (HeroPanelController* screen = GetComponentInParent<HeroPanelController>())
+            screen->Say(key);
+        else
+            MainController::UserLog(MainController::LocalString(key));
+        return false;
     }
     GetWorld().Destroy(&icon.Object());
     bag->ReloadPanel();

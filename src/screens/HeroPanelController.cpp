@@ -88,9 +88,15 @@ void HeroPanelController::OnUnitCellTapped(UiUniteIndication& cell) {
     grid->ResetSelectedUnite(true);
 }
 
+void HeroPanelController::Say(const std::string& key) {
+    ShowMessage(key);
+    if (!key.empty()) MainController::UserLog(MainController::LocalString(key));
+}
+
 void HeroPanelController::OnPotionDropped(UiItemInventory& icon, UiUniteIndication& cell) {
-    if (!TeamUnitesPanelController::UsePotion(icon, cell)) {
-        ShowMessage(POTION_REFUSED_KEY);
+    if (Inventory::PotionRefusals refusal = TeamUnitesPanelController::UsePotion(icon, cell);
+        refusal != Inventory::PotionRefusals::None) {
+        Say(Inventory::TextKey(refusal));
         return;
     }
     ShowMessage("");
@@ -116,10 +122,10 @@ void HeroPanelController::OpenSelectedHero() {
     Inventory* inventory = hero ? hero->GetComponent<Inventory>() : nullptr;
     if (!inventory) return;
     // A hero stationed in its castle is managed on the castle screen, beside the garrison.
-    MapCastle* castle = hero->LastCastle.Get();
+    MapCastle* castle = hero->StationedCastle();
     UniteSquad* squad = hero->CurrentUniteSquad();
     CastlePanelController* castleScreen = CastlePanelController::Current();
-    if (castle && squad && castle->HeroUniteSquad.Get() == squad && castleScreen) {
+    if (castle && castleScreen) {
         castleScreen->Init(castle);
         return;
     }

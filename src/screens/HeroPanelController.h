@@ -26,7 +26,6 @@ class HeroPanelController : public BaseUnitePanel, public SquadGridScreen {
 public:
     static constexpr const char* TYPE_NAME = "HeroPanelController";
     static constexpr const char* ACTION_SOUND_2 = "Sounds/GetThing";  // a potion worked
-    static constexpr const char* POTION_REFUSED_KEY = "This potion does nothing for that unit";
     static constexpr const char* SELECT_UNITE_KEY = "Select a unit in the squad to see its sheet";
 
     Ref<SceneObject> Screen;      // the shown part; this component's object when left empty
@@ -57,6 +56,9 @@ public:
     // The information button: the unit information panel shows the grid's selected unit (without a
     // player) and the selection is cleared; with none selected the message line asks for one.
     void InitSelectedUniteInfo();
+
+    // Tells the player: the screen's message line and the map's message line (the text of key).
+    void Say(const std::string& key);
 
     // Escape closes the unit information panel when it shows above the screen, else the screen.
     void Tick(float dt) override;

@@ -48,7 +48,7 @@ void HireHeroCellController::HireHero() {
     CastlePanelController* screen = panel ? panel->CastlePanelController.Get() : nullptr;
     if (!screen || !screen->TryHireHero(_heroSquadPrefab)) return;
     screen->ActionSoundPlay2();
-    panel->Close();
+    panel->ShowGold();  // the panel stays open for the next hire
 }
 
 void HireHeroCellController::GetUniteInfo() {

@@ -39,7 +39,7 @@ void HireUniteCellController::HireUnite() {
     CastlePanelController* screen = panel ? panel->CastlePanelController.Get() : nullptr;
     if (!screen || !screen->TryHireUnite(_unitePrefabPath)) return;
     screen->ActionSoundPlay2();
-    panel->Close();
+    panel->ShowGold();  // the panel stays open for the next hire
 }
 
 void HireUniteCellController::GetUniteInfo() {

@@ -10,6 +10,7 @@
 #include "screens/HireHeroCellController.h"
 #include "screens/HireUniteCellController.h"
 #include "turns/MainController.h"
+#include "turns/PlayerController.h"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +29,9 @@ void HireUnitePanelController::InitToHeroes(MapCastle* mapCastle) { Open(mapCast
 void HireUnitePanelController::Open(MapCastle* mapCastle, bool heroes) {
     if (!mapCastle) return;
     Clear();
+    _mapCastle = mapCastle;
     Object().SetActive(true);
+    ShowGold();
     if (AudioSource* sound = OpenSound.Get()) sound->Play();
     if (Text* title = TitleText.Get())
         title->Value = MainController::LocalString(heroes ? HEROES_TITLE_KEY : UNITES_TITLE_KEY);
@@ -57,6 +60,13 @@ void HireUnitePanelController::Open(MapCastle* mapCastle, bool heroes) {
     }
 }
 
+void HireUnitePanelController::ShowGold() {
+    Text* gold = GoldText.Get();
+    const MapCastle* castle = _mapCastle.Get();
+    const PlayerController* owner = castle ? castle->Owner.Get() : nullptr;
+    if (gold) gold->Value = owner ? std::to_string(owner->Gold()) : "";
+}
+
 void HireUnitePanelController::Clear() {
     for (SceneObject* slot : Slots()) {
         std::vector<SceneObject*> cells;
@@ -80,6 +90,7 @@ void HireUnitePanelController::DescribeFields(FieldTable<HireUnitePanelControlle
         .Field("TitleText", &HireUnitePanelController::TitleText)
         .Field("StatusText", &HireUnitePanelController::StatusText)
         .Field("OpenSound", &HireUnitePanelController::OpenSound)
+        .Field("GoldText", &HireUnitePanelController::GoldText)
         .Field("CastlePanelController", &HireUnitePanelController::CastlePanelController)
         .Action("Close", &HireUnitePanelController::Close);
 }

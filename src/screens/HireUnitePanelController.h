@@ -16,7 +16,8 @@ class Text;
 // The hire panel of the castle screen: one cell per hireable unit (unit mode) or hero squad (hero
 // mode) of the castle owner's race, in list order, one cell a slot. The slots are the child
 // objects of UnitesCellsPanel; their number is fixed by the layout, and entries beyond the last
-// slot are not shown.
+// slot are not shown. The panel stays open after a hire, showing the owner's gold left, until
+// it is closed.
 class HireUnitePanelController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "HireUnitePanelController";
@@ -30,6 +31,7 @@ public:
     Ref<Text> TitleText;                                 // optional
     Ref<Text> StatusText;                                // optional: the castle screen's answers while the panel shows
     Ref<AudioSource> OpenSound;                          // optional
+    Ref<Text> GoldText;                                  // optional: the castle owner's gold
     Ref<::CastlePanelController> CastlePanelController;  // the castle screen the panel hires for
 
     // Unit mode: shows the panel with a cell per entry of the owner's unit hire list. Nothing
@@ -37,6 +39,8 @@ public:
     void Init(MapCastle* mapCastle);
     // Hero mode: the same with the owner's hero squad hire list.
     void InitToHeroes(MapCastle* mapCastle);
+    // Shows the castle owner's gold now (after a hire).
+    void ShowGold();
     // Clears the slots and hides the panel.
     void Close();
     // Destroys every cell inside the slots.
@@ -50,4 +54,6 @@ public:
 private:
     // Shows the panel and fills one cell a slot from the list; heroes: hero squad cells.
     void Open(MapCastle* mapCastle, bool heroes);
+
+    Ref<MapCastle> _mapCastle;  // the castle the panel hires in
 };

@@ -86,11 +86,17 @@ void ScrollRect::Apply() {
     _hidden.clear();
     UiRect window = ScreenRect();
     // A widget shows only while it and every widget it lies on (up to the content) are wholly in
-    // view, so that a node half out of view does not leave its portrait without its frame.
+    // view, so that a node half out of view does not leave its portrait without its frame. A widget
+    // lies on those above it whose rectangles hold it: a follow-up placed below its parent's box
+    // (a deeper tier of a tree) keeps showing when the parent has scrolled out of view.
     auto inView = [&](const Widget& widget) {
-        for (const SceneObject* at = &widget.Object(); at && at != &content->Object(); at = at->Parent()) {
+        const UiRect own = widget.ScreenRect();
+        if (!Inside(own, window)) return false;
+        for (const SceneObject* at = widget.Object().Parent(); at && at != &content->Object(); at = at->Parent()) {
             const Widget* holder = at->GetComponent<Widget>();
-            if (holder && !Inside(holder->ScreenRect(), window)) return false;
+            if (!holder) continue;
+            const UiRect rect = holder->ScreenRect();
+            if (Inside(own, rect) && !Inside(rect, window)) return false;
         }
         return true;
     };

@@ -118,14 +118,14 @@ bool TeamUnitesPanelController::SwapUnitePositions(UiUniteIndication* target, ::
     return true;
 }
 
-bool TeamUnitesPanelController::UsePotion(UiItemInventory& icon, UiUniteIndication& cell) {
+Inventory::PotionRefusals TeamUnitesPanelController::UsePotion(UiItemInventory& icon, UiUniteIndication& cell) {
     ItemInventory* potion = icon.ItemInventory.Get();
     UniteProperties* unite = cell.Unite.Get();
     InventoryPanelController* display = icon.SourceDisplay();
     Inventory* inventory = display ? display->Inventory.Get() : nullptr;
     if (!inventory && potion) inventory = potion->GetComponentInParent<Inventory>();
-    if (!potion || !unite || !inventory || !inventory->IsInBag(potion)) return false;
-    if (!inventory->UsePotion(potion, unite)) return false;
+    if (!potion || !unite || !inventory || !inventory->IsInBag(potion)) return Inventory::PotionRefusals::NotAPotion;
+    if (const Inventory::PotionUse used = inventory->UsePotion(potion, unite); !used) return used.Refusal;
     std::erase_if(inventory->Items, [potion](const Ref<ItemInventory>& item) { return item.Get() == potion; });
     World& world = cell.GetWorld();
     world.Destroy(&icon.Object());
@@ -133,7 +133,7 @@ bool TeamUnitesPanelController::UsePotion(UiItemInventory& icon, UiUniteIndicati
     if (auto* grid = cell.GetComponentInParent<TeamUnitesPanelController>())
         grid->WaitAndInit(grid->UniteSquad.Get(), POTION_REFRESH_DELAY);
     if (display) display->ReloadPanel();
-    return true;
+    return Inventory::PotionRefusals::None;
 }
 
 void TeamUnitesPanelController::DescribeFields(FieldTable<TeamUnitesPanelController>& table) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/Inventory.h"
 #include "platform/Component.h"
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
@@ -56,8 +57,8 @@ public:
 
     // Uses the potion of the icon on the cell's unit: when it works the potion leaves its
     // inventory with its icon, the bag display it came from reloads and the cell's grid shows the
-    // squad again POTION_REFRESH_DELAY later. False (nothing changes) when it does not work.
-    static bool UsePotion(UiItemInventory& icon, UiUniteIndication& cell);
+    // squad again POTION_REFRESH_DELAY later. A refusal (nothing changes) tells why.
+    static Inventory::PotionRefusals UsePotion(UiItemInventory& icon, UiUniteIndication& cell);
 
     // The unit cells of the grid, in scene order.
     std::vector<UiUniteIndication*> Cells() const;

@@ -10,7 +10,8 @@ void UnitePropertiesLine::Paint(UiDrawList& list) const {
     UiDrawCommand command;
     command.Kind = UiDrawCommand::Kinds::Text;
     command.Color = TextColor;
-    command.FontSize = FontSize * UiScale();
+    command.FontSize = PaintedFontSize();
+    command.ShrinkToFit = true;  // a long name keeps clear of its value
     command.Align = UiDrawCommand::Aligns::Left;
     UiRect rect = ScreenRect();
     float split = rect.Width * TabStop;

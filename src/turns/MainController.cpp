@@ -122,6 +122,8 @@ void MainController::Start() {
     for (std::size_t i = 0; i < PlayerControllers.size(); ++i)
         if (PlayerController* player = PlayerControllers[i].Get()) player->MainControllerIndex = static_cast<int>(i);
     if (_presenter) _presenter->ResourcesChanged();
+    // The first turn is a turn like every later one: the debug log opens on its line.
+    if (PlayerController* first = TargetPlayerController.Get()) MapEventLog::TurnStarted(*first, Day);
     // The mission objectives start here; a saved game is restored or a new one saved once saves
     // exist.
     NumberMissionActions(GetWorld());
@@ -242,7 +244,14 @@ bool MainController::ComputerActsUnseen() const {
 
 void MainController::OpenCastle() {
     PlayerController* human = HumanPlayer();
-    MapCastle* castle = human ? human->TargetMapCastle.Get() : nullptr;
+    if (!human) return;
+    // The castle the selected hero stands in comes first: that is where the player is.
+    DrawPath* hero = human->TargetMapHero.Get();
+    MapCastle* castle = hero ? hero->StationedCastle() : nullptr;
+    if (castle && human->Owns(castle))
+        human->SetTargetMapCastle(castle, false);
+    else
+        castle = human->TargetMapCastle.Get();
     if (castle && _presenter) _presenter->OpenCastle(*castle);
 }
 
@@ -348,6 +357,7 @@ void MainController::DescribeFields(FieldTable<MainController>& table) {
         .Field("NeedsGrid", &MainController::NeedsGrid)
         .Field("TargetHeroImage", &MainController::TargetHeroImage)
         .Field("TargetHeroSteps", &MainController::TargetHeroSteps)
+        .Field("TargetHeroName", &MainController::TargetHeroName)
         .Field("TargetMapCastleImage", &MainController::TargetMapCastleImage)
         .Field("MaxLevel", &MainController::MaxLevel, {1, UniteProperties::LEVEL_LIMIT})
         .Action("NextPlayersExecute", &MainController::NextPlayersExecute)

@@ -47,6 +47,7 @@ public:
     std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
     Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
     Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"
+    Ref<SceneObject> TargetHeroName;                       // the selected hero's name
     Ref<SceneObject> TargetMapCastleImage;                 // picture of the selected castle
     Ref<PlayerController> TargetPlayerController;          // the acting player
     std::vector<Ref<PlayerController>> PlayerControllers;  // all players, human player first
@@ -94,8 +95,9 @@ public:
     void LastTargetMapHero();
     void NextTargetMapCastle();
     void LastTargetMapCastle();
-    // The castle screen opens on the human player's selected castle; nothing without one or
-    // without a presenter.
+    // The castle screen opens on the castle the human player's selected hero stands in (which
+    // becomes the selected castle), else on the selected castle; nothing without one or without a
+    // presenter.
     void OpenCastle();
     void Exit();
     // Records a dead-body marker and places it, unrotated.

@@ -294,6 +294,11 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
         }
         UniteSquad* squad = hero->CurrentUniteSquad();
         UniteProperties* unit = squad ? squad->Hero.Get() : nullptr;
+        // A hero that has just come into play may not have counted its squad yet.
+        if (!unit && squad)
+            for (UniteProperties* member : squad->Object().GetComponentsInChildren<UniteProperties>())
+                if (member->IsHero && !unit) unit = member;
+        if (shown && presenter) presenter->HeroNameShown(MainController::LocalString(hero->ShownName()));
         if (shown && unit && !unit->UniteSpritePath.empty()) {
             if (presenter) presenter->HeroPortraitShown(unit->UniteSpritePath);
             ShowPlusButton(hero);
@@ -303,18 +308,21 @@ void PlayerController::SetTargetMapHero(DrawPath* hero) {
     } else if (MapCastle* castle = TargetMapCastle.Get()) {
         if (!IsMine) return;
         if (presenter) presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
+        if (presenter) presenter->HeroNameShown("");
         if (camera) camera->SetTarget(&castle->GarrisonPlace());
     } else if (IsMine && presenter) {
         presenter->HeroPortraitShown(DEFAULT_ICON_PATH);
+        presenter->HeroNameShown("");
         presenter->CastlePictureShown(DEFAULT_ICON_PATH);
     }
 }
 
-void PlayerController::SetTargetMapCastle(MapCastle* castle) {
+void PlayerController::SetTargetMapCastle(MapCastle* castle, bool followCamera) {
     TargetMapCastle = castle;
     // The map screen shows only the human player's selection.
     if (!castle || !IsUserPlayer()) return;
-    if (CameraMove1* camera = MainCameraMove.Get()) camera->SetTarget(&castle->GarrisonPlace());
+    if (CameraMove1* camera = followCamera ? MainCameraMove.Get() : nullptr)
+        camera->SetTarget(&castle->GarrisonPlace());
     if (MapPresenter* presenter = MainController::CurrentPresenter()) presenter->CastlePictureShown(castle->SpritePath);
 }
 

@@ -105,7 +105,9 @@ public:
     bool IsAIException(const SceneObject* object) const;
 
     void SetTargetMapHero(DrawPath* hero);
-    void SetTargetMapCastle(MapCastle* castle);
+    // followCamera false: the castle is selected (its picture shows) and the camera stays where it
+    // is, as after a tap that also plans a path.
+    void SetTargetMapCastle(MapCastle* castle, bool followCamera = true);
     void NextTargetMapHero();
     void LastTargetMapHero();
     void NextTargetMapCastle();

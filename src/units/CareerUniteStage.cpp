@@ -51,17 +51,37 @@ void CareerUniteStage::SetDisabledForAllNode() {
         if (stage) stage->Enabled = false;
 }
 
-bool CareerUniteStage::LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent, int& gold) {
-    if (!stage.Enabled || stage.Selected) return false;
-    if (parent && !parent->Selected) return false;
-    if (gold < stage.MoneyCostToLearnUniteProfession) return false;
+CareerUniteStage::LearnRefusals CareerUniteStage::CheckLearnProfession(const CareerUniteStage& stage,
+                                                                       const CareerUniteStage* parent, int gold) {
+    if (stage.Selected) return LearnRefusals::AlreadyLearned;
+    if (!stage.Enabled) return LearnRefusals::NotEnabled;
+    if (parent && !parent->Selected) return LearnRefusals::ParentNotLearned;
+    if (gold < stage.MoneyCostToLearnUniteProfession) return LearnRefusals::NotEnoughGold;
+    return LearnRefusals::None;
+}
+
+const char* CareerUniteStage::TextKey(LearnRefusals refusal) {
+    switch (refusal) {
+        case LearnRefusals::None: return "";
+        case LearnRefusals::NotEnabled: return "Another profession of this branch was learned";
+        case LearnRefusals::AlreadyLearned: return "This profession is learned already";
+        case LearnRefusals::ParentNotLearned: return "Learn the profession above this one first";
+        case LearnRefusals::NotEnoughGold: return "Not enough gold to learn this profession: it costs {0}";
+    }
+    return "";
+}
+
+CareerUniteStage::Learned CareerUniteStage::LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent,
+                                                            int& gold) {
+    if (LearnRefusals refusal = CheckLearnProfession(stage, parent, gold); refusal != LearnRefusals::None)
+        return {refusal};
     gold = saturating::Sub(gold, stage.MoneyCostToLearnUniteProfession);
     stage.Selected = true;
     if (parent) {
         for (const auto& sibling : parent->NextCareerUniteStages())
             if (sibling && sibling.Get() != &stage && !sibling->Selected) sibling->SetDisabledForAllNode();
     }
-    return true;
+    return {};
 }
 
 void CareerUniteStage::DescribeFields(FieldTable<CareerUniteStage>& table) {

@@ -45,8 +45,17 @@ public:
     // already Selected, when the parent is not Selected (professions are learned from the root
     // down), or when gold is below the price. Learning makes the stage Selected and closes the
     // parent's other unlearned follow-ups and their own follow-ups (SetDisabledForAllNode): one
-    // profession per branch point. True when learned.
-    static bool LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent, int& gold);
+    // profession per branch point. True when learned; a refusal tells why.
+    enum class LearnRefusals { None, NotEnabled, AlreadyLearned, ParentNotLearned, NotEnoughGold };
+    struct Learned {
+        LearnRefusals Refusal = LearnRefusals::None;
+        explicit operator bool() const { return Refusal == LearnRefusals::None; }
+    };
+    static Learned LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent, int& gold);
+    // The refusal LearnProfession would give with this gold, without learning.
+    static LearnRefusals CheckLearnProfession(const CareerUniteStage& stage, const CareerUniteStage* parent, int gold);
+    // The language key of the text that tells the player why; empty for None.
+    static const char* TextKey(LearnRefusals refusal);
 
     static void DescribeFields(FieldTable<CareerUniteStage>& table);
 

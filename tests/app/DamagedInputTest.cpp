@@ -9,6 +9,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "turns/GameInvariants.h"
 
 #include <gtest/gtest.h>
 
@@ -230,9 +231,14 @@ TEST(DamagedContent, SquadPlacementWarningsReachStandardErrorOnceInEveryMode) {
                       "<Object name=\"Camp\" template=\"Prefabs/Damaged/Squad\"/>\n</Scene>\n");
         Log::SetMuted(c.Muted);
         int code = run.Run(c.Arguments);
-        EXPECT_EQ(code, 0) << run.Errors();
+        // A build that checks the game at every day change (a debug build) stops the mission days
+        // at the squad grid the soldiers break; the warnings come first all the same.
+        const bool checked = c.Arguments[1] == "--scene" && HeadlessRunner::ChecksInvariants(CommandLine{});
+        EXPECT_EQ(code, checked ? GameInvariants::EXIT_CODE : 0) << run.Errors();
         EXPECT_EQ(Occurrences(run.Errors(), SHARED_CELL_WARNING), 1) << run.Errors();
         EXPECT_EQ(Occurrences(run.Errors(), OFF_GRID_WARNING), 1) << run.Errors();
-        EXPECT_EQ(Occurrences(run.Errors(), "content error"), 0) << run.Errors();
+        if (!checked) {
+            EXPECT_EQ(Occurrences(run.Errors(), "content error"), 0) << run.Errors();
+        }
     }
 }

@@ -78,7 +78,10 @@ TEST(BattleMapSide, IsToldOfTheEndAndOfTheClearingOnceEachAfterTheSquadsLeftTheB
     EXPECT_EQ(battle.Battle->BattleRecords[0].Winner, "the a");
 }
 
-TEST(BattleMapSide, ABattleWithoutTheHumanPlayerIsClearedAtOnceOnlyDuringAComputersTurn) {
+// Nobody confirms the result of a battle without the human player: it is cleared at once in any
+// turn (left standing, it held every computer turn after it), and only a computer player's turn
+// goes on from it.
+TEST(BattleMapSide, ABattleWithoutTheHumanPlayerIsClearedAtOnceAndGoesOnOnlyDuringAComputersTurn) {
     struct Case {
         const char* Rule;
         bool ComputersTurn;
@@ -86,7 +89,7 @@ TEST(BattleMapSide, ABattleWithoutTheHumanPlayerIsClearedAtOnceOnlyDuringAComput
         int ContinueA;
     } cases[] = {
         {"a computer player's turn: cleared, and the attacker's player goes on", true, 1, 1},
-        {"the human player's turn: left for the map to clear", false, 0, 0},
+        {"the human player's turn: cleared, and the human player's turn goes on by itself", false, 1, 0},
     };
     for (const Case& c : cases) {
         auto log = std::make_shared<RecordingMapSide::Log>();

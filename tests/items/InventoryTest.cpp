@@ -295,20 +295,28 @@ TEST_F(HeroWithBag, DraggingMovesBetweenBagsWithoutLimit) {
     EXPECT_EQ(castle->Items.size(), 81u);
 }
 
-// Potion, unit hit points and maximum before, hit points after, whether it worked.
+// Potion, unit hit points and maximum before, hit points after, and why it was refused (None:
+// it worked).
 struct PotionCase {
     std::string Potion;
     int Hp;
     int MaxHp;
     int HpAfter;
-    bool Worked;
+    Inventory::PotionRefusals Refusal;
 };
 
-TEST_F(HeroWithBag, PotionsHealTheLivingAndRaiseTheDead) {
-    const PotionCase cases[] = {{"items/Heal", 40, 120, 90, true},       {"items/Heal", 100, 120, 120, true},
-                                {"items/Heal", 120, 120, 120, true},     {"items/Heal", 0, 120, 0, false},
-                                {"items/Resurrect", 0, 120, 1, true},    {"items/Resurrect", -5, 120, 1, true},
-                                {"items/Resurrect", 60, 120, 60, false}, {"items/Ring", 40, 120, 40, false}};
+TEST_F(HeroWithBag, PotionsHealTheWoundedAndRaiseTheDeadAndSayWhyNot) {
+    using R = Inventory::PotionRefusals;
+    const PotionCase cases[] = {{"items/Heal", 40, 120, 90, R::None},
+                                {"items/Heal", 100, 120, 120, R::None},
+                                {"items/Heal", 119, 120, 120, R::None},
+                                {"items/Heal", 120, 120, 120, R::FullHitPoints},
+                                {"items/Heal", 130, 120, 130, R::FullHitPoints},
+                                {"items/Heal", 0, 120, 0, R::UniteFallen},
+                                {"items/Resurrect", 0, 120, 1, R::None},
+                                {"items/Resurrect", -5, 120, 1, R::None},
+                                {"items/Resurrect", 60, 120, 60, R::UniteAlive},
+                                {"items/Ring", 40, 120, 40, R::NotAPotion}};
     Load();
     UniteProperties* unit = world->Find("hero-leader", true)->GetComponent<UniteProperties>();
     for (const PotionCase& c : cases) {
@@ -316,9 +324,17 @@ TEST_F(HeroWithBag, PotionsHealTheLivingAndRaiseTheDead) {
         unit->MaxHp = c.MaxHp;
         unit->Hp = c.Hp;
         ItemInventory* potion = Give(c.Potion);
-        EXPECT_EQ(Bag()->UsePotion(potion, unit), c.Worked);
+        EXPECT_EQ(Bag()->UsePotion(potion, unit), c.Refusal);
         EXPECT_EQ(unit->Hp, c.HpAfter);
+        EXPECT_EQ(std::string(Inventory::TextKey(c.Refusal)).empty(), c.Refusal == R::None);
     }
+}
+
+TEST_F(HeroWithBag, AOneDayPotionWorksOnAUnitAtFullHitPoints) {
+    Load();
+    UniteProperties* unit = world->Find("hero-leader", true)->GetComponent<UniteProperties>();
+    unit->Hp = unit->MaxHp;
+    EXPECT_EQ(Bag()->UsePotion(Give("items/Strength"), unit), Inventory::PotionRefusals::None);
 }
 
 TEST_F(HeroWithBag, AOneDayPotionPutsItsEffectIntoTheUnit) {
@@ -326,7 +342,7 @@ TEST_F(HeroWithBag, AOneDayPotionPutsItsEffectIntoTheUnit) {
     UniteProperties* unit = world->Find("hero-leader", true)->GetComponent<UniteProperties>();
     ItemInventory* potion = Give("items/Strength");
     BonusEffect* effect = potion->ActiveBonusEffects().at(0);
-    EXPECT_TRUE(Bag()->UsePotion(potion, unit));
+    EXPECT_EQ(Bag()->UsePotion(potion, unit), Inventory::PotionRefusals::None);
     EXPECT_EQ(effect->Object().Parent(), &unit->Object());
     EXPECT_TRUE(potion->ActiveBonusEffects().empty());
     world.Advance(0.2);  // the unit's bonuses are recomputed meanwhile

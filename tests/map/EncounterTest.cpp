@@ -6,6 +6,7 @@
 #include "battle/BattleFixture.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
 #include "map/MapCastle.h"
@@ -15,6 +16,8 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
 #include "platform/Random.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -25,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using battle_fixture::RecordingPresenter;
 using namespace map_scenes;
@@ -223,6 +228,38 @@ TEST(Encounter, ABattleStartStepsTheAttackerBackAndNeverTakesTheAllowanceBelowZe
     }
 }
 
+// By the edge of the walkable ground the step back stops where the ground ends: the attacker is
+// never put where no path starts from (it would stand off the mesh for the rest of the game).
+TEST(Encounter, ABattleStartStepsTheAttackerBackNoFartherThanTheWalkableGround) {
+    struct Case {
+        glm::vec3 Start;
+        glm::vec3 TargetOffset;
+    };
+    const std::vector<Case> cases = {
+        {{2.5f, 0.0f, 30.0f}, {5.0f, 0.0f, 0.0f}},    // the west edge behind it
+        {{30.0f, 0.0f, 57.5f}, {0.0f, 0.0f, -5.0f}},  // the north edge behind it
+        {{2.5f, 0.0f, 2.5f}, {5.0f, 0.0f, 5.0f}},     // a corner behind it
+    };
+    Encounters e;
+    const NavMesh* mesh = e.world->GetNavigation().Mesh();
+    ASSERT_NE(mesh, nullptr);
+    DrawPath* hero = e.HeroNamed("h1");
+    SceneObject* target = e.world->CreateObject("target");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Start.x) + " " + std::to_string(c.Start.z));
+        hero->InBattle = false;
+        hero->GetTransform().SetPosition(c.Start);
+        target->GetTransform().SetPosition(c.Start + c.TargetOffset);
+        hero->ProcessBattleStart(target);
+        glm::vec3 at = hero->GetTransform().Position();
+        std::optional<glm::vec3> nearest = mesh->NearestPoint(at);
+        ASSERT_TRUE(nearest.has_value());
+        EXPECT_LT(std::hypot(nearest->x - at.x, nearest->z - at.z), 0.01f) << at.x << " " << at.z;
+        // It still steps away from the target as far as the ground lets it.
+        EXPECT_GT(glm::distance(at, target->GetTransform().Position()), glm::length(c.TargetOffset));
+    }
+}
+
 TEST(Encounter, ABattleIsRefusedWhileAnotherRunsAndWithoutADefendingSquad) {
     Encounters e;
     ASSERT_TRUE(e.Wolves()->StartAttack(e.HeroNamed("h1")));
@@ -287,6 +324,63 @@ TEST(Encounter, ARunningHeroEnteringANeutralSquadsVolumeAttacksItUnlessItIsAnAIE
         EXPECT_EQ(e.battle->Team2.Get(), e.Squad("pack"));
         EXPECT_EQ(e.Wolves()->LastDrawPath(), hero);
     }
+}
+
+// A hero's vision volume (a child object reaching far out) sees other heroes by their own bodies:
+// another hero's vision volume overlapping it is no hero seen.
+TEST(Encounter, AHerosVisionVolumeSeesAnotherPlayersHeroByItsBodyNotByItsVisionVolume) {
+    Encounters e;
+    auto addVision = [&e](const std::string& name) {
+        SceneObject* vision = e.world->Find(name)->CreateChild(name + "-vision");
+        AiHeroController* seen = vision->AddComponent<AiHeroController>();
+        ::SphereCollider* sphere = vision->AddComponent<::SphereCollider>();
+        sphere->IsTrigger = true;
+        sphere->Radius = 12.0f;
+        return seen;
+    };
+    // The enemy's hero 20 units from h1: their volumes overlap, their bodies stay out of them.
+    e.HeroNamed("h1")->GetTransform().SetPosition({10.0f, 0.0f, 10.0f});
+    e.HeroNamed("h2")->GetTransform().SetPosition({30.0f, 0.0f, 10.0f});
+    AiHeroController* vision = addVision("h1");
+    AiHeroController* other = addVision("h2");
+    e.world.Frames(3);
+    EXPECT_TRUE(vision->Heroes.empty()) << "h2's vision volume counted as h2";
+    EXPECT_TRUE(other->Heroes.empty()) << "h1's vision volume counted as h1";
+    // h2 itself comes within sight of h1 (and h1 of h2).
+    e.HeroNamed("h2")->GetTransform().SetPosition({18.0f, 0.0f, 10.0f});
+    e.world.Frames(3);
+    ASSERT_EQ(vision->Heroes.size(), 1u);
+    EXPECT_EQ(vision->Heroes[0].Get(), e.HeroNamed("h2"));
+    ASSERT_EQ(other->Heroes.size(), 1u);
+    EXPECT_EQ(other->Heroes[0].Get(), e.HeroNamed("h1"));
+}
+
+// A hero's vision volume only sees a neutral squad: the battle starts when the hero's own body
+// meets the squad's volume, not when the volume reaching far out touches it.
+TEST(Encounter, AHerosVisionVolumeSeesANeutralSquadAndOnlyTheHeroItselfMeetsIt) {
+    Encounters e;
+    SceneObject* object = e.world->Find("h1")->CreateChild("h1-vision");
+    AiHeroController* vision = object->AddComponent<AiHeroController>();
+    ::SphereCollider* sphere = object->AddComponent<::SphereCollider>();
+    sphere->IsTrigger = true;
+    sphere->Radius = 12.0f;
+    DrawPath* hero = e.HeroNamed("h1");
+    hero->SetDestination({10.0f, 0.0f, 29.0f}, true);
+    bool sawFirst = false;
+    float metAt = -1.0f;
+    e.world.RunUntil(
+        [&] {
+            bool fighting = e.battle->BattleState == BattleController::BattleStates::Battle;
+            if (!fighting) sawFirst |= !vision->MapUnites.empty();
+            if (fighting && metAt < 0.0f)
+                metAt = glm::distance(hero->GetTransform().Position(), e.Wolves()->GetTransform().Position());
+            return fighting;
+        },
+        5.0);
+    ASSERT_GE(metAt, 0.0f) << "the hero never met the wolves";
+    EXPECT_TRUE(sawFirst) << "the volume sees the wolves before the hero meets them";
+    // The wolves' volume has a radius of 2 and the attacker steps back 2 at the battle start.
+    EXPECT_LT(metAt, 5.0f) << "the battle started when only the vision volume touched the wolves";
 }
 
 TEST(Encounter, ThePlannedPathTurnsRedFromTheFirstMarkerInsideAnEnemySphereButNotBeyondTheAllowance) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "items/Inventory.h"
+#include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "map/MapPresenter.h"
 #include "map/MapUnite.h"
 #include "platform/SceneObject.h"
@@ -62,6 +64,7 @@ public:
         _events.push_back(std::string("PlusButtonShown ") + (shown ? "on" : "off"));
     }
     void HeroPortraitShown(const std::string& sprite) override { _events.push_back("HeroPortraitShown " + sprite); }
+    void HeroNameShown(const std::string& name) override { _events.push_back("HeroNameShown " + name); }
     void CastlePictureShown(const std::string& sprite) override { _events.push_back("CastlePictureShown " + sprite); }
     void AllowanceShown(int left, int full) override {
         _events.push_back("AllowanceShown " + std::to_string(left) + "/" + std::to_string(full));
@@ -82,6 +85,10 @@ public:
         _events.push_back(std::string("CatacombsTargeted ") + (catacombs ? "some" : "none"));
     }
     void TargetLabelsShown() override { _events.push_back("TargetLabelsShown"); }
+    void OpenCastle(MapCastle& castle) override { _events.push_back("OpenCastle " + castle.Object().Name); }
+    void OpenTwoHeroes(DrawPath& hero1, DrawPath& hero2) override {
+        _events.push_back("OpenTwoHeroes " + hero1.Object().Name + " " + hero2.Object().Name);
+    }
     void SquadLabelHidden() override { _events.push_back("SquadLabelHidden"); }
 
     bool DebugLogShown = true;  // what DebugLine answers

@@ -160,16 +160,21 @@ TEST_F(MapPresenterCalls, ReselectingAHeroAimedAtASquadShowsItsLabelAtOnce) {
 
 TEST_F(MapPresenterCalls, TheDebugLogCountsOnlyTheLinesThePresenterTook) {
     Load();
+    // The game's start wrote the first turn's line already.
+    const std::size_t before = recorder.Starting("DebugLine").size();
+    ASSERT_GE(before, 1u);
+    EXPECT_NE(recorder.Starting("DebugLine").front().find("Turn of player human"), std::string::npos);
     recorder.DebugLogShown = false;
     MainController::DebugLog("unseen");
     recorder.DebugLogShown = true;
     MainController::DebugLog("a");
     MainController::DebugLog("b");
     std::vector<std::string> lines = recorder.Starting("DebugLine");
-    ASSERT_EQ(lines.size(), 3u);
-    int first = std::stoi(lines[0].substr(std::string("DebugLine ").size()));
-    EXPECT_EQ(lines[1], "DebugLine " + std::to_string(first) + " a") << "the refused line kept its number free";
-    EXPECT_EQ(lines[2], "DebugLine " + std::to_string(first + 1) + " b");
+    ASSERT_EQ(lines.size(), before + 3);
+    int first = std::stoi(lines[before].substr(std::string("DebugLine ").size()));
+    EXPECT_EQ(lines[before + 1], "DebugLine " + std::to_string(first) + " a")
+        << "the refused line kept its number free";
+    EXPECT_EQ(lines[before + 2], "DebugLine " + std::to_string(first + 1) + " b");
 }
 
 // Taps are commands of the human player only: every player carries one MapInput, and the

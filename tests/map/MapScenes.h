@@ -31,6 +31,14 @@ inline const char* FIELD = R"(
   <Object name="ground" tag="Map"><Terrain Size="60 60" CellSize="2"/></Object>
   <Object name="camera" tag="MainCamera" position="30 60 30" rotation="90 0 0"><Camera FieldOfView="60"/></Object>)";
 
+// The same field seen from the south at a slant, through a camera rig "rig" (CameraMove1 at a
+// height of 20) that follows a target: where a tap lands depends on where the camera has gone.
+inline const char* SLANTED_FIELD = R"(
+  <Object name="nav"><NavMeshSettings CellSize="0.5" CellHeight="0.1"/></Object>
+  <Object name="ground" tag="Map"><Terrain Size="60 60" CellSize="2"/></Object>
+  <Object name="rig" position="30 20 -10"><CameraMove1 startPoint="30 0 -10" minHeight="20" maxHeight="20"/>
+    <Object name="camera" tag="MainCamera" rotation="50 0 0"><Camera FieldOfView="60"/></Object></Object>)";
+
 inline const char* HERO_MARKERS =
     R"(Point="map/Point" Line="map/Line" DefaultFinishPoint="map/Finish" MapUniteFinishPoint="map/MapUniteFinish" )"
     R"(MyCastleFinishPoint="map/MyCastleFinish" ForeignCastleFinishPoint="map/ForeignCastleFinish" )"

@@ -59,6 +59,32 @@ void ExpectEveryStoryTriggerFired(MissionPlay& play) {
     EXPECT_GT(story, 0) << "the mission tells its story in map triggers";
 }
 
+// Sir Roland calls at Westholm and takes a swordsman and an archer of its garrison along, as the
+// castle screen moves them into the free cells of his squad; true when his squad is then full.
+::testing::AssertionResult RolandTakesTheGarrisonAlong(MissionPlay& play) {
+    DrawPath* roland = play.Hero("HeroHuman1");
+    MapCastle* westholm = play.Object("CastleHuman")->GetComponent<MapCastle>();
+    if (!play.Reach(
+            "HeroHuman1", "CastleHuman", [&] { return roland->LastCastle.Get() == westholm; }, 1))
+        return ::testing::AssertionFailure() << "Westholm not reached; " << Trace(play);
+    UniteSquad* squad = roland->CurrentUniteSquad();
+    UniteSquad* garrison = westholm->CastleGarrisonUniteSquad.Get();
+    if (!garrison) return ::testing::AssertionFailure() << "Westholm has no garrison";
+    auto garrisonUnit = [&](const std::string& name) -> UniteProperties* {
+        for (UniteProperties* unit : garrison->GetAllAliveUnites())
+            if (unit->Name == name) return unit;
+        return nullptr;
+    };
+    for (auto [name, line, position] : {std::tuple{"Swordsman", 0, 2}, std::tuple{"Archer", 1, 2}}) {
+        UniteProperties* unit = garrisonUnit(name);
+        if (!unit) return ::testing::AssertionFailure() << "no " << name << " in the garrison";
+        if (SquadArrangement::Move(*unit, squad, line, position) != SquadArrangement::Refusals::None)
+            return ::testing::AssertionFailure() << name << " refused";
+    }
+    if (squad->GetAllAliveUnites().size() != 6u) return ::testing::AssertionFailure() << "the squad is not full";
+    return ::testing::AssertionSuccess();
+}
+
 // Objective numbers of Mission1, in story order.
 enum Mission1Objectives { OPENING, BANDITS, BANNER, EASTWATCH, GRIMHOLD, DONE };
 }  // namespace
@@ -79,27 +105,8 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     };
     PlayerController* human = play.Human();
 
-    // Sir Roland first calls at Westholm and takes a swordsman and an archer of its garrison
-    // along, as the castle screen moves them into the free cells of his squad.
-    DrawPath* roland = play.Hero("HeroHuman1");
-    MapCastle* westholm = play.Object("CastleHuman")->GetComponent<MapCastle>();
-    ASSERT_TRUE(play.Reach(
-        "HeroHuman1", "CastleHuman", [&] { return roland->LastCastle.Get() == westholm; }, 1))
-        << Trace(play);
-    UniteSquad* squad = roland->CurrentUniteSquad();
-    UniteSquad* garrison = westholm->CastleGarrisonUniteSquad.Get();
-    ASSERT_NE(garrison, nullptr);
-    auto garrisonUnit = [&](const std::string& name) -> UniteProperties* {
-        for (UniteProperties* unit : garrison->GetAllAliveUnites())
-            if (unit->Name == name) return unit;
-        return nullptr;
-    };
-    for (auto [name, line, position] : {std::tuple{"Swordsman", 0, 2}, std::tuple{"Archer", 1, 2}}) {
-        UniteProperties* unit = garrisonUnit(name);
-        ASSERT_NE(unit, nullptr) << name;
-        ASSERT_EQ(SquadArrangement::Move(*unit, squad, line, position), SquadArrangement::Refusals::None) << name;
-    }
-    ASSERT_EQ(squad->GetAllAliveUnites().size(), 6u);
+    // Sir Roland first calls at Westholm and takes a swordsman and an archer of its garrison along.
+    ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
 
     ASSERT_TRUE(play.Reach("HeroHuman1", "BanditCamp", at(BANNER), 3)) << Trace(play);
     EXPECT_FALSE(play.Object("BanditCamp")->ActiveSelf()) << "the bandits are beaten";
@@ -132,6 +139,31 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     EXPECT_FALSE(mission->IsFailed()) << Trace(play);
     ExpectEveryStoryTriggerFired(play);
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
+}
+
+// A player who fills Sir Roland's squad at Westholm and fights the camps on the way to the river
+// (the bandits, the robbers in the woods, the guards of the catacombs) sees him rise to level 2
+// within the first five days: the six of them share what each beaten squad is worth.
+TEST(MissionPlaythrough, Mission1SirRolandRisesToLevelTwoWithinFiveDays) {
+    MissionPlay play("Mission1", 2);
+    ASSERT_TRUE(play.Loaded());
+    ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
+    UniteProperties* knight = nullptr;
+    for (UniteProperties* unit : play.Hero("HeroHuman1")->CurrentUniteSquad()->GetAllAliveUnites())
+        if (unit->IsHero) knight = unit;
+    ASSERT_NE(knight, nullptr);
+    ASSERT_EQ(knight->Level, 1);
+    for (const char* camp : {"BanditCamp", "RobberCamp", "CatacombsByTheRiver"}) {
+        SceneObject* site = play.Object(camp);
+        ASSERT_NE(site, nullptr) << camp;
+        UniteSquad* guards = site->GetComponentInChildren<UniteSquad>();
+        ASSERT_NE(guards, nullptr) << camp;
+        ASSERT_TRUE(play.Reach(
+            "HeroHuman1", camp, [&] { return !guards->IsAlive(true); }, 5 - play.Day()))
+            << camp << "; " << Trace(play);
+        ASSERT_LE(play.Day(), 5) << camp << "; " << Trace(play);
+    }
+    EXPECT_GE(knight->Level, 2) << "experience " << knight->Experience << "; " << Trace(play);
 }
 
 // The sack by the road holds a potion, not the Lion Banner: picked up on the first day, it does not

@@ -24,6 +24,9 @@
 #include "platform/Navigation.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
+#include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,41 @@ TEST(ShippedMissions, HiddenHeroesAndScriptedPointsStandOnWalkableGround) {
         EXPECT_GE(points.size(), 4u);
         for (const auto& [label, point] : points)
             EXPECT_LT(DistanceToWalkable(world.Get(), point), ON_MESH_TOLERANCE) << label;
+    }
+}
+
+// Each of the human player's heroes, those it starts with and those who join it later, wears a
+// map figure and a portrait of its own, so that the player tells them apart on the map and on the
+// hero panel; every portrait is shipped.
+TEST(ShippedMissions, EachHeroOfThePlayerHasItsOwnFigureAndPortrait) {
+    for (const std::string& scene : ShippedScenes()) {
+        SCOPED_TRACE(scene);
+        TestWorld world;
+        ASSERT_TRUE(world->LoadScene(scene));
+        world.Frames(2);
+        PlayerController* human = MainController::CurrentUserPlayer();
+        ASSERT_NE(human, nullptr);
+        std::set<DrawPath*> heroes;
+        for (const Ref<DrawPath>& hero : human->MapHeroes)
+            if (hero) heroes.insert(hero.Get());
+        for (ActivateHero* joining : world->FindAll<ActivateHero>(true))
+            if (joining->NewPlayerController.Get() == human && joining->DrawPath)
+                heroes.insert(joining->DrawPath.Get());
+        std::map<std::string, std::string> figures, portraits;  // path -> hero
+        for (DrawPath* hero : heroes) {
+            UniteProperties* unit = nullptr;
+            for (UniteProperties* member : hero->Object().GetComponentsInChildren<UniteProperties>(true))
+                if (member->IsHero && !unit) unit = member;
+            ASSERT_NE(unit, nullptr) << hero->Name;
+            EXPECT_FALSE(hero->Name.empty()) << "the hero panel names every hero";
+            EXPECT_TRUE(figures.emplace(hero->PrefabPath, hero->Name).second)
+                << hero->Name << " wears the figure of " << figures[hero->PrefabPath];
+            EXPECT_TRUE(portraits.emplace(unit->UniteSpritePath, hero->Name).second)
+                << hero->Name << " shows the portrait of " << portraits[unit->UniteSpritePath];
+            EXPECT_TRUE(
+                std::filesystem::exists(std::string(BANNERET_CONTENT_DIR) + "/" + unit->UniteSpritePath + ".svg"))
+                << unit->UniteSpritePath;
+        }
     }
 }
 

@@ -1,10 +1,14 @@
 #include "missions/MissionScenes.h"
 
+#include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
+#include "map/DrawPath.h"
 #include "map/FogOfWar.h"
+#include "map/MapEventRecorder.h"
 #include "map/MapTestWorld.h"
 #include "missions/TriggerForAction.h"
 #include "platform/Collider.h"
+#include "platform/NavAgent.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 
@@ -124,6 +128,23 @@ TEST_F(Triggers, AHeroWalkingIntoTheVolumeFiresItAndIsStopped) {
     EXPECT_LT(hero->GetTransform().Position().x, 25.0f);
 }
 
+// A hero's vision volume reaches far beyond its body: the trigger fires only when the hero itself
+// walks in, not when the volume touches it from afar.
+TEST_F(Triggers, AHerosVisionVolumeDoesNotFireTheTriggerFromAfar) {
+    Load(Trigger("", {FAIL}));
+    DrawPath* hero = HeroNamed("hero");
+    SceneObject* vision = hero->Object().CreateChild("vision");
+    vision->AddComponent<AiHeroController>();
+    ::SphereCollider* sphere = vision->AddComponent<::SphereCollider>();
+    sphere->IsTrigger = true;
+    sphere->Radius = 6.0f;
+    world.Frames(2);
+    ASSERT_FALSE(TheTrigger()->IsTriggered);
+    hero->SetDestination({30, 0, 10}, true);
+    ASSERT_TRUE(world.RunUntil([&] { return TheTrigger()->IsTriggered; }, 5.0));
+    EXPECT_GT(hero->GetTransform().Position().x, 16.0f) << "the trigger at x 20 (radius 2) fired from afar";
+}
+
 TEST_F(Triggers, ADialogHoldsTheQueueUntilItHasBeenRead) {
     const std::string dialog = Dialog("talk", Message("hello"));
     Load(dialog + Trigger("", {R"(<ActivateDialog DialogAction="#talk"/>)", FAIL}), true);
@@ -222,6 +243,34 @@ TEST_F(Triggers, AHiddenHeroAppearsForItsNewPlayerAfterItsDelays) {
     EXPECT_TRUE(Reached());
 }
 
+// A hero who joins the human player (Mission1's Captain Brand) is announced on the message line and
+// takes neither the selection nor the portrait, also while his scripted walk lasts.
+TEST_F(Triggers, AHeroJoiningTheHumanPlayerIsAnnouncedAndLeavesTheSelectionAlone) {
+    Load(Trigger("", {R"(<ActivateHero DrawPath="#ghost" NewPlayerController="#human" HeroActivateDelay="0.5"/>)",
+                      R"(<ActivateGoPoint DrawPath="#ghost" PointToGo="#spot" NeedsNextIfHeroDead="true"/>)",
+                      R"(<ActivateHero DrawPath="#ghost" NeedsActivate="true"/>)", FAIL}));
+    MapEventRecorder screen;
+    MainController::CurrentMainController->SetPresenter(&screen);
+    DrawPath* ghost = HeroNamed("ghost");
+    ghost->Name = "Captain Brand";
+    world->Find("bandits")->SetActive(false);  // off his way
+    DrawPath* selected = Player("human")->TargetMapHero.Get();
+    ASSERT_NE(selected, nullptr);
+    TheTrigger()->Fire(*HeroNamed("hero"));
+    world.Advance(0.6);
+    ASSERT_TRUE(ghost->Object().ActiveSelf());
+    EXPECT_TRUE(Lists(Player("human"), ghost));
+    EXPECT_EQ(ghost->PlayerController.Get(), Player("human"));
+    EXPECT_EQ(Player("human")->TargetMapHero.Get(), selected);
+    EXPECT_EQ(screen.Starting("UserLine "), std::vector<std::string>{"UserLine Captain Brand joins you."});
+    EXPECT_EQ(screen.Starting("HeroPortraitShown"), std::vector<std::string>{});
+    ASSERT_TRUE(world.RunUntil([&] { return Reached(); }, 10.0)) << "he walks his scripted way unselected";
+    EXPECT_TRUE(ghost->ReachToPosition({25, 0, 40}));
+    EXPECT_FALSE(ghost->Deactiveted);
+    EXPECT_EQ(Player("human")->TargetMapHero.Get(), selected);
+    MainController::CurrentMainController->SetPresenter(nullptr);
+}
+
 TEST_F(Triggers, AnActiveHeroKeepsItsPlayerAndTheQueueGoesOnAtOnce) {
     Load(Trigger("", {R"(<ActivateHero DrawPath="#orc" NewPlayerController="#human" HeroActivateDelay="5"/>)", FAIL}));
     TheTrigger()->Fire(*HeroNamed("hero"));
@@ -249,6 +298,8 @@ TEST_F(Triggers, AHeroGoesOverToAnotherPlayerListedOnce) {
             EXPECT_FALSE(Lists(Player("orcs"), orc));
         }
         EXPECT_FALSE(orc->SphereCollider->Enabled());
+        // The computer player leads the hero at once; the human player keeps its own selection.
+        EXPECT_EQ(Player(c.NewPlayer)->TargetMapHero.Get() == orc, std::string(c.NewPlayer) == "orcs");
         EXPECT_EQ(world->Find("Spark"), nullptr);
         world.Advance(1.1);
         EXPECT_NE(world->Find("Spark"), nullptr) << "the effect after its delay";

@@ -1,3 +1,4 @@
+#include "map/MapEventRecorder.h"
 #include "support/TestWorld.h"
 
 #include "platform/Log.h"
@@ -5,14 +6,19 @@
 #include "platform/Widget.h"
 #include "screens/AllCarriersPanelController.h"
 #include "screens/CarreerNodePanel.h"
+#include "screens/ScrollRect.h"
+#include "screens/Scrollbar.h"
 #include "screens/UnitePanelController.h"
+#include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/CareerUniteStage.h"
 #include "units/UniteProperties.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 std::string Stage(const std::string& name, int level, const std::string& unite, const std::string& extra,
@@ -25,8 +31,9 @@ std::string Stage(const std::string& name, int level, const std::string& unite, 
 // orcs, not learned, lead to monks.
 std::string Scene(int gold) {
     return R"(<Scene>
+  <Object name="main"><MainController UserPlayerController="#player"/></Object>
   <Object name="careers" template="Prefabs/UI/Careers/CareersScreen"/>
-  <Object name="player"><PlayerController IsMine="true" Gold=")" +
+  <Object name="player" id="player"><PlayerController IsMine="true" Gold=")" +
            std::to_string(gold) + R"("/>
     <Object name="race"><RaceOfUnites Race="Horde"/>)" +
            Stage("Goblins", 1, "Goblin", R"(Selected="true")",
@@ -44,6 +51,7 @@ protected:
     void Load(int gold) {
         ASSERT_TRUE(world->LoadSceneFromText(Scene(gold)));
         world.Frames(2);
+        if (MainController* main = MainController::CurrentMainController.Get()) main->SetPresenter(&recorder);
         screen = AllCarriersPanelController::Current();
         player = world->Find("player", true)->GetComponent<PlayerController>();
         ASSERT_NE(screen, nullptr);
@@ -69,6 +77,7 @@ protected:
         world.Frames(1);
     }
 
+    MapEventRecorder recorder;  // outlives the world
     TestWorld world;
     AllCarriersPanelController* screen = nullptr;
     PlayerController* player = nullptr;
@@ -138,6 +147,42 @@ TEST_F(CareersScreen, WithoutTheGoldOrTheParentProfessionNothingChanges) {
     EXPECT_EQ(player->Gold(), 5000);
 }
 
+// Every refused learn button answers on the message line; the ones the player cannot pay for yet
+// look faded but still answer.
+TEST_F(CareersScreen, ARefusedProfessionSaysWhyAndAnUnaffordableOneLooksFaded) {
+    struct Case {
+        std::string Stage;
+        std::string Line;  // what the message line reads
+    };
+    Load(350);
+    EXPECT_FALSE(NodeOf("Archers")->Unaffordable());
+    EXPECT_TRUE(NodeOf("Scouts")->Unaffordable());
+    const Image* scoutsIcon = NodeOf("Scouts")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>();
+    const Image* archersIcon =
+        NodeOf("Archers")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>();
+    EXPECT_EQ(scoutsIcon->Tint, CarreerNodePanel::UNAFFORDABLE_TINT);
+    EXPECT_EQ(archersIcon->Tint, glm::vec4(1.0f));
+    EXPECT_TRUE(NodeOf("Scouts")->GetProfessionButton->Interactable) << "a press still answers";
+    const Case cases[] = {
+        {"Scouts", "Not enough gold to learn this profession: it costs 400."},
+        {"Bombers", "Learn the profession above this one first."},
+        {"Monks", "Learn the profession above this one first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stage);
+        recorder.Clear();
+        Learn(c.Stage);
+        EXPECT_FALSE(StageOf(c.Stage)->Selected);
+        EXPECT_EQ(recorder.Starting("UserLine "), std::vector<std::string>{"UserLine " + c.Line});
+    }
+    EXPECT_EQ(player->Gold(), 350);
+    // Learning archers leaves 50 gold: now every open profession looks faded.
+    Learn("Archers");
+    EXPECT_TRUE(NodeOf("Bombers")->Unaffordable());
+    EXPECT_EQ(NodeOf("Bombers")->GetProfessionButton->Object().FindChild("Icon")->GetComponent<Image>()->Tint,
+              CarreerNodePanel::UNAFFORDABLE_TINT);
+}
+
 TEST_F(CareersScreen, PortraitOpensTheUnitAndEscapeClosesThePanelThenTheScreen) {
     Load(1000);
     NodeOf("Scouts")->ProfessionImageButton->Click();
@@ -182,5 +227,64 @@ TEST_F(CareersScreen, AMissingInformationPanelIsReportedOnceAndTheScreenGoesOn) 
     EXPECT_TRUE(screen->IsShown());
     Learn("Archers");
     EXPECT_TRUE(StageOf("Archers")->Selected);
+}
+}  // namespace
+
+namespace {
+// Three tiers (goblins, archers, bombers) are taller than the tree window at the usual window
+// sizes: scrolled down by the bar or by the wheel, every profession moves up by the same distance
+// and each one wholly in view is drawn, its portrait and frame with it, whatever tier it is on.
+TEST_F(CareersScreen, ScrollingDownShowsTheThirdTierAndKeepsEveryNodeInViewDrawn) {
+    struct Case {
+        glm::ivec2 Size;
+        bool Wheel;  // else the vertical bar
+    };
+    for (const Case& test : {Case{{1280, 720}, false}, Case{{1280, 720}, true}, Case{{1920, 1080}, false},
+                             Case{{1920, 1080}, true}, Case{{800, 600}, false}}) {
+        SCOPED_TRACE(std::to_string(test.Size.x) + " x " + std::to_string(test.Size.y) +
+                     (test.Wheel ? " by the wheel" : " by the bar"));
+        world->SetScreenSize(test.Size);
+        Load(1000);
+        auto* window = screen->TreeRootPanel->GetComponentInParent<ScrollRect>();
+        ASSERT_NE(window, nullptr);
+        const UiRect view = window->ScreenRect();
+        const std::vector<std::string> nodes = {"Goblins", "Archers", "Scouts", "Bombers", "Orcs", "Monks"};
+        if (window->Overflow().y <= 0.0f) {
+            // A window tall enough for the three tiers shows them all at once.
+            for (const std::string& name : nodes) EXPECT_TRUE(NodeOf(name)->GetComponent<Widget>()->Enabled()) << name;
+            continue;
+        }
+        std::map<std::string, float> topBefore;
+        for (const std::string& name : nodes) topBefore[name] = NodeOf(name)->GetComponent<Widget>()->ScreenRect().Y;
+        const UiRect bombers = NodeOf("Bombers")->GetComponent<Widget>()->ScreenRect();
+        ASSERT_GT(bombers.Y + bombers.Height, view.Y + view.Height) << "the third tier starts below the view";
+
+        if (test.Wheel) {
+            world->Input().MousePosition = {view.X + view.Width / 2.0f, view.Y + view.Height / 2.0f};
+            for (int turn = 0; turn < 40 && window->VerticalNormalizedPosition() > 0.0f; ++turn) {
+                world->Input().Wheel = -1.0f;
+                world.Frames(1);
+            }
+            world->Input().Wheel = 0.0f;
+        } else {
+            screen->VerticalScrollbar->SetValue(0.0f);
+        }
+        world.Frames(1);
+        ASSERT_FLOAT_EQ(window->VerticalNormalizedPosition(), 0.0f);
+        const float moved = window->Overflow().y * window->UiScale();
+        for (const std::string& name : nodes) {
+            SCOPED_TRACE(name);
+            auto* box = NodeOf(name)->GetComponent<Widget>();
+            const UiRect rect = box->ScreenRect();
+            EXPECT_NEAR(rect.Y, topBefore[name] - moved, 0.01f);
+            const bool inView = rect.Y >= view.Y - 0.5f && rect.Y + rect.Height <= view.Y + view.Height + 0.5f;
+            EXPECT_EQ(box->Enabled(), inView);
+            if (inView) {
+                EXPECT_TRUE(NodeOf(name)->ProfessionImageButton->Enabled());
+            }
+        }
+        EXPECT_TRUE(NodeOf("Bombers")->GetComponent<Widget>()->Enabled()) << "the third tier is drawn";
+        EXPECT_TRUE(NodeOf("Monks")->GetComponent<Widget>()->Enabled());
+    }
 }
 }  // namespace

@@ -133,11 +133,21 @@ protected:
         Open();
         return hero;
     }
+    // The hero is sent to the object as by two taps on it and starts running.
+    void WalkTo(DrawPath* hero, SceneObject* target) {
+        glm::vec3 destination = hero->GetHitPoint(target);
+        hero->SetDestination(destination, false);
+        world.Frames(2);
+        hero->SetDestination(destination, false);
+        ASSERT_TRUE(hero->IsRunnig());
+    }
     std::string Status() { return Screen()->StatusText->Value; }
     // The message line's text without its time prefix.
     std::string MessageLine() {
         std::string text = world->Find("userConsole", true)->GetComponent<Text>()->Value;
-        return text.size() > 9 ? text.substr(9) : text;
+        // The message after the day "Day N ".
+        const std::size_t at = text.rfind("Day ", 0) == 0 ? text.find(' ', 4) : std::string::npos;
+        return at == std::string::npos ? text : text.substr(at + 1);
     }
     bool Logged(const std::string& line) const { return std::count(_log.begin(), _log.end(), line) > 0; }
     // Selects the unit standing at the cell in the right (garrison) grid.
@@ -490,12 +500,38 @@ TEST_F(CastleScreen, TheHirePanelShowsAsManyUnitsAsItHasSlotsInListOrder) {
     expected.resize(slots.size());
     EXPECT_EQ(shown, expected);
 
-    // Hiring from a cell closes the panel; the second action sound plays.
+    ASSERT_NE(panel->GoldText.Get(), nullptr);
+    EXPECT_EQ(panel->GoldText->Value, "500");
+    // Hiring from a cell keeps the panel open with the gold left, for the next hire, until it is
+    // closed.
     slots[1]->GetComponentInChildren<HireUniteCellController>()->HireUnite();
     world.Frames(2);
-    EXPECT_FALSE(panel->IsShown());
+    EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(Names(Garrison()), (std::vector<std::string>{"Archer"}));
     EXPECT_EQ(Human()->Gold(), 400);
+    EXPECT_EQ(panel->GoldText->Value, "400");
+    slots[0]->GetComponentInChildren<HireUniteCellController>()->HireUnite();
+    world.Frames(2);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Garrison()->Unites.size(), 2u);
+    EXPECT_EQ(panel->GoldText->Value, std::to_string(Human()->Gold()));
+    EXPECT_LT(Human()->Gold(), 400);
+    panel->Close();
+    EXPECT_FALSE(panel->IsShown());
+
+    // The hero panel too: the hired hero stands in the castle, and the panel waits for the next tap.
+    const int before = Human()->Gold();
+    Screen()->OpenHireHeroSquadPanel();
+    world.Frames(1);
+    ASSERT_TRUE(panel->IsShown());
+    auto* captain = panel->Slots()[0]->GetComponentInChildren<HireHeroCellController>();
+    ASSERT_NE(captain, nullptr);
+    captain->HireHero();
+    world.Frames(2);
+    EXPECT_NE(Castle()->HeroUniteSquad.Get(), nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(Human()->Gold(), before - 100);
+    EXPECT_EQ(panel->GoldText->Value, std::to_string(before - 100));
 }
 
 TEST_F(CastleScreen, DuringAComputerTurnTheServicesWaitAndSaySo) {
@@ -542,11 +578,7 @@ TEST_F(CastleScreen, AHeroEnteringItsOwnCastleOpensTheScreenOnIt) {
     Load({Soldier(0, 0)}, 6);
     DrawPath* hero = HeroNamed("h1");
     ASSERT_FALSE(Screen()->IsShown());
-    glm::vec3 destination = hero->GetHitPoint(world->Find("c"));
-    hero->SetDestination(destination, false);
-    world.Frames(2);
-    hero->SetDestination(destination, false);
-    ASSERT_TRUE(hero->IsRunnig());
+    WalkTo(hero, world->Find("c"));
     ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
     world.Frames(2);
     EXPECT_TRUE(Screen()->IsShown());
@@ -561,17 +593,70 @@ TEST_F(CastleScreen, TwoOwnHeroesMeetingOpenTheTwoHeroesForm) {
     Load({}, 6);
     DrawPath* walker = HeroNamed("h1");
     DrawPath* standing = HeroNamed("h2");
-    glm::vec3 destination = walker->GetHitPoint(&standing->Object());
-    walker->SetDestination(destination, false);
-    world.Frames(2);
-    walker->SetDestination(destination, false);
-    ASSERT_TRUE(walker->IsRunnig());
+    WalkTo(walker, &standing->Object());
     ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
     EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
     EXPECT_EQ(TwoHeroesScreen()->MapCastle(), nullptr);
     EXPECT_FALSE(TwoHeroesScreen()->CastleButtons->ActiveSelf()) << "no hiring without a castle";
     EXPECT_FALSE(Screen()->IsShown());
+}
+
+// Tapping one of the player's heroes selects it, so a hero meets another by walking to a spot
+// beside it: there the two-heroes form opens and the message line says so. A walk that ends away
+// from every other hero is no meeting.
+TEST_F(CastleScreen, AHeroWalkingToASpotBesideAnotherOfThePlayersHeroesMeetsIt) {
+    struct Case {
+        const char* Name;
+        glm::vec3 Spot;
+        bool Meets;
+    };
+    const Case cases[] = {
+        {"beside the other hero", {21.5f, 0, 12}, true},
+        {"away from every hero", {38, 0, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load({}, 6);
+        DrawPath* walker = HeroNamed("h1");
+        DrawPath* standing = HeroNamed("h2");
+        walker->Name = "Sir Roland";
+        standing->Name = "Elwen";
+        world.ClickAt(c.Spot);
+        world.Frames(2);
+        world.ClickAt(c.Spot);
+        world.Frames(1);
+        ASSERT_TRUE(walker->IsRunnig());
+        ASSERT_TRUE(world.RunUntil([&] { return !walker->IsRunnig(); }, 10.0));
+        world.Frames(2);
+        EXPECT_EQ(TwoHeroesScreen()->IsShown(), c.Meets);
+        EXPECT_FALSE(Screen()->IsShown());
+        if (!c.Meets) continue;
+        EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
+        EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
+        EXPECT_EQ(MessageLine(), "Sir Roland meets Elwen: trade units and items.");
+        EXPECT_EQ(Human()->TargetMapHero.Get(), walker) << "the walker stays selected";
+    }
+}
+
+// Only one hero stands in a castle: a second one that arrives meets it at the gate in the
+// two-heroes form, and the message line says how to make room.
+TEST_F(CastleScreen, AHeroReachingItsCastleWhereAnotherStandsMeetsItThere) {
+    Load({Soldier(0, 1)}, 6);
+    DrawPath* walker = HeroNamed("h1");
+    DrawPath* standing = HeroNamed("h2");
+    standing->Name = "Elwen";
+    standing->GetTransform().SetPosition({30, 0, 27});
+    standing->HeroToGarrison(Castle());
+    WalkTo(walker, world->Find("c"));
+    ASSERT_TRUE(world.RunUntil([&] { return TwoHeroesScreen()->IsShown(); }, 10.0));
+    EXPECT_EQ(TwoHeroesScreen()->GetHeroUniteSquad(), walker->CurrentUniteSquad());
+    EXPECT_EQ(TwoHeroesScreen()->GetCastleUniteSquad(), standing->CurrentUniteSquad());
+    EXPECT_FALSE(Screen()->IsShown());
+    EXPECT_EQ(Castle()->HeroUniteSquad.Get(), standing->CurrentUniteSquad()) << "Elwen keeps the place";
+    EXPECT_EQ(MessageLine(),
+              "Westholm: Elwen stands in the garrison. Trade units and items here; to stand in the "
+              "castle, lead Elwen out first (select Elwen and press Run).");
 }
 
 TEST_F(CastleScreen, TappingTheCastleWhereTheSelectedHeroStandsOpensIt) {

@@ -1,9 +1,11 @@
 #include "support/TestWorld.h"
 
 #include "platform/DateTime.h"
+#include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "screens/TextConsole.h"
 #include "screens/UserConsole.h"
+#include "turns/MainController.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +62,22 @@ TEST_F(Consoles, UserLogStartsHiddenWhileBlankAndShowsOneTimedMessage) {
     EXPECT_FALSE(UserObject().ActiveSelf());
     User().AppendText("Saving current game");
     EXPECT_TRUE(UserObject().ActiveSelf());
-    EXPECT_EQ(Message(), "07:05:09 Saving current game");
-    DateTime::SetFixedNow(DateTime{2026, 3, 14, 23, 59, 58, 999});
-    User().AppendText("Day 2. You can make actions.");
-    EXPECT_EQ(Message(), "23:59:58 Day 2. You can make actions.");
+    // Without a mission game there is no day to begin with, and the clock never shows.
+    EXPECT_EQ(Message(), "Saving current game");
+    User().AppendText("You can make actions.");
+    EXPECT_EQ(Message(), "You can make actions.");
+}
+
+// A message begins with the day of the mission game, whatever the clock says.
+TEST_F(Consoles, UserLogBeginsWithTheDayOfTheGame) {
+    ASSERT_TRUE(World->InstantiateText(R"(<Object name="game"><MainController Day="3"/></Object>)"));
+    World.Frames(1);
+    User().AppendText("Saving current game");
+    EXPECT_EQ(Message(), "Day 3 Saving current game");
+    DateTime::SetFixedNow(DateTime{2026, 3, 15, 0, 0, 1, 0});  // past midnight: still day 3
+    World->Find("game")->GetComponent<MainController>()->Day = 4;
+    User().AppendText("You can make actions.");
+    EXPECT_EQ(Message(), "Day 4 You can make actions.");
 }
 
 TEST_F(Consoles, UserLogHidesTenSecondsAfterTheFirstMessageWasShown) {
@@ -71,7 +85,7 @@ TEST_F(Consoles, UserLogHidesTenSecondsAfterTheFirstMessageWasShown) {
     User().AppendText("first");
     World.Advance(5.0);
     User().AppendText("second");
-    EXPECT_EQ(Message(), "07:05:09 second");
+    EXPECT_EQ(Message(), "second");
     World.Advance(4.8);
     EXPECT_TRUE(UserObject().ActiveSelf());
     World.Advance(0.4);
@@ -117,4 +131,52 @@ TEST_F(Consoles, ConsolesWithoutATextDoNothing) {
     World->Find("user")->GetComponent<UserConsole>()->AppendText("line");
     World.Advance(11.0);
     EXPECT_TRUE(World->Find("user", true)->ActiveSelf());  // nothing to show, nothing to hide
+}
+
+// While a panel with a message strip shows, the line stands in that strip (the topmost panel's
+// when two show, its own place when the topmost has none); once the panels close it goes back.
+TEST(UserConsolePlace, TheLineStandsInTheStripOfThePanelOnTopAndGoesBackAfter) {
+    TestWorld world;
+    world->SetScreenSize({1280, 720});
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene>
+  <Object name="line"><Widget AnchorMin="0.5 1" AnchorMax="0.5 1" OffsetMin="-380 -56" OffsetMax="380 -14"/><UserConsole/>
+    <Object name="message"><Text Value=" "/></Object>
+  </Object>
+  <Object name="first" active="false"><Widget Modal="true"/>
+    <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="20 500" OffsetMax="620 540"/></Object>
+  </Object>
+  <Object name="second" active="false"><Widget Modal="true"/>
+    <Object name="MessageLineSlot"><Widget AnchorMin="0 0" AnchorMax="0 0" OffsetMin="100 300" OffsetMax="900 330"/></Object>
+  </Object>
+  <Object name="withoutStrip" active="false"><Widget Modal="true"/></Object>
+</Scene>)"));
+    world.Frames(1);
+    auto* line = world->Find("line", true)->GetComponent<Widget>();
+    auto* console = world->Find("line", true)->GetComponent<UserConsole>();
+    auto rect = [&] {
+        console->AppendText("message");
+        world.Frames(1);
+        const UiRect at = line->ScreenRect();
+        return glm::vec4(at.X, at.Y, at.Width, at.Height);
+    };
+    auto near = [](const glm::vec4& a, const glm::vec4& b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(0.01f)));
+    };
+    const glm::vec4 home = rect();
+    EXPECT_TRUE(near(home, glm::vec4(260.0f, 664.0f, 760.0f, 42.0f)));
+    world->Find("first", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), glm::vec4(20.0f, 500.0f, 600.0f, 40.0f)));
+    world->Find("second", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), glm::vec4(100.0f, 300.0f, 800.0f, 30.0f))) << "the later panel lies on top";
+    world->Find("second", true)->SetActive(false);
+    // A panel without a strip on top: the line is not left in the strip of the panel under it.
+    world->Find("withoutStrip", true)->SetActive(true);
+    EXPECT_TRUE(near(rect(), home));
+    world->Find("withoutStrip", true)->SetActive(false);
+    world->Find("first", true)->SetActive(false);
+    EXPECT_TRUE(near(rect(), home));
+    // The strip follows its panel to another window size.
+    world->Find("first", true)->SetActive(true);
+    world->SetScreenSize({1920, 1080});
+    EXPECT_TRUE(near(rect(), glm::vec4(30.0f, 750.0f, 900.0f, 60.0f)));
 }

@@ -181,8 +181,9 @@ TEST_F(SquadPreview, InitShowsTheSquadsGridAndItsHero) {
 
 TEST_F(SquadPreview, AGiantsCellSpansBothLinesAndTheHeroSheetReadsTheUnitsValues) {
     Panel()->Init(SquadOf("led"));
-    EXPECT_EQ(Cell(0)->OffsetMin, authored[0].first);
-    EXPECT_EQ(Cell(0)->OffsetMax, authored[3].second) << "the giant's cell reaches over the cell behind it";
+    // The front line stands on the right: the giant's cell reaches left over the cell behind it.
+    EXPECT_EQ(Cell(0)->OffsetMin, authored[3].first);
+    EXPECT_EQ(Cell(0)->OffsetMax, authored[0].second) << "the giant's cell reaches over the cell behind it";
     EXPECT_EQ(Panel()->UniteInCell(0)->Name, "Ogre");
     EXPECT_EQ(Panel()->UniteInCell(3), nullptr);
 

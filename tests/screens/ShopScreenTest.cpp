@@ -275,8 +275,11 @@ TEST_F(ShopScreen, EveryTradeAndEveryRefusalIsSaidOnTheMessageLine) {
     Open();
     Text* line = world->Find("userConsole", true)->GetComponent<Text>();
     ASSERT_NE(line, nullptr);
-    // The message after the time stamp "HH:mm:ss ".
-    auto said = [&] { return line->Value.size() > 9 ? line->Value.substr(9) : std::string(); };
+    // The message after the day "Day N ".
+    auto said = [&] {
+        const std::size_t at = line->Value.rfind("Day ", 0) == 0 ? line->Value.find(' ', 4) : std::string::npos;
+        return at == std::string::npos ? std::string() : line->Value.substr(at + 1);
+    };
     struct Step {
         const char* Name;
         std::function<void()> Press;

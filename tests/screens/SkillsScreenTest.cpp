@@ -103,9 +103,20 @@ TEST_F(SkillsScreen, LearningSpendsThePointsUntilThereAreNoneLeft) {
     for (BonusEffect* effect : world->Find("hero", true)->GetComponentsInChildren<BonusEffect>(true))
         learned += effect->Object().IsDestroying() ? 0 : 1;
     EXPECT_EQ(learned, 2);
-    // Without a selection the learn button does nothing.
+    // Without a selection the learn button learns nothing and asks for a skill.
     screen->CheckSelectedEffect();
     EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(screen->DescriptionText->Value, L("Select a skill to learn first"));
+}
+
+TEST_F(SkillsScreen, LearnWithNoSkillSelectedAsksForOneAndKeepsThePoints) {
+    Load(3, 8);
+    ASSERT_TRUE(screen->TryOpen(Squad()));
+    screen->CheckSelectedEffect();
+    EXPECT_EQ(screen->DescriptionText->Value, L("Select a skill to learn first"));
+    EXPECT_EQ(screen->PointsText->Value, L("Points") + ": 2");
+    EXPECT_EQ(Names().size(), 4u);
+    for (bool learned : List()->CheckedEffects) EXPECT_FALSE(learned);
 }
 
 TEST_F(SkillsScreen, OpensOnlyWhenASkillCanBeLearned) {

@@ -221,13 +221,44 @@ TEST_F(SquadGrid, ItemIconsDroppedOnEquipmentCellsFollowTheSlotRules) {
     EXPECT_NE(BagIcon("Boots"), nullptr);
 }
 
+// Drops the hero screen refuses: the icon goes back to its cell, nothing is worn, and the message
+// line says why.
+TEST_F(SquadGrid, ItemsDroppedOnACellThatDoesNotTakeThemStayAndTheScreenSaysWhy) {
+    struct Case {
+        std::string Item;
+        Inventory::Slots Cell;
+        const char* Key;
+    };
+    const Case cases[] = {
+        {"Ring", Inventory::Slots::Boots, "An artefact goes in one of the two artefact cells"},
+        {"Amulet", Inventory::Slots::Flag, "An artefact goes in one of the two artefact cells"},
+        {"Heal", Inventory::Slots::Artifact1, "A potion is not worn: drop it on a unit of the squad"},
+    };
+    HeroEquipmentPanelController* equipment = Equipment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Item);
+        EquipHeroCell* cell = c.Cell == Inventory::Slots::Boots  ? equipment->BootsCell.Get()
+                              : c.Cell == Inventory::Slots::Flag ? equipment->FlagCell.Get()
+                                                                 : equipment->Artifact1Cell.Get();
+        ASSERT_NE(cell, nullptr);
+        UiItemInventory* icon = BagIcon(c.Item);
+        ASSERT_NE(icon, nullptr);
+        CellInventory* home = icon->HomeCell();
+        DragIcon(icon, *cell->GetComponent<Widget>());
+        EXPECT_EQ(home->Icon(), icon) << "the icon returns to its cell";
+        EXPECT_TRUE(Bag()->IsInBag(icon->ItemInventory.Get()));
+        EXPECT_TRUE(Bag()->EquipedItems.empty());
+        EXPECT_EQ(Message(), MainController::LocalString(c.Key));
+    }
+}
+
 TEST_F(SquadGrid, PotionDroppedOnAWoundedLivingUnitHealsItAndOnADeadOneStays) {
     UiItemInventory* potion = BagIcon("Heal");
     DragIcon(potion, *Cell(1, 0)->GetComponent<Widget>());
     EXPECT_EQ(Unit("ghost")->Hp, 0);
     ASSERT_EQ(BagIcon("Heal"), potion) << "on a dead unit the potion stays in the bag";
     EXPECT_EQ(Bag()->Items.size(), 4u);
-    EXPECT_EQ(Message(), MainController::LocalString(HeroPanelController::POTION_REFUSED_KEY));
+    EXPECT_EQ(Message(), MainController::LocalString("This potion does not work on a fallen unit"));
 
     DragIcon(potion, *Cell(0, 0)->GetComponent<Widget>());
     EXPECT_EQ(Unit("pike")->Hp, 90);
@@ -235,6 +266,18 @@ TEST_F(SquadGrid, PotionDroppedOnAWoundedLivingUnitHealsItAndOnADeadOneStays) {
     EXPECT_EQ(Bag()->Items.size(), 3u) << "the potion leaves the bag";
     world.Advance(0.05);
     EXPECT_EQ(Cell(0, 0)->Panel()->HpText->Value, "90 / 100") << "the grid shows the healed hit points";
+}
+
+TEST_F(SquadGrid, AHealingPotionDroppedOnAUnitAtFullHitPointsStaysAndTheScreenSaysWhy) {
+    UniteProperties* lord = Unit("lord");
+    lord->MaxHp = 100;
+    lord->Hp = 100;
+    UiItemInventory* potion = BagIcon("Heal");
+    DragIcon(potion, *Cell(0, 1)->GetComponent<Widget>());
+    EXPECT_EQ(BagIcon("Heal"), potion) << "the potion is not used up";
+    EXPECT_EQ(Bag()->Items.size(), 4u);
+    EXPECT_EQ(lord->Hp, 100);
+    EXPECT_EQ(Message(), MainController::LocalString("That unit has full hit points: the potion is kept"));
 }
 
 TEST_F(SquadGrid, TheScreenClosesWithEscapeAndBlocksTheMapBehindIt) {

@@ -5,6 +5,7 @@
 #include "map/MapCastle.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Widget.h"
 #include "screens/ButtonMeasure.h"
@@ -225,19 +226,40 @@ TEST_F(Turns, PlayersThatStartBeforeTheGameStillShowTheirSelection) {
     EXPECT_EQ(TextOf("heroSteps"), "50/50");
 }
 
-TEST_F(Turns, DebugLogNumbersOnlyTheLinesItAppends) {
+TEST_F(Turns, DebugLogNumbersEveryLineAndKeepsThemWhileHidden) {
     Load();
     MainController::DebugLog("first");
     std::string shown = TextOf("debugConsole");
     int first = std::stoi(shown.substr(0, shown.find(' ')));
     EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first) + " first");
+    // F1 hides the log; what is written meanwhile is there, numbered in turn, when it opens again.
     world->Find("debugConsole")->SetActive(false);
-    MainController::DebugLog("unseen");
+    MainController::DebugLog("while hidden");
     world->Find("debugConsole", true)->SetActive(true);
+    shown = TextOf("debugConsole");
+    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 1) + " while hidden");
     MainController::DebugLog("second");
     shown = TextOf("debugConsole");
-    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 1) + " second");
-    EXPECT_EQ(shown.find("unseen"), std::string::npos);
+    EXPECT_EQ(shown.substr(0, shown.find("\r\n")), std::to_string(first + 2) + " second");
+}
+
+// F1 shows the run's diagnostic lines too, those written before the map screen was there among
+// them, and keeps them while it is hidden.
+TEST_F(Turns, DebugLogShowsTheDiagnosticLinesOfTheRun) {
+    Log::Info("written before the map screen");
+    Load();
+    world->Find("debugConsole")->SetActive(false);
+    Log::Warning("written while the debug log is hidden");
+    world.Frames(1);
+    world->Find("debugConsole", true)->SetActive(true);
+    const std::string shown = TextOf("debugConsole");
+    const std::size_t before = shown.find("written before the map screen");
+    const std::size_t hidden = shown.find("[warning] written while the debug log is hidden");
+    ASSERT_NE(before, std::string::npos) << shown;
+    ASSERT_NE(hidden, std::string::npos) << shown;
+    EXPECT_LT(hidden, before) << "newest on top";
+    world.Frames(2);
+    EXPECT_EQ(TextOf("debugConsole"), shown) << "each line is shown once";
 }
 
 TEST_F(Turns, MapScreenButtonsReachTheirActions) {

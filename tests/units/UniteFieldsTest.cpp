@@ -30,7 +30,8 @@ void CopiesEveryField(const FieldTable<T>& table, const unite_field_values::Fiel
     unite_field_values::SetAll(table, *source, values);
     for (const auto& entry : table.Entries()) {
         if (!entry.Text) continue;
-        auto value = std::find_if(values.begin(), values.end(), [&](const auto& one) { return one.first == entry.Name; });
+        auto value =
+            std::find_if(values.begin(), values.end(), [&](const auto& one) { return one.first == entry.Name; });
         if (value == values.end()) continue;
         EXPECT_EQ(entry.Text(*source), value->second) << entry.Name << ": written as content reads it";
         EXPECT_NE(entry.Text(*fresh), value->second) << entry.Name << ": the value is not the default";

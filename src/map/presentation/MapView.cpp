@@ -50,6 +50,7 @@ void MapView::Bind(MainController& main) {
     CheckPart<ButtonMeasure>(&MainController::BtnHelp, "BtnHelp", "ButtonMeasure");
     CheckPart<Image>(&MainController::TargetHeroImage, "TargetHeroImage", "Image");
     CheckPart<Text>(&MainController::TargetHeroSteps, "TargetHeroSteps", "Text");
+    CheckPart<Text>(&MainController::TargetHeroName, "TargetHeroName", "Text");
     CheckPart<Image>(&MainController::TargetMapCastleImage, "TargetMapCastleImage", "Image");
     CheckPart<::TextConsole>(&MainController::TextConsole, "TextConsole", "TextConsole");
     CheckPart<::UserConsole>(&MainController::UserConsole, "UserConsole", "UserConsole");
@@ -159,6 +160,13 @@ void MapView::OpenTipsWhenFree() {
 
 void MapView::Tick(float /*dt*/) {
     if (_tipsDay >= 0) OpenTipsWhenFree();
+    // The run's diagnostic lines (from the start of the run on) go to the debug log, shown or not.
+    if (auto* console = Part<::TextConsole>(&MainController::TextConsole)) {
+        for (const Log::NumberedLine& line : Log::RecentSince(_logSeen)) {
+            console->AppendText(line.Text);
+            _logSeen = line.Number;
+        }
+    }
 }
 
 bool MapView::BattleOffered(const MapBattleOffer& offer) {
@@ -172,6 +180,11 @@ void MapView::HeroPortraitShown(const std::string& sprite) {
     if (Image* image = Part<Image>(&MainController::TargetHeroImage)) image->Sprite = sprite;
 }
 
+void MapView::HeroNameShown(const std::string& name) {
+    if (Text* text = Part<Text>(&MainController::TargetHeroName))
+        text->Value = name.empty() ? MainController::LocalString(HEROES_KEY) : name;
+}
+
 void MapView::CastlePictureShown(const std::string& sprite) {
     if (Image* image = Part<Image>(&MainController::TargetMapCastleImage)) image->Sprite = sprite;
 }
@@ -183,7 +196,8 @@ void MapView::AllowanceShown(int left, int full) {
 
 bool MapView::DebugLine(const std::string& line) {
     auto* console = Part<::TextConsole>(&MainController::TextConsole);
-    if (!console || !console->Object().ActiveInHierarchy()) return false;
+    // The log keeps its lines while F1 hides it, so that it opens on what happened so far.
+    if (!console) return false;
     console->AppendText(line);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+#include <cstdint>
+
 class MainController;
 class MapItem;
 class SceneObject;
@@ -18,6 +20,7 @@ class World;
 class MapView : public Component, public MapPresenter {
 public:
     static constexpr const char* TYPE_NAME = "MapView";
+    static constexpr const char* HEROES_KEY = "Heroes";  // the hero name label with no hero selected
 
     // Attaches a view to the world's running mission game (MainController::CurrentMainController,
     // else the first one in the scene), added once on the game's object. None without a game.
@@ -35,6 +38,8 @@ public:
     void EndTurnPulse(bool on) override;
     void PlusButtonShown(bool shown) override;
     void HeroPortraitShown(const std::string& sprite) override;
+    // With no hero selected the label names the arrows beside it ("Heroes").
+    void HeroNameShown(const std::string& name) override;
     void CastlePictureShown(const std::string& sprite) override;
     void AllowanceShown(int left, int full) override;
     bool DebugLine(const std::string& line) override;
@@ -52,7 +57,8 @@ public:
     void OpenCarrer(PlayerController& player) override;
     void TipsOffered(int day) override;
     bool BattleOffered(const MapBattleOffer& offer) override;
-    // Opens the tips offered while a dialog was being read, once it has been read.
+    // Opens the tips offered while a dialog was being read, once it has been read; hands the
+    // diagnostic lines written since the last frame to the debug log.
     void Tick(float dt) override;
 
 private:
@@ -70,5 +76,6 @@ private:
     void CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const;
 
     Ref<MainController> _main;
-    int _tipsDay = -1;  // the day the tips were offered on while a dialog ran; -1 for none
+    int _tipsDay = -1;           // the day the tips were offered on while a dialog ran; -1 for none
+    std::uint64_t _logSeen = 0;  // the number of the last diagnostic line the debug log was given
 };

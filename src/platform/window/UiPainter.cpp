@@ -17,32 +17,6 @@ bool IsDrawable(const UiRect& rect) {
            rect.Width > 0.0f && rect.Height > 0.0f;
 }
 
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The start of the character after the one at text.
-const char* NextCharacter(const char* text, const char* end) {
-    ++text;
-    while (text < end && IsUtf8Continuation(*text)) ++text;
-    return text;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// The width of the widest word of the text at the size: what a wrapped text needs not to break a
-// word inside.
-float WidestWord(ImFont* font, float size, const std::string& text) {
-    float widest = 0.0f;
-    const char* at = text.c_str();
-    const char* const end = at + text.size();
-    while (at < end) {
-        while (at < end && (IsBlank(*at) || *at == '\n')) ++at;
-        const char* const word = at;
-        while (at < end && !IsBlank(*at) && *at != '\n') ++at;
-        if (at > word) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0.0f, word, at).x);
-    }
-    return widest;
-}
-
 float Snap(float pixels) { return std::floor(pixels + 0.5f); }
 
 }  // namespace
@@ -110,68 +84,35 @@ void UiPainter::DrawImage(ImDrawList& list, const UiDrawCommand& command) {
         list.AddImage(id, min, max, ImVec2(0, 0), ImVec2(1, 1), ToImColor(command.Color));
 }
 
-// Lines break at '\n' and, when wrapping, between words at the rectangle's width. Each line is
-// aligned on its own; the block is centred vertically in the rectangle (and may overflow it, unless
-// the text shrinks to fit).
-void UiPainter::LayOutLines(ImFont* font, float size, const UiDrawCommand& command) {
-    const float scale = size / font->FontSize;
-    const float wrapWidth = command.Wrap ? command.Rect.Width : 0.0f;
-    _lines.clear();
-    const char* text = command.Text.c_str();
-    const char* const end = text + command.Text.size();
-    while (text <= end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(text, '\n', static_cast<std::size_t>(end - text)));
-        if (!lineEnd) lineEnd = end;
-        const char* cut = lineEnd;
-        if (wrapWidth > 0.0f && text < lineEnd) {
-            cut = font->CalcWordWrapPositionA(scale, text, lineEnd, wrapWidth);
-            while (cut < lineEnd && IsUtf8Continuation(*cut)) ++cut;
-            if (cut <= text) cut = NextCharacter(text, lineEnd);
-        }
-        const char* shownEnd = cut;
-        while (shownEnd > text && IsBlank(shownEnd[-1])) --shownEnd;
-        const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text, shownEnd).x;
-        _lines.push_back({text, shownEnd, width});
-        if (cut == lineEnd) {
-            if (lineEnd == end) break;
-            text = lineEnd + 1;  // past the '\n'
-        } else {
-            text = cut;
-            while (text < lineEnd && IsBlank(*text)) ++text;
-            if (text == lineEnd) {  // only blanks were left: the wrap already ended this line
-                if (lineEnd == end) break;
-                text = lineEnd + 1;
-            }
-        }
+namespace {
+// The window fonts' measures for laying out text.
+class FontMetrics : public TextMetrics {
+public:
+    explicit FontMetrics(FontLibrary& fonts) : _fonts(fonts) {}
+    float Width(const char* begin, const char* end, float size) const override {
+        return _fonts.Pick(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end).x;
     }
-}
+    const char* WrapPosition(const char* begin, const char* end, float size, float width) const override {
+        ImFont* font = _fonts.Pick(size);
+        return font->CalcWordWrapPositionA(size / font->FontSize, begin, end, width);
+    }
+
+private:
+    FontLibrary& _fonts;
+};
+}  // namespace
 
 void UiPainter::DrawText(ImDrawList& list, const UiDrawCommand& command) {
     if (command.Text.empty() || !std::isfinite(command.FontSize) || command.FontSize <= 0.0f) return;
-    float size = command.FontSize;
+    _layout.LayOut(command, FontMetrics(*_fonts));
+    const float size = _layout.Size();
     ImFont* font = _fonts->Pick(size);
-    LayOutLines(font, size, command);
-    if (command.ShrinkToFit) {
-        // One smaller pass: the widest line and the block's height both inside the rectangle.
-        float widest = 0.0f;
-        for (const Line& line : _lines) widest = std::max(widest, line.Width);
-        // A wrapped text shrinks rather than breaking a word inside ("Steps forwa / rd").
-        if (command.Wrap) widest = std::max(widest, WidestWord(font, size, command.Text));
-        float factor = 1.0f;
-        if (widest > command.Rect.Width && widest > 0.0f) factor = command.Rect.Width / widest;
-        float height = size * static_cast<float>(_lines.size());
-        if (height > command.Rect.Height && height > 0.0f) factor = std::min(factor, command.Rect.Height / height);
-        if (factor < 1.0f) {
-            size = std::max(1.0f, std::floor(size * factor));
-            font = _fonts->Pick(size);
-            LayOutLines(font, size, command);
-        }
-    }
+    const std::vector<TextLayout::Line>& lines = _layout.Lines();
 
     const UiRect& rect = command.Rect;
     const ImU32 color = ToImColor(command.Color);
-    float y = Snap(rect.Y + (rect.Height - size * static_cast<float>(_lines.size())) * 0.5f);
-    for (const Line& line : _lines) {
+    float y = Snap(rect.Y + (rect.Height - size * static_cast<float>(lines.size())) * 0.5f);
+    for (const TextLayout::Line& line : lines) {
         float x = rect.X;
         if (command.Align == UiDrawCommand::Aligns::Center) x += (rect.Width - line.Width) * 0.5f;
         if (command.Align == UiDrawCommand::Aligns::Right) x += rect.Width - line.Width;

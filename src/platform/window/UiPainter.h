@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/RenderList.h"
+#include "platform/TextLayout.h"
 #include "platform/window/FontLibrary.h"
 #include "platform/window/TextureCache.h"
 
@@ -9,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // Draws the screen commands over the world through a Dear ImGui foreground draw list, into the
@@ -25,19 +27,11 @@ public:
     void Paint(const UiDrawList& screen, glm::ivec2 viewport);
 
 private:
-    struct Line {
-        const char* Begin;
-        const char* End;
-        float Width;
-    };
-
     void DrawImage(ImDrawList& list, const UiDrawCommand& command);
     void DrawText(ImDrawList& list, const UiDrawCommand& command);
-    // Fills _lines with the command's text broken into lines at the given size.
-    void LayOutLines(ImFont* font, float size, const UiDrawCommand& command);
 
     ImGuiContext* _context = nullptr;
     std::unique_ptr<FontLibrary> _fonts;
     TextureCache _textures;
-    std::vector<Line> _lines;  // kept between texts to spare allocations
+    TextLayout _layout;  // kept between texts to spare allocations
 };

@@ -45,7 +45,11 @@ void UserConsole::AppendText(const std::string& newLine) {
     }
     std::string day = MainController::LocalString(DAY_KEY);
     if (std::size_t at = day.find("{0}"); at != std::string::npos) day.replace(at, 3, std::to_string(main->Day));
-    text->Value = day + " " + newLine;
+    // A message that names the day itself ("Day 2. It's your turn.") is not given it twice.
+    const bool namesTheDay =
+        newLine.compare(0, day.size(), day) == 0 &&
+        (newLine.size() == day.size() || !std::isdigit(static_cast<unsigned char>(newLine[day.size()])));
+    text->Value = namesTheDay ? newLine : day + " " + newLine;
 }
 
 void UserConsole::LateTick(float) {

@@ -78,6 +78,11 @@ TEST_F(Consoles, UserLogBeginsWithTheDayOfTheGame) {
     World->Find("game")->GetComponent<MainController>()->Day = 4;
     User().AppendText("You can make actions.");
     EXPECT_EQ(Message(), "Day 4 You can make actions.");
+    // The new day's own message names the day already; a later day's number is not this day.
+    User().AppendText("Day 4. It's your turn.");
+    EXPECT_EQ(Message(), "Day 4. It's your turn.");
+    User().AppendText("Day 40 is far away.");
+    EXPECT_EQ(Message(), "Day 4 Day 40 is far away.");
 }
 
 TEST_F(Consoles, UserLogHidesTenSecondsAfterTheFirstMessageWasShown) {

@@ -178,9 +178,7 @@ void CarreerNodePanel::GetNewProfession() {
     ::PlayerController* player = owner ? owner->PlayerController.Get() : nullptr;
     if (!stage || !player) return;
     CarreerNodePanel* parent = _parentNode.Get();
-    int gold = player->Gold();
-    const auto learned =
-        ::CareerUniteStage::LearnProfession(*stage, parent ? parent->CareerUniteStage.Get() : nullptr, gold);
+    const auto learned = player->LearnProfession(*stage, parent ? parent->CareerUniteStage.Get() : nullptr);
     if (!learned) {
         std::string text = MainController::LocalString(::CareerUniteStage::TextKey(learned.Refusal));
         if (std::string::size_type at = text.find("{0}"); at != std::string::npos)
@@ -188,7 +186,6 @@ void CarreerNodePanel::GetNewProfession() {
         MainController::UserLog(text);
         return;
     }
-    player->ChangeGoldTo(gold);
     owner->ActionSoundPlay2();
     owner->Reload(false);
 }
@@ -197,7 +194,10 @@ bool CarreerNodePanel::Unaffordable() const {
     ::CareerUniteStage* stage = CareerUniteStage.Get();
     AllCarriersPanelController* owner = _owner.Get();
     ::PlayerController* player = owner ? owner->PlayerController.Get() : nullptr;
-    return stage && player && player->Gold() < stage->MoneyCostToLearnUniteProfession;
+    // The price alone decides the look, whatever else still stands in the way: the rule's check
+    // without a parent to wait for.
+    return stage && player &&
+           player->CheckLearnProfession(*stage, nullptr) == ::CareerUniteStage::LearnRefusals::NotEnoughGold;
 }
 
 void CarreerNodePanel::GetProfessionInfo() {

@@ -209,6 +209,18 @@ void PlayerController::ChangeGoldTo(int gold) {
         Spend(saturating::Clamp(-change));
 }
 
+CareerUniteStage::Learned PlayerController::LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent) {
+    int gold = Gold();
+    const CareerUniteStage::Learned learned = CareerUniteStage::LearnProfession(stage, parent, gold);
+    if (learned) ChangeGoldTo(gold);
+    return learned;
+}
+
+CareerUniteStage::LearnRefusals PlayerController::CheckLearnProfession(const CareerUniteStage& stage,
+                                                                       const CareerUniteStage* parent) const {
+    return CareerUniteStage::CheckLearnProfession(stage, parent, Gold());
+}
+
 void PlayerController::ResetGoldLedger() {
     _startGold = _gold;
     _goldIncome = 0;

@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "units/CareerUniteStage.h"
 
 #include <glm/glm.hpp>
 
@@ -75,6 +76,13 @@ public:
     int StartGold() const { return _startGold; }
     long long GoldIncome() const { return _goldIncome; }
     long long GoldSpending() const { return _goldSpending; }
+    // The player learns a profession of its race's career tree (CareerUniteStage::LearnProfession:
+    // parent first, one profession per branch point), paid from its gold through the ledger. A
+    // refusal changes nothing and tells why; the career screen, the computer and tests call this.
+    CareerUniteStage::Learned LearnProfession(CareerUniteStage& stage, CareerUniteStage* parent);
+    // The refusal LearnProfession would give now, without learning.
+    CareerUniteStage::LearnRefusals CheckLearnProfession(const CareerUniteStage& stage,
+                                                         const CareerUniteStage* parent) const;
     // Opens the ledger again at the current gold (a restored game, a test's set-up).
     void ResetGoldLedger();
     // 50 per castle + 100 per gold mine + 50.

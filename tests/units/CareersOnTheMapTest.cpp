@@ -108,3 +108,39 @@ TEST_F(CareersOnTheMap, AGarrisonFollowsItsCastleOwnersCareerTree) {
     EXPECT_EQ(enemyRecruit->ReplacedBy(), nullptr);
     EXPECT_TRUE(recorder.Events.empty());
 }
+
+// The player's command pays for a profession through the gold ledger; every refusal leaves the
+// gold, the ledger and the tree as they were.
+TEST_F(CareersOnTheMap, ThePlayerLearnsAProfessionForItsGoldThroughItsLedger) {
+    using Refusals = CareerUniteStage::LearnRefusals;
+    PlayerController* human = world->Find("human")->GetComponent<PlayerController>();
+    CareerUniteStage* recruit = Stage("race", "recruit");
+    CareerUniteStage* swordsman = Stage("race", "swordsman");
+    const int price = swordsman->MoneyCostToLearnUniteProfession;
+    ASSERT_GT(price, 0);
+    auto startWith = [human](int gold) {
+        human->SetGold(gold);
+        human->ResetGoldLedger();
+    };
+
+    startWith(price - 1);
+    EXPECT_EQ(human->CheckLearnProfession(*swordsman, recruit), Refusals::NotEnoughGold);
+    EXPECT_EQ(human->LearnProfession(*swordsman, recruit).Refusal, Refusals::NotEnoughGold);
+    EXPECT_EQ(human->LearnProfession(*Stage("race", "knight"), swordsman).Refusal, Refusals::ParentNotLearned);
+    EXPECT_EQ(human->Gold(), price - 1);
+    EXPECT_EQ(human->GoldSpending(), 0);
+    EXPECT_FALSE(swordsman->Selected);
+
+    startWith(price + 50);
+    EXPECT_TRUE(human->LearnProfession(*swordsman, recruit));
+    EXPECT_TRUE(swordsman->Selected);
+    EXPECT_EQ(human->Gold(), 50);
+    EXPECT_EQ(human->GoldSpending(), price);
+    EXPECT_EQ(human->Gold(), human->StartGold() + human->GoldIncome() - human->GoldSpending());
+
+    EXPECT_EQ(human->LearnProfession(*swordsman, recruit).Refusal, Refusals::AlreadyLearned);
+    EXPECT_EQ(human->LearnProfession(*Stage("race", "bowman"), recruit).Refusal, Refusals::NotEnabled)
+        << "one profession per branch point";
+    EXPECT_EQ(human->Gold(), 50);
+    EXPECT_EQ(human->GoldSpending(), price);
+}

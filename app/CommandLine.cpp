@@ -21,6 +21,19 @@ std::optional<long long> WholeNumber(const std::string& text, long long min, lon
     return value;
 }
 
+// Reads a whole number of `what` from min to max into field; when the value is none, the message
+// that says so. Field is an int or an optional int.
+template <class Field>
+std::optional<std::string> ReadNumber(const char* flag, const std::string& value, const char* what, int min, int max,
+                                      Field& field) {
+    const auto number = WholeNumber(value, min, max);
+    if (!number)
+        return std::string(flag) + ": \"" + value + "\" is not a number of " + what + " from " + std::to_string(min) +
+               " to " + std::to_string(max);
+    field = static_cast<int>(*number);
+    return std::nullopt;
+}
+
 // The options getopt_long reads, long name, short letter (or a number past the letters) and
 // whether a value follows; --battle and --simulate-battle take a second value read after it.
 enum Id : int {
@@ -190,12 +203,9 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             case NOSOUND: options.NoSound = true; break;
             case HEADLESS: options.Headless = true; break;
             case SCENE: options.Scene = value; break;
-            case DAYS: {
-                auto days = WholeNumber(value, 0, 100000);
-                if (!days) return R::Fail("--days: \"" + value + "\" is not a number of days from 0 to 100000");
-                options.Days = static_cast<int>(*days);
+            case DAYS:
+                if (auto error = ReadNumber("--days", value, "days", 0, 100000, options.Days)) return R::Fail(*error);
                 break;
-            }
             case CHECK_INVARIANTS: options.CheckInvariants = true; break;
             case AUTOPLAY: options.Autoplay = true; break;
             case REPORT: options.ReportPath = value; break;
@@ -208,12 +218,10 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             case DATA_DIR: options.DataDir = value; break;
             case CONTENT_DIR: options.ContentDirs.push_back(value); break;
             case SCREENSHOT: options.ScreenshotPath = value; break;
-            case FRAMES: {
-                auto frames = WholeNumber(value, 1, 1000000);
-                if (!frames) return R::Fail("--frames: \"" + value + "\" is not a number of frames from 1 to 1000000");
-                options.Frames = static_cast<int>(*frames);
+            case FRAMES:
+                if (auto error = ReadNumber("--frames", value, "frames", 1, 1000000, options.Frames))
+                    return R::Fail(*error);
                 break;
-            }
             case INPUT: options.InputScript = value; break;
             case SIZE: {
                 std::size_t x = value.find('x');
@@ -236,18 +244,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                     return R::Fail(
                         "--simulate-battle needs two squad templates, such as Prefabs/Squads/HumanHeroSquad");
                 break;
-            case COUNT: {
-                auto count = WholeNumber(value, 1, 10000000);
-                if (!count) return R::Fail("--count: \"" + value + "\" is not a number of battles from 1 to 10000000");
-                options.Count = static_cast<int>(*count);
+            case COUNT:
+                if (auto error = ReadNumber("--count", value, "battles", 1, 10000000, options.Count))
+                    return R::Fail(*error);
                 break;
-            }
-            case JOBS: {
-                auto jobs = WholeNumber(value, 1, 1024);
-                if (!jobs) return R::Fail("--jobs: \"" + value + "\" is not a number of threads from 1 to 1024");
-                options.Jobs = static_cast<int>(*jobs);
+            case JOBS:
+                if (auto error = ReadNumber("--jobs", value, "threads", 1, 1024, options.Jobs)) return R::Fail(*error);
                 break;
-            }
             case BATTLE_SCENE: options.BattleScene = value; break;
             default:
                 return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");

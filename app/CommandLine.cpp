@@ -60,6 +60,8 @@ enum Id : int {
     JOBS,
     BATTLE_SCENE,
     NOSOUND,
+    SAVE_TO_XML,
+    XML_TO_SAVE,
 };
 constexpr option OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
@@ -85,6 +87,8 @@ constexpr option OPTIONS[] = {
     {"jobs", required_argument, nullptr, JOBS},
     {"battle-scene", required_argument, nullptr, BATTLE_SCENE},
     {"nosound", no_argument, nullptr, NOSOUND},
+    {"save-to-xml", required_argument, nullptr, SAVE_TO_XML},
+    {"xml-to-save", required_argument, nullptr, XML_TO_SAVE},
     {nullptr, 0, nullptr, 0},
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
@@ -128,11 +132,14 @@ std::string CommandLine::Usage() {
            "                        --report FILE give a reproducible JSON summary\n"
            "      --jobs N          with --simulate-battle: threads that fight (default: one per core);\n"
            "                        the report is the same for any N\n"
+           "      --save-to-xml SAVE OUT  write the XML text of the save (or export) file SAVE to OUT\n"
+           "      --xml-to-save IN SAVE   write the XML text IN (a saved game or an exported hero) as the\n"
+           "                        encrypted save file SAVE\n"
            "  -v, --version         show the name and version of the game\n"
            "  -h, --help            show this help\n"
            "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
            "Exit codes: 0 done, 1 the game could not start or its content is broken, 2 a wrong command\n"
-           "line, 3 a broken invariant.\n";
+           "line or a file that is no save, 3 a broken invariant.\n";
 }
 
 std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }
@@ -192,6 +199,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 case COUNT: return R::Fail("--count needs a number of battles");
                 case JOBS: return R::Fail("--jobs needs a number of threads");
                 case BATTLE_SCENE: return R::Fail("--battle-scene needs a battle scene template");
+                case SAVE_TO_XML: return R::Fail("--save-to-xml needs a save file and an XML file to write");
+                case XML_TO_SAVE: return R::Fail("--xml-to-save needs an XML file and a save file to write");
                 default: return R::Fail(Written(id == ':' ? optopt : id) + " needs a value");
             }
         }
@@ -252,6 +261,16 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 if (auto error = ReadNumber("--jobs", value, "threads", 1, 1024, options.Jobs)) return R::Fail(*error);
                 break;
             case BATTLE_SCENE: options.BattleScene = value; break;
+            case SAVE_TO_XML:
+                options.SaveToXmlSave = value;
+                if (!second(options.SaveToXmlOut))
+                    return R::Fail("--save-to-xml needs a save file and an XML file to write");
+                break;
+            case XML_TO_SAVE:
+                options.XmlToSaveIn = value;
+                if (!second(options.XmlToSaveSave))
+                    return R::Fail("--xml-to-save needs an XML file and a save file to write");
+                break;
             default:
                 return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");
         }
@@ -277,5 +296,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         return R::Fail("--simulate-battle plays no days; leave out --days");
     if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
     if (options.Jobs && options.SimulateSquadA.empty()) return R::Fail("--jobs works with --simulate-battle");
+    if (options.InspectsSave()) {
+        if (!options.SaveToXmlSave.empty() && !options.XmlToSaveIn.empty())
+            return R::Fail("--save-to-xml and --xml-to-save: one at a time");
+        if (options.Headless || !options.ScreenshotPath.empty() || !options.BattleSquadA.empty() ||
+            !options.SimulateSquadA.empty() || options.Autoplay || options.Days)
+            return R::Fail(std::string(options.SaveToXmlSave.empty() ? "--xml-to-save" : "--save-to-xml") +
+                           " starts no game; leave out the options that play one");
+    }
     return R::Ok(options);
 }

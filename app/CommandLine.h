@@ -36,6 +36,12 @@ struct CommandLine {
     // --check-invariants (headless): check the game at every day change; a broken invariant stops
     // the run with GameInvariants::EXIT_CODE. Debug builds check without it; --autoplay turns it on.
     bool CheckInvariants = false;
+    // --save-to-xml SAVE OUT: decrypt a save (or export) file into its XML text in OUT.
+    std::string SaveToXmlSave;
+    std::string SaveToXmlOut;
+    // --xml-to-save IN SAVE: encrypt the XML text of a save (or export) into the file SAVE.
+    std::string XmlToSaveIn;
+    std::string XmlToSaveSave;
     int Width = 1280;
     int Height = 720;
 
@@ -43,6 +49,8 @@ struct CommandLine {
     // options ("-s NAME", "-sNAME"). Unknown flags, missing or bad values, stray arguments and
     // flags that do not fit together are refused with a one-line message for the player.
     static Result<CommandLine> Parse(const std::vector<std::string>& arguments);
+    // --save-to-xml or --xml-to-save: the run converts one file and starts no game.
+    bool InspectsSave() const { return !SaveToXmlSave.empty() || !XmlToSaveIn.empty(); }
     static std::string Usage();
     // What a refused command line prints after its message, on one line.
     static constexpr const char* TRY_HELP = "Try 'banneret --help' for more information.";

@@ -2,6 +2,7 @@
 
 #include "BattleLauncher.h"
 #include "ContentSearch.h"
+#include "SaveHooks.h"
 
 #include "map/presentation/MapView.h"
 #include "missions/MissionCheck.h"
@@ -68,6 +69,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
         MapView::Attach(*session->_world);
         DialogController::Attach(*session->_world);
         MissionRestarter::SetCurrent(session.get());
+        InstallSaveListHooks();
     }
     return R::Ok(std::move(session));
 }

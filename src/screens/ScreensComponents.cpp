@@ -26,6 +26,8 @@
 #include "screens/MissionScreen.h"
 #include "screens/OpenClose.h"
 #include "screens/ResourcesPanelController.h"
+#include "screens/SavesLine.h"
+#include "screens/SavesUiController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
 #include "screens/ShopPanelController.h"
@@ -68,6 +70,8 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<MissionScreen>();
     ComponentRegistry::Register<OpenClose>();
     ComponentRegistry::Register<ResourcesPanelController>();
+    ComponentRegistry::Register<SavesLine>();
+    ComponentRegistry::Register<SavesUiController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();
     ComponentRegistry::Register<ShopPanelController>();

@@ -75,17 +75,10 @@ SavesLine* SavesUiController::AddNewSavesLine(const SaveFileInfo& file) {
 }
 
 void SavesUiController::LayoutLines() {
-    float y = 0.0f;
-    for (const Ref<SavesLine>& line : SavesLines) {
-        auto* box = line ? line->GetComponent<Widget>() : nullptr;
-        if (!box) continue;
-        float height = box->OffsetMax.y - box->OffsetMin.y;
-        box->AnchorMin.y = box->AnchorMax.y = 0.0f;
-        box->OffsetMin.y = y;
-        box->OffsetMax.y = y + height;
-        y += height + LINE_SPACING;
-    }
-    if (::ScrollRect* list = ScrollRect.Get()) list->ContentSize.y = std::max(y - LINE_SPACING, 0.0f);
+    std::vector<Widget*> boxes;
+    for (const Ref<SavesLine>& line : SavesLines)
+        if (line) boxes.push_back(line->GetComponent<Widget>());
+    if (::ScrollRect* list = ScrollRect.Get()) list->StackLines(boxes, LINE_SPACING);
 }
 
 void SavesUiController::Highlight() {

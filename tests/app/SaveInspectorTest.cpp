@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "SaveInspector.h"
 
+#include "support/SaveFileFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include "persistence/SavesController.h"
@@ -16,17 +17,9 @@
 #include <string>
 #include <vector>
 
+using namespace save_files;
+
 namespace {
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 constexpr const char* SAVE_XML =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<MainControllerSave>\n  <SceneName>Mission1</SceneName>\n  <Day>4</Day>\n</MainControllerSave>\n";

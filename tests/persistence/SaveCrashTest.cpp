@@ -1,5 +1,6 @@
 #include "persistence/SavesController.h"
 
+#include "support/SaveFileFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/TestDataFolder.h"
 
@@ -23,16 +24,11 @@ constexpr const char* SAVING = "Saving_05031998143015250_2.save";
 
 // A saved game of some 60 KB whose Counter element tells the writes apart.
 ContentNode Document(int counter) {
-    ContentNode root;
-    root.Name = SavesController::SAVE_ROOT;
-    ContentNode& number = root.Children.emplace_back();
-    number.Name = "Counter";
-    number.Text = std::to_string(counter);
-    for (int i = 0; i < 1500; ++i) {
-        ContentNode& unit = root.Children.emplace_back();
-        unit.Name = "UnitePropertiesSave";
-        unit.Text = "unit " + std::to_string(i) + " of save " + std::to_string(counter);
-    }
+    ContentNode root = save_files::Element(SavesController::SAVE_ROOT);
+    root.Children.push_back(save_files::Element("Counter", std::to_string(counter)));
+    for (int i = 0; i < 1500; ++i)
+        root.Children.push_back(save_files::Element(
+            "UnitePropertiesSave", "unit " + std::to_string(i) + " of save " + std::to_string(counter)));
     return root;
 }
 

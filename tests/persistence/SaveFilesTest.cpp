@@ -1,5 +1,6 @@
 #include "persistence/SavesController.h"
 
+#include "support/SaveFileFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/TestDataFolder.h"
 
@@ -15,15 +16,9 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace save_files;
 
 namespace {
-ContentNode Element(std::string name, std::string text = {}) {
-    ContentNode node;
-    node.Name = std::move(name);
-    node.Text = std::move(text);
-    return node;
-}
-
 // A small record tree of the shape a saved game has.
 ContentNode SavedGame(const std::string& scene = "M1", int day = 7) {
     ContentNode root = Element(SavesController::SAVE_ROOT);
@@ -37,16 +32,6 @@ ContentNode SavedGame(const std::string& scene = "M1", int day = 7) {
     players.Children.push_back(player);
     root.Children.push_back(players);
     return root;
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 std::string Cipher(const std::string& xml) {

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "support/SaveFileFixtures.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +105,6 @@ TEST(UserFolders, FollowAnAbsoluteXdgVariableElseHomeElseNone) {
 }
 
 namespace {
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The names in a folder, hidden ones included.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -123,9 +119,9 @@ TEST(WriteAtomically, ReplacesTheOldFileWholeAndLeavesNothingBeside) {
     std::string path = folder.PathOf("game.save");
     ASSERT_TRUE(Files::WriteAtomically(path, "old text"));
     ASSERT_TRUE(Files::WriteAtomically(path, std::string(100000, 'n')));
-    EXPECT_EQ(Contents(path), std::string(100000, 'n'));
+    EXPECT_EQ(save_files::Bytes(path), std::string(100000, 'n'));
     ASSERT_TRUE(Files::WriteAtomically(path, ""));
-    EXPECT_EQ(Contents(path), "");
+    EXPECT_EQ(save_files::Bytes(path), "");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"game.save"});
 }
 
@@ -160,7 +156,7 @@ TEST(WriteAtomically, AFailedWriteKeepsTheOldFileAndRemovesItsTemporaryFile) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << "the write was reported as done";
     EXPECT_NE(reason.find("game.save"), std::string::npos) << reason;
     EXPECT_NE(reason.find("left as it was"), std::string::npos) << reason;
-    EXPECT_EQ(Contents(path), "the old save");
+    EXPECT_EQ(save_files::Bytes(path), "the old save");
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"game.save"});
 }
 
@@ -179,7 +175,7 @@ TEST(WriteAtomically, WritersOfOneFileAtOnceLeaveOneOfTheirTextsWhole) {
         });
     for (auto& writer : writers) writer.join();
     for (int i = 0; i < WRITERS; ++i) EXPECT_EQ(ok[i], 3) << i;
-    std::string written = Contents(path);
+    std::string written = save_files::Bytes(path);
     EXPECT_NE(std::find(texts.begin(), texts.end(), written), texts.end())
         << "mixed text of " << written.size() << " bytes";
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"game.save"});

@@ -1,17 +1,14 @@
 #include "platform/ContentNode.h"
 
+#include "support/SaveFileFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
-ContentNode Element(std::string name, std::string text = {}) {
-    ContentNode node;
-    node.Name = std::move(name);
-    node.Text = std::move(text);
-    return node;
-}
+using save_files::Element;
 
+namespace {
 // Names, attributes, texts and children, compared all the way down.
 void ExpectSameTree(const ContentNode& a, const ContentNode& b, const std::string& where = "") {
     std::string here = where + "/" + a.Name;

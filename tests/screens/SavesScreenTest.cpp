@@ -1,5 +1,6 @@
 #include "map/MapScenes.h"
 #include "map/MapTestWorld.h"
+#include "support/SaveFileFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/ShippedLanguageFile.h"
 #include "support/TestDataFolder.h"
@@ -26,11 +27,8 @@ namespace {
 std::string L(const std::string& key) { return MainController::LocalString(key); }
 
 ContentNode SavedGame(int day) {
-    ContentNode root;
-    root.Name = SavesController::SAVE_ROOT;
-    ContentNode& dayElement = root.Children.emplace_back();
-    dayElement.Name = "Day";
-    dayElement.Text = std::to_string(day);
+    ContentNode root = save_files::Element(SavesController::SAVE_ROOT);
+    root.Children.push_back(save_files::Element("Day", std::to_string(day)));
     return root;
 }
 
@@ -68,6 +66,16 @@ protected:
         ASSERT_TRUE(SavesController::SaveGame(name, SavedGame(day)));
         fs::last_write_time(SavePath(name), fs::file_time_type(std::chrono::seconds(1700000000 + secondsAfter)));
     }
+    // The saves M1_0d031998100000000_d.save of days 1 to count, each written d * 10 seconds on.
+    void SaveDays(int count) {
+        for (int day = 1; day <= count; ++day)
+            Save("M1_0" + std::to_string(day) + "031998100000000_" + std::to_string(day) + ".save", day, 10 * day);
+    }
+    // A file that is no save, written secondsAfter on.
+    void WriteOther(const std::string& name, const std::string& bytes, int secondsAfter) {
+        save_files::WriteBytes(SavePath(name), bytes);
+        fs::last_write_time(SavePath(name), fs::file_time_type(std::chrono::seconds(1700000000 + secondsAfter)));
+    }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         for (const auto& line : screen->SavesLines) texts.push_back(line ? line->Text->Value : "(gone)");
@@ -99,9 +107,7 @@ TEST_F(SavesScreen, TheMapScreensButtonOpensTheListOfEveryFileOldestFirst) {
     Save("M2_06031998120000000_4.save", 4, 30);
     Save("M1_05031998143015250_7.save", 7, 10);
     Save("Autosave M1_05031998143015251_8.save", 8, 20);
-    std::ofstream(SavePath("Broken_01011999000000000_2.save")) << "not a save";
-    fs::last_write_time(SavePath("Broken_01011999000000000_2.save"),
-                        fs::file_time_type(std::chrono::seconds(1700000040)));
+    WriteOther("Broken_01011999000000000_2.save", "not a save", 40);
     Load();
     TapButton("SavesButton");
     ASSERT_TRUE(screen->IsShown());
@@ -131,9 +137,7 @@ TEST_F(SavesScreen, AnEmptyFolderSaysSo) {
 }
 
 TEST_F(SavesScreen, LoadHandsTheSelectedSaveOnAndWithoutASelectionTheLastOne) {
-    Save("M1_01031998100000000_1.save", 1, 10);
-    Save("M1_02031998100000000_2.save", 2, 20);
-    Save("M1_03031998100000000_3.save", 3, 30);
+    SaveDays(3);
     Load();
     screen->Open();
     // A tap selects a line, a second tap on it lets it go.
@@ -153,18 +157,15 @@ TEST_F(SavesScreen, LoadHandsTheSelectedSaveOnAndWithoutASelectionTheLastOne) {
 // A file that cannot be loaded is refused with its problem on the message line; one damaged after
 // the list was read shows its problem from then on.
 TEST_F(SavesScreen, AFileThatCannotBeLoadedIsRefusedWithItsProblem) {
-    Save("M1_01031998100000000_1.save", 1, 10);
-    Save("M1_02031998100000000_2.save", 2, 20);
-    std::ofstream(SavePath("Foreign_03031998100000000_3.save")) << std::string(32, 'x');
-    fs::last_write_time(SavePath("Foreign_03031998100000000_3.save"),
-                        fs::file_time_type(std::chrono::seconds(1700000030)));
+    SaveDays(2);
+    WriteOther("Foreign_03031998100000000_3.save", std::string(32, 'x'), 30);
     Load();
     screen->Open();
     screen->LoadSelected();  // the last line: the foreign file
     EXPECT_TRUE(loaded.empty());
     EXPECT_NE(MessageLine().find(L("This file is damaged or was not written by this game")), std::string::npos)
         << MessageLine();
-    std::ofstream(SavePath("M1_02031998100000000_2.save"), std::ios::trunc) << "";
+    save_files::WriteBytes(SavePath("M1_02031998100000000_2.save"), "");
     Tap(1);
     screen->LoadSelected();
     EXPECT_TRUE(loaded.empty());
@@ -173,9 +174,7 @@ TEST_F(SavesScreen, AFileThatCannotBeLoadedIsRefusedWithItsProblem) {
 }
 
 TEST_F(SavesScreen, DeleteAsksFirstThenDeletesTheFileAndItsLine) {
-    Save("M1_01031998100000000_1.save", 1, 10);
-    Save("M1_02031998100000000_2.save", 2, 20);
-    Save("M1_03031998100000000_3.save", 3, 30);
+    SaveDays(3);
     Load();
     screen->Open();
     TapButton("Delete");  // nothing selected: nothing to ask about
@@ -203,7 +202,7 @@ TEST_F(SavesScreen, DeleteAsksFirstThenDeletesTheFileAndItsLine) {
 }
 
 TEST_F(SavesScreen, SaveWritesTheRunningGameUnderANewNameAndListsItLast) {
-    Save("M1_01031998100000000_1.save", 1, 10);
+    SaveDays(1);
     int captures = 0;
     SavesUiController::SaveHook = [&]() -> Result<ContentNode> {
         ++captures;

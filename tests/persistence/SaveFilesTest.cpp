@@ -298,3 +298,36 @@ TEST_F(SaveFiles, DeleteRemovesOneSaveAndNothingOutsideTheSaveFolder) {
     EXPECT_TRUE(SavesController::List().empty());
     EXPECT_EQ(SavesController::GetLastSavePath(), std::nullopt);
 }
+
+// A file encrypted with another key passes the padding check about once in 256 keys; the check of
+// the decrypted text refuses every one of them.
+TEST_F(SaveFiles, FilesOfAnyOtherKeyAreRefused) {
+    const std::string xml = "<?xml version=\"1.0\"?><MainControllerSave><Day>3</Day></MainControllerSave>";
+    int passedPadding = 0;
+    for (int i = 1; i <= 3000; ++i) {
+        AesCipher::KeyAndIv other = AesCipher::BuildKey();
+        other.Key[i % 16] ^= static_cast<std::uint8_t>(1 + i / 16);
+        other.Key[(i * 7) % 16] ^= static_cast<std::uint8_t>(i);
+        if (other.Key == AesCipher::BuildKey().Key) continue;
+        auto cipher = AesCipher::Encrypt(xml, other);
+        ASSERT_TRUE(cipher);
+        passedPadding += AesCipher::Decrypt(*cipher, AesCipher::BuildKey()) ? 1 : 0;
+        SaveReading reading = SavesController::Decode(*cipher, SavesController::SAVE_ROOT, "other key");
+        ASSERT_FALSE(reading.Document) << "key " << i;
+        ASSERT_EQ(reading.Problem, SaveProblems::Damaged) << "key " << i;
+    }
+    RecordProperty("PassedPadding", passedPadding);
+}
+
+TEST_F(SaveFiles, AnExportIsWrittenToTheExportsFolderAndIsNoSave) {
+    ContentNode hero = Element(SavesController::EXPORT_ROOT);
+    hero.Children.push_back(Element("Name", "Elwen"));
+    std::string path = Files::Join(SavesController::GetExportsPath(), SavesController::CreateNewExportName("Mission1"));
+    ASSERT_TRUE(SavesController::SaveObject(path, hero));
+    EXPECT_EQ(fs::path(path).parent_path().filename(), "EXPORTS");
+    SaveReading exported = SavesController::Read(path, SavesController::EXPORT_ROOT);
+    ASSERT_TRUE(exported.Document) << exported.Reason;
+    EXPECT_EQ(exported.Document->Children.at(0).Text, "Elwen");
+    EXPECT_EQ(SavesController::Read(path).Problem, SaveProblems::NotASave);
+    EXPECT_TRUE(SavesController::List().empty());
+}

@@ -23,7 +23,11 @@ SavesUiController* SavesUiController::Current() {
 }
 
 std::string SavesUiController::LineText(const SaveFileInfo& file) {
-    std::string text = file.Mission + " " + file.Date.Format(LINE_DATE_FORMAT) + " " + L(DAY_KEY) + " " + file.Day;
+    // The name's "Autosave " is shown in the player's language; the mission's name as it is.
+    const std::string autosave = std::string(SavesController::AUTOSAVE) + " ";
+    std::string mission = file.Mission;
+    if (mission.rfind(autosave, 0) == 0) mission = L(SavesController::AUTOSAVE) + " " + mission.substr(autosave.size());
+    std::string text = mission + " " + file.Date.Format(LINE_DATE_FORMAT) + " " + L(DAY_KEY) + " " + file.Day;
     if (file.Problem != SaveProblems::None) text += " - " + L(SavesController::ProblemKey(file.Problem));
     return text;
 }

@@ -5,6 +5,8 @@
 #include "support/ShippedLanguageFile.h"
 #include "support/TestDataFolder.h"
 
+#include "localization/LanguagesController.h"
+#include "localization/Singleton.h"
 #include "persistence/SavesController.h"
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
@@ -114,7 +116,7 @@ TEST_F(SavesScreen, TheMapScreensButtonOpensTheListOfEveryFileOldestFirst) {
     const std::string day = L("day №");
     EXPECT_EQ(Texts(), (std::vector<std::string>{
                            "M1 05/03/1998 14:30:15.250 " + day + " 7",
-                           "Autosave M1 05/03/1998 14:30:15.251 " + day + " 8",
+                           L("Autosave") + " M1 05/03/1998 14:30:15.251 " + day + " 8",
                            "M2 06/03/1998 12:00:00.000 " + day + " 4",
                            "Broken 01/01/1999 00:00:00.000 " + day + " 2 - " + L("This file was cut short"),
                        }));
@@ -244,6 +246,7 @@ TEST_F(SavesScreen, EveryTextItShowsIsInBothLanguageFiles) {
         "Yes, delete",
         "Keep it",
         "The save was read; loading it into the running game is not built yet",
+        SavesController::AUTOSAVE,
     };
     for (SaveProblems problem :
          {SaveProblems::Unreadable, SaveProblems::Empty, SaveProblems::TooLarge, SaveProblems::CutShort,
@@ -253,4 +256,21 @@ TEST_F(SavesScreen, EveryTextItShowsIsInBothLanguageFiles) {
         std::set<std::string> shipped = ShippedLanguageKeys(*world, file);
         for (const std::string& key : keys) EXPECT_EQ(shipped.count(key), 1u) << file << ": " << key;
     }
+}
+
+// A line is in the player's language but for the mission's name; "Autosave" of a name too.
+TEST_F(SavesScreen, ALineSpeaksThePlayersLanguage) {
+    Load();
+    LanguagesController* languages = Singleton<LanguagesController>::Instance();
+    ASSERT_NE(languages, nullptr);
+    const LanguagesController::Languages before = languages->SelectedLanguage;
+    languages->SelectedLanguage = LanguagesController::Languages::Russian;
+    languages->ReloadLanguages();
+    SaveFileInfo autosave = SavesController::FromFileName("Autosave M1_05031998143015250_7.save");
+    EXPECT_EQ(SavesUiController::LineText(autosave), "Автосохранение M1 05/03/1998 14:30:15.250 день № 7");
+    SaveFileInfo broken = SavesController::FromFileName("Autosaved_x.save");
+    broken.Problem = SaveProblems::CutShort;
+    EXPECT_EQ(SavesUiController::LineText(broken), "Autosaved 01/01/0001 00:00:00.000 день № save - Этот файл обрезан");
+    languages->SelectedLanguage = before;
+    languages->ReloadLanguages();
 }

@@ -134,6 +134,8 @@ Result<std::string> SavesController::SaveGame(const std::string& fileName, const
         return Result<std::string>::Fail("\"" + fileName + "\" cannot be a save: " + problem);
     if (document.Name != SAVE_ROOT)
         return Result<std::string>::Fail("\"" + fileName + "\": a <" + document.Name + "> document is no saved game");
+    if (document.Children.empty())
+        return Result<std::string>::Fail("\"" + fileName + "\": an empty <" + document.Name + "> holds no game");
     std::string folder = GetSavesPath();
     if (folder.empty())
         return Result<std::string>::Fail("there is no data folder to save in (give one with --data-dir)");

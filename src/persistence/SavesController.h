@@ -91,8 +91,8 @@ public:
 
     // Writes the document (root MainControllerSave) as the save fileName in the save folder;
     // returns the full path. A file of that name is replaced. Refused: no data folder, a name
-    // that is not a plain file name, a document with another root, a failed write (the old file
-    // then stays as it was).
+    // that is not a plain file name, a document with another root or an empty root (no game), a
+    // failed write (the old file then stays as it was).
     static Result<std::string> SaveGame(const std::string& fileName, const ContentNode& document);
     // SaveGame under CreateAutoSaveName(mission, day); then, of the autosaves before it that
     // read as saves, all but the two newest (by the date in their names) are deleted, so three

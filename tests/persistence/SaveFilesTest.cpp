@@ -130,6 +130,7 @@ TEST_F(SaveFiles, RefusesNamesAndDocumentsThatAreNoSave) {
         EXPECT_FALSE(path) << name;
     }
     EXPECT_FALSE(SavesController::SaveGame("x.save", Element("MapHeroesSave")));
+    EXPECT_FALSE(SavesController::SaveGame("x.save", Element(SavesController::SAVE_ROOT)));
     EXPECT_FALSE(fs::exists(_scratch.PathOf("data/outside.save")));
     EXPECT_TRUE(SavesController::List().empty());
 }

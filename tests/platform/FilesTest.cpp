@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -179,4 +181,34 @@ TEST(WriteAtomically, WritersOfOneFileAtOnceLeaveOneOfTheirTextsWhole) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), written), texts.end())
         << "mixed text of " << written.size() << " bytes";
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"game.save"});
+}
+
+// A full disk, for real: a 64 KB memory file system, mounted where only this test's child process
+// sees it. Needs the right to mount (root in a container); skipped without it.
+TEST(WriteAtomically, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
+    ScratchFolder folder("banneret-files");
+    const std::string disk = folder.PathOf("disk");
+    std::filesystem::create_directories(disk);
+    enum Outcome { DONE = 0, REPORTED_DONE, OLD_FILE_CHANGED, TEMPORARY_LEFT, NO_REASON, NO_RIGHT = 77 };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            _exit(NO_RIGHT);
+        const std::string path = disk + "/game.save";
+        if (!Files::WriteAtomically(path, "the old save")) _exit(NO_RIGHT);
+        Result<void> written = Files::WriteAtomically(path, std::string(200000, 'x'));
+        if (written) _exit(REPORTED_DONE);
+        if (save_files::Bytes(path) != "the old save") _exit(OLD_FILE_CHANGED);
+        if (NamesIn(disk) != std::vector<std::string>{"game.save"}) _exit(TEMPORARY_LEFT);
+        if (written.Error().find("the disk is full") == std::string::npos) _exit(NO_REASON);
+        _exit(DONE);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NO_RIGHT) GTEST_SKIP() << "no right to mount a file system here";
+    EXPECT_EQ(WEXITSTATUS(status), DONE) << "1: reported as written, 2: the old file changed, 3: a temporary file "
+                                            "left, 4: the reason does not say the disk is full";
 }

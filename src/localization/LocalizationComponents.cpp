@@ -1,6 +1,8 @@
 #include "localization/LocalizationComponents.h"
 
 #include "localization/AudioManager.h"
+#include "localization/BackgroundMusic.h"
+#include "localization/LangDropdown.h"
 #include "localization/LanguagesController.h"
 #include "localization/UiTextLocalization.h"
 
@@ -10,8 +12,10 @@
 
 void RegisterLocalizationComponents() {
     ComponentRegistry::Register<AudioManager>();
+    ComponentRegistry::Register<BackgroundMusic>();
+    ComponentRegistry::Register<LangDropdown>();
     ComponentRegistry::Register<LanguagesController>();
     ComponentRegistry::Register<UiTextLocalization>();
-    AudioDevice::SetSoundsSwitch(&AudioManager::SoundsAllowed);
+    AudioDevice::SetLevels(&AudioManager::LevelOf);
     TextLookup::Install(&LanguagesController::LocalText);
 }

@@ -1,5 +1,7 @@
 #include "screens/ScreensComponents.h"
 
+#include "localization/AudioManager.h"
+
 #include "screens/AllCarriersPanelController.h"
 #include "screens/AvailableEffectsLine.h"
 #include "screens/AvailableEffectsUiController.h"
@@ -57,6 +59,10 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
     ComponentRegistry::Register<HelpfulTips>();
+    AudioManager::SetTipsReader([]() -> std::optional<bool> {
+        HelpfulTips* tips = HelpfulTips::Current();
+        return tips ? std::optional<bool>(tips->NeedsEnd) : std::nullopt;
+    });
     ComponentRegistry::Register<HeroPanelController>();
     ComponentRegistry::Register<HireHeroCellController>();
     ComponentRegistry::Register<HireUniteCellController>();

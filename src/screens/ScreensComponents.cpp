@@ -14,6 +14,7 @@
 #include "screens/DayInfoPanelController.h"
 #include "screens/DialogController.h"
 #include "screens/EquipHeroCell.h"
+#include "screens/EscapeMenuController.h"
 #include "screens/FoundItemsController.h"
 #include "screens/HelpfulTips.h"
 #include "screens/HeroEquipmentPanelController.h"
@@ -30,6 +31,7 @@
 #include "screens/ResourcesPanelController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
+#include "screens/SettingsPanelController.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
@@ -58,6 +60,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
+    ComponentRegistry::Register<EscapeMenuController>();
     ComponentRegistry::Register<HelpfulTips>();
     AudioManager::SetTipsReader([]() -> std::optional<bool> {
         HelpfulTips* tips = HelpfulTips::Current();
@@ -76,6 +79,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();
+    ComponentRegistry::Register<SettingsPanelController>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();

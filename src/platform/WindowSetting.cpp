@@ -26,7 +26,7 @@ bool Smaller(glm::ivec2 a, glm::ivec2 b) {
 }  // namespace
 
 const std::vector<glm::ivec2>& WindowSetting::Sizes() {
-    static const std::vector<glm::ivec2> sizes = {{800, 600},   {1024, 768},  {1280, 720},  {1600, 900},
+    static const std::vector<glm::ivec2> sizes = {{800, 600},   {1024, 768},  {1280, 720}, {1600, 900},
                                                   {1920, 1080}, {2560, 1440}, {3840, 2160}};
     return sizes;
 }
@@ -37,7 +37,9 @@ bool WindowSetting::Fullscreen() {
     return text == "true";
 }
 
-void WindowSetting::SetFullscreen(bool fullscreen) { Settings::SetString(FULLSCREEN_KEY, fullscreen ? "True" : "False"); }
+void WindowSetting::SetFullscreen(bool fullscreen) {
+    Settings::SetString(FULLSCREEN_KEY, fullscreen ? "True" : "False");
+}
 
 bool WindowSetting::ToggleFullscreen() {
     const bool fullscreen = !Fullscreen();

@@ -61,30 +61,27 @@ void SettingsPanelController::ToggleMusic() {
     Refresh();
 }
 
-void SettingsPanelController::MusicVolumeDown() {
-    if (AudioManager* audio = Audio()) audio->SetMusicVolume(audio->MusicVolume - AudioManager::VOLUME_STEP);
+void SettingsPanelController::StepVolume(bool music, int direction) {
+    if (AudioManager* audio = Audio()) {
+        const int step = direction * AudioManager::VOLUME_STEP;
+        if (music)
+            audio->SetMusicVolume(audio->MusicVolume + step);
+        else
+            audio->SetSoundsVolume(audio->SoundsVolume + step);
+    }
     Refresh();
 }
 
-void SettingsPanelController::MusicVolumeUp() {
-    if (AudioManager* audio = Audio()) audio->SetMusicVolume(audio->MusicVolume + AudioManager::VOLUME_STEP);
-    Refresh();
-}
+void SettingsPanelController::MusicVolumeDown() { StepVolume(true, -1); }
+void SettingsPanelController::MusicVolumeUp() { StepVolume(true, 1); }
 
 void SettingsPanelController::ToggleSounds() {
     if (AudioManager* audio = Audio()) audio->SetSoundsOn(!audio->IsSoundsOn);
     Refresh();
 }
 
-void SettingsPanelController::SoundsVolumeDown() {
-    if (AudioManager* audio = Audio()) audio->SetSoundsVolume(audio->SoundsVolume - AudioManager::VOLUME_STEP);
-    Refresh();
-}
-
-void SettingsPanelController::SoundsVolumeUp() {
-    if (AudioManager* audio = Audio()) audio->SetSoundsVolume(audio->SoundsVolume + AudioManager::VOLUME_STEP);
-    Refresh();
-}
+void SettingsPanelController::SoundsVolumeDown() { StepVolume(false, -1); }
+void SettingsPanelController::SoundsVolumeUp() { StepVolume(false, 1); }
 
 bool SettingsPanelController::GridShown() {
     if (MainController* game = MainController::CurrentMainController.Get()) return game->NeedsGrid;

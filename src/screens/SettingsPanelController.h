@@ -62,5 +62,7 @@ public:
     static void DescribeFields(FieldTable<SettingsPanelController>& table);
 
 private:
+    // One VOLUME_STEP up (direction > 0) or down of the music's volume or the sounds'.
+    void StepVolume(bool music, int direction);
     void StepWindowSize(int direction);
 };

@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace map_scenes;
@@ -116,7 +116,8 @@ TEST_F(GameMenu, EscapeClosesTheTopPanelFirst) {
     EXPECT_TRUE(Shown("KeysPage"));
 
     // keys page, settings, menu: one panel a press; after each: keys, settings, menu shown
-    const std::vector<std::tuple<bool, bool, bool>> after = {{false, true, true}, {false, false, true}, {false, false, false}};
+    const std::vector<std::tuple<bool, bool, bool>> after = {
+        {false, true, true}, {false, false, true}, {false, false, false}};
     for (const auto& [keys, settingsShown, menuShown] : after) {
         world.PressKey("Escape");
         world.Frames(1);
@@ -186,7 +187,7 @@ TEST_F(GameMenu, TheLanguageSwitchesEveryTextOfTheSettingsAtOnce) {
     auto* language = world->Find("LanguageChoice", true)->GetComponent<LangDropdown>();
     ASSERT_NE(language->Option(1), nullptr);
     language->Option(1)->Click();
-    EXPECT_EQ(ValueOf("Title"), "Меню");  // the menu's title, under the settings
+    EXPECT_EQ(ValueOf("Title"), "Меню");               // the menu's title, under the settings
     EXPECT_EQ(ValueOf("SettingsPanel"), "Настройки");  // its title
     world.Frames(1);
     EXPECT_EQ(ValueOf("MusicButton"), "Вкл.");
@@ -198,10 +199,10 @@ TEST_F(GameMenu, TheLanguageSwitchesEveryTextOfTheSettingsAtOnce) {
 TEST(WindowSettingSteps, TheWindowSizeStepsThroughTheOfferedSizes) {
     // stored, current window, direction, new size
     const std::vector<std::tuple<std::string, glm::ivec2, int, glm::ivec2>> cases = {
-        {"1280x720", {0, 0}, 1, {1600, 900}},     {"1280x720", {0, 0}, -1, {1024, 768}},
-        {"800x600", {0, 0}, -1, {800, 600}},      {"3840x2160", {0, 0}, 1, {3840, 2160}},
-        {"1300x700", {0, 0}, 1, {1280, 720}},     {"1300x700", {0, 0}, -1, {1024, 768}},
-        {"", {1920, 1080}, 1, {2560, 1440}},      {"bad", {1920, 1080}, -1, {1600, 900}},
+        {"1280x720", {0, 0}, 1, {1600, 900}},   {"1280x720", {0, 0}, -1, {1024, 768}},
+        {"800x600", {0, 0}, -1, {800, 600}},    {"3840x2160", {0, 0}, 1, {3840, 2160}},
+        {"1300x700", {0, 0}, 1, {1280, 720}},   {"1300x700", {0, 0}, -1, {1024, 768}},
+        {"", {1920, 1080}, 1, {2560, 1440}},    {"bad", {1920, 1080}, -1, {1600, 900}},
         {"100x100", {800, 600}, 1, {1024, 768}}};
     for (const auto& [stored, current, direction, expected] : cases) {
         Settings::SetString(WindowSetting::SIZE_KEY, stored);

@@ -16,6 +16,7 @@ void AudioPlayer::Awake() {
 void AudioPlayer::Play(const std::string& audioClip) {
     if (AudioManager* audio = Singleton<AudioManager>::Instance(); audio && !audio->Initialized)
         audio->InitializeManager();
+    if (!_audioSource) _audioSource = GetComponent<AudioSource>();  // a source added after this player
     AudioSource* source = _audioSource.Get();
     if (!source) return;
     source->IsMusic = IsMusic;

@@ -2,6 +2,7 @@
 
 #include "localization/AudioManager.h"
 #include "localization/BackgroundMusic.h"
+#include "localization/HeroSounds.h"
 #include "localization/LangDropdown.h"
 #include "localization/LanguagesController.h"
 #include "localization/UiTextLocalization.h"
@@ -13,6 +14,7 @@
 void RegisterLocalizationComponents() {
     ComponentRegistry::Register<AudioManager>();
     ComponentRegistry::Register<BackgroundMusic>();
+    ComponentRegistry::Register<HeroSounds>();
     ComponentRegistry::Register<LangDropdown>();
     ComponentRegistry::Register<LanguagesController>();
     ComponentRegistry::Register<UiTextLocalization>();

@@ -2,6 +2,7 @@
 #include "map/MapTestWorld.h"
 
 #include "localization/AudioManager.h"
+#include "localization/HeroSounds.h"
 #include "localization/Singleton.h"
 #include "map/DrawPath.h"
 #include "platform/AudioSource.h"
@@ -250,4 +251,58 @@ TEST(MusicSetting, TheScreenShownLastPlaysItsTrackAndMusicFollowsItsSwitchAtOnce
     EXPECT_EQ(device.PlayingTrack(), "");
     Settings::DeleteKey(AudioManager::MUSIC_KEY);
     Settings::DeleteKey(AudioManager::MUSIC_VOLUME_KEY);
+}
+
+// A hero's sound player: the steps loop while it runs and are not started over when asked again;
+// the chime of a pick-up cuts them off and is not stopped by the end of the run; the steps stop
+// with the run.
+TEST(HeroSoundsPlayer, TheStepsLoopOnceAndAPickUpCutsThemOff) {
+    MapTestWorld world{MarkerTemplates()};
+    PlayingDevice device;
+    DeviceInUse inUse(device);
+    ASSERT_TRUE(
+        world->LoadSceneFromText(Scene(std::string(MAIN_CONTROLLER) + FIELD +
+                                       R"(<Object name="hero"><AudioSource Volume="0.5"/><HeroSounds/></Object>)")));
+    world.Advance(0.1);
+    auto* sounds = world->Find("hero")->GetComponent<HeroSounds>();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_FLOAT_EQ(sounds->Volume, 0.5f);  // the source's own volume
+
+    sounds->PlayRun();
+    sounds->PlayRun();
+    EXPECT_EQ(device.Channels.size(), 1u);  // heard once
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"Run"});
+    EXPECT_TRUE(world->Find("hero")->GetComponent<AudioSource>()->Loop);
+
+    sounds->PlayGetThing();
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"GetThing"});
+    EXPECT_FALSE(world->Find("hero")->GetComponent<AudioSource>()->Loop);
+    sounds->StopRun();
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"GetThing"});
+
+    sounds->PlayRun();
+    sounds->StopRun();
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{});
+}
+
+// The shipped heroes run with their sound player: the steps start with the walk and stop with it.
+TEST(HeroSoundsPlayer, AShippedHeroesStepsStartAndStopWithItsWalk) {
+    MapTestWorld world{MarkerTemplates()};
+    ASSERT_TRUE(world->LoadSceneFromText(
+        Scene(std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
+              R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero"
+                        TargetMapHero="#hero"/></Object>
+                    <Object name="hero" id="hero" template="Prefabs/Heroes/Knight" position="10 0 10"/>)")));
+    world.ShowMapScreen();
+    world.Advance(0.2);
+    PlayingDevice device;
+    DeviceInUse inUse(device);
+    DrawPath* hero = world->Find("hero")->GetComponent<DrawPath>();
+    ASSERT_NE(world->Find("hero")->GetComponent<HeroSounds>(), nullptr);
+    hero->SetDestination({14, 0, 10}, true);
+    world.Advance(0.3);
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"Run"});
+    ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{});
+    EXPECT_EQ(device.Channels.size(), 1u);  // never started over on the way
 }

@@ -10,7 +10,7 @@ class HeroSounds : public AudioPlayer {
 public:
     static constexpr const char* TYPE_NAME = "HeroSounds";
 
-    std::string Run = "Sounds/Run";            // resource paths of the clips; empty: none
+    std::string Run = "Sounds/Run";  // resource paths of the clips; empty: none
     std::string GetThing = "Sounds/GetThing";
 
     void Start() override;

@@ -34,13 +34,19 @@ class GameMenu : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string body =
-            std::string(MAIN_CONTROLLER) + FIELD + SCREEN +
+            std::string(
+                R"(<Object name="main" id="main"><MainController UserPlayerController="#human" ResourcesPanelController="#resources"
+                DayInfoPanelController="#dayPanel" ActionOfEnemyPanel="#enemyPanel" NextStepButton="#nextStep"
+                TargetHeroImage="#heroImage" TargetHeroSteps="#heroSteps" TargetMapCastleImage="#castleImage"
+                TargetHeroName="#heroName" PlusButton="#plus" TextConsole="#debugConsole" UserConsole="#userConsole"/></Object>
+               <Object name="heroName" id="heroName"><Text/></Object>)") +
+            FIELD + SCREEN +
             R"(<Object name="human" id="human"><PlayerController IsMine="true" MapHeroes="#hero" TargetMapHero="#hero"/></Object>
                <Object name="orcs" id="orcs"><PlayerController Color="1 0 0 1"/></Object>
                <Object name="castle panel" active="false"><Widget Modal="true" Color="0 0 0 1"/>
                  <AvailableEffectsUiController CloseOnEscape="true"/></Object>
                <Object name="GameMenu" template="Prefabs/UI/GameMenu"/>)" +
-            Hero("hero", "10 0 10");
+            Hero("hero", "10 0 10", "Name=\"Elwen the Ranger\"");
         ASSERT_TRUE(world->LoadSceneFromText(Scene(body)));
         world.ShowMapScreen();
         widgets = std::make_unique<WidgetSystem>(*world);
@@ -184,6 +190,7 @@ TEST_F(GameMenu, TheLanguageSwitchesEveryTextOfTheSettingsAtOnce) {
     world.PressKey("Escape");
     Click("MenuPanel", "SettingsButton");
     EXPECT_EQ(ValueOf("MusicButton"), "On");
+    EXPECT_EQ(ValueOf("heroName"), "Elwen the Ranger");
     auto* language = world->Find("LanguageChoice", true)->GetComponent<LangDropdown>();
     ASSERT_NE(language->Option(1), nullptr);
     language->Option(1)->Click();
@@ -191,6 +198,7 @@ TEST_F(GameMenu, TheLanguageSwitchesEveryTextOfTheSettingsAtOnce) {
     EXPECT_EQ(ValueOf("SettingsPanel"), "Настройки");  // its title
     world.Frames(1);
     EXPECT_EQ(ValueOf("MusicButton"), "Вкл.");
+    EXPECT_EQ(ValueOf("heroName"), "Эльвен-следопыт");  // the map screen's own text too
     language->Option(0)->Click();
     world.Frames(1);
     EXPECT_EQ(ValueOf("MusicButton"), "On");

@@ -4,11 +4,13 @@
 #include "localization/AudioManager.h"
 #include "localization/HeroSounds.h"
 #include "localization/Singleton.h"
+#include "localization/UiSounds.h"
 #include "map/DrawPath.h"
 #include "platform/AudioSource.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Widget.h"
+#include "screens/OpenClose.h"
 
 #include <gtest/gtest.h>
 
@@ -305,4 +307,52 @@ TEST(HeroSoundsPlayer, AShippedHeroesStepsStartAndStopWithItsWalk) {
     ASSERT_TRUE(world.RunUntil([&] { return !hero->IsRunnig(); }, 10.0));
     EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{});
     EXPECT_EQ(device.Channels.size(), 1u);  // never started over on the way
+}
+
+// The same action sound asked twice while it sounds is heard once; the other one cuts it off; an
+// unset clip and sounds switched off play nothing; a panel that opens plays the first.
+TEST(InterfaceSoundsPlayer, ASoundIsHeardOnceAndAnotherCutsItOff) {
+    MapTestWorld world{MarkerTemplates()};
+    PlayingDevice device;
+    DeviceInUse inUse(device);
+    ASSERT_TRUE(world->LoadSceneFromText(Scene(std::string(MAIN_CONTROLLER) + FIELD + R"(
+        <Object name="panel"><AudioSource/><UiSounds AudioClip="Sounds/Click" AudioClip2="Sounds/GetThing"/><OpenClose/></Object>
+        <Object name="mute"><AudioSource/><UiSounds AudioClip="Sounds/Click"/></Object>)")));
+    world.Advance(0.1);
+    auto* sounds = world->Find("panel")->GetComponent<UiSounds>();
+    sounds->ActionSoundPlay();
+    sounds->ActionSoundPlay();
+    EXPECT_EQ(device.Channels.size(), 1u);
+    sounds->ActionSoundPlay2();
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"GetThing"});
+
+    auto* mute = world->Find("mute")->GetComponent<UiSounds>();
+    mute->ActionSoundPlay2();  // no second clip
+    EXPECT_EQ(device.Channels.size(), 2u);
+    Audio().SetSoundsOn(false);
+    mute->ActionSoundPlay();
+    EXPECT_EQ(device.Channels.size(), 2u);
+    Audio().SetSoundsOn(true);
+
+    world->Find("panel")->SetActive(false);
+    world->Find("panel", true)->GetComponent<OpenClose>()->Open();
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"Click"});
+    Settings::DeleteKey(AudioManager::SOUNDS_KEY);
+}
+
+// A one-shot effect sounds after its delay and removes itself after its own.
+TEST(EffectSoundsPlayer, SoundsOnceAfterItsDelayAndRemovesItself) {
+    MapTestWorld world{MarkerTemplates()};
+    PlayingDevice device;
+    DeviceInUse inUse(device);
+    ASSERT_TRUE(world->LoadSceneFromText(Scene(std::string(MAIN_CONTROLLER) + FIELD + R"(
+        <Object name="flash"><AudioSource/><EffectSounds EffectSound="Sounds/Battle/Spell" Delay="0.5" DelayToDestroy="1.5"/></Object>)")));
+    world.Advance(0.4);
+    EXPECT_TRUE(device.Channels.empty());
+    world.Advance(0.2);
+    EXPECT_EQ(device.PlayingClips(), std::vector<std::string>{"Spell"});
+    EXPECT_NE(world->Find("flash"), nullptr);
+    world.Advance(1.0);
+    EXPECT_EQ(world->Find("flash", true), nullptr);
+    EXPECT_EQ(device.Channels.size(), 1u);
 }

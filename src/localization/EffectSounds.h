@@ -11,9 +11,9 @@ class EffectSounds : public AudioPlayer {
 public:
     static constexpr const char* TYPE_NAME = "EffectSounds";
 
-    std::string EffectSound;     // resource path of the clip; empty: silent
-    float Delay = 0.0f;          // seconds
-    float DelayToDestroy = 1.0f; // seconds
+    std::string EffectSound;      // resource path of the clip; empty: silent
+    float Delay = 0.0f;           // seconds
+    float DelayToDestroy = 1.0f;  // seconds
 
     void Start() override;
 

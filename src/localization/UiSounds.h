@@ -10,7 +10,7 @@ class UiSounds : public AudioPlayer {
 public:
     static constexpr const char* TYPE_NAME = "UiSounds";
 
-    std::string AudioClip;   // resource paths of the clips; empty: none
+    std::string AudioClip;  // resource paths of the clips; empty: none
     std::string AudioClip2;
 
     void Start() override;

@@ -8,7 +8,7 @@
 #include <string>
 
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name behind Mix_Music
 
 // Plays sound clips through SDL_mixer on 16 channels, and one background track streamed from
 // its file beside them. Clips are read once and kept; a track is opened when it starts.

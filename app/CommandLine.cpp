@@ -207,8 +207,14 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         switch (id) {
             case HELP: options.ShowHelp = true; break;
             case VERSION: options.ShowVersion = true; break;
-            case FULLSCREEN: options.Fullscreen = true; break;
-            case WINDOWED: options.Fullscreen = false; break;
+            case FULLSCREEN:
+                options.Fullscreen = true;
+                options.WindowModeGiven = true;
+                break;
+            case WINDOWED:
+                options.Fullscreen = false;
+                options.WindowModeGiven = true;
+                break;
             case NOSOUND: options.NoSound = true; break;
             case HEADLESS: options.Headless = true; break;
             case SCENE: options.Scene = value; break;
@@ -240,6 +246,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                     return R::Fail("--size: \"" + value + "\" is not WIDTHxHEIGHT (at least 320x240)");
                 options.Width = static_cast<int>(*width);
                 options.Height = static_cast<int>(*height);
+                options.SizeGiven = true;
                 break;
             }
             case BATTLE:

@@ -1,5 +1,7 @@
 #include "screens/ScreensComponents.h"
 
+#include "localization/AudioManager.h"
+
 #include "screens/AllCarriersPanelController.h"
 #include "screens/AvailableEffectsLine.h"
 #include "screens/AvailableEffectsUiController.h"
@@ -12,6 +14,7 @@
 #include "screens/DayInfoPanelController.h"
 #include "screens/DialogController.h"
 #include "screens/EquipHeroCell.h"
+#include "screens/EscapeMenuController.h"
 #include "screens/FoundItemsController.h"
 #include "screens/HelpfulTips.h"
 #include "screens/HeroEquipmentPanelController.h"
@@ -30,6 +33,7 @@
 #include "screens/SavesUiController.h"
 #include "screens/ScrollRect.h"
 #include "screens/Scrollbar.h"
+#include "screens/SettingsPanelController.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
 #include "screens/TeamUnitesPanelController.h"
@@ -58,7 +62,12 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<EquipHeroCell>();
     ComponentRegistry::Register<FoundItemsController>();
     ComponentRegistry::Register<HeroEquipmentPanelController>();
+    ComponentRegistry::Register<EscapeMenuController>();
     ComponentRegistry::Register<HelpfulTips>();
+    AudioManager::SetTipsReader([]() -> std::optional<bool> {
+        HelpfulTips* tips = HelpfulTips::Current();
+        return tips ? std::optional<bool>(tips->NeedsEnd) : std::nullopt;
+    });
     ComponentRegistry::Register<HeroPanelController>();
     ComponentRegistry::Register<HireHeroCellController>();
     ComponentRegistry::Register<HireUniteCellController>();
@@ -74,6 +83,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<SavesUiController>();
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<Scrollbar>();
+    ComponentRegistry::Register<SettingsPanelController>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();

@@ -380,3 +380,22 @@ TEST(CommandLineOptions, TheManualPageNamesTheOptionsOfTheHelp) {
     EXPECT_TRUE(help.count("--scene") && help.count("-s") && help.count("--nosound")) << CommandLine::Usage();
     EXPECT_EQ(OptionsNamedIn(options), help);
 }
+
+// --fullscreen and --windowed are the player's choice, kept from then on; without either the
+// stored choice stands. --size wins over the stored window size for the run it is given to.
+TEST(CommandLineOptions, TheWindowModeAndSizeAreKnownAsGivenOrNot) {
+    // arguments, mode given, size given
+    const std::vector<std::tuple<std::vector<std::string>, bool, bool>> cases = {
+        {{}, false, false},
+        {{"-f"}, true, false},
+        {{"--windowed"}, true, false},
+        {{"--size", "800x600"}, false, true},
+        {{"-w", "--size=1920x1080"}, true, true},
+    };
+    for (const auto& [arguments, modeGiven, sizeGiven] : cases) {
+        auto parsed = CommandLine::Parse(arguments);
+        ASSERT_TRUE(parsed) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed->WindowModeGiven, modeGiven) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed->SizeGiven, sizeGiven) << ::testing::PrintToString(arguments);
+    }
+}

@@ -102,7 +102,7 @@ std::string Written(int id) {
 
 std::string CommandLine::Usage() {
     return "Usage: banneret [options]\n"
-           "  -s, --scene NAME      mission scene to open (default Mission1)\n"
+           "  -s, --scene NAME      scene to open: a mission, played on its own (default: the start menu)\n"
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"

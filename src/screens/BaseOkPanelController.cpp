@@ -1,6 +1,8 @@
 #include "screens/BaseOkPanelController.h"
 
 #include "localization/UiTextLocalization.h"
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -36,6 +38,16 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
 }
 
 void BaseOkPanelController::ExportHeroPanelControllerInit() {
+    // A won campaign mission unlocks the next one and leads on to it (the start scene after the
+    // last); the hero is not carried along yet, so the next mission starts with its own.
+    Campaign* campaign = CampaignsController::RunningCampaign(GetWorld());
+    if (IsWin && campaign) {
+        const std::string unlocked = campaign->UnlockNextMission();
+        if (!unlocked.empty()) Log::Info("the mission \"" + unlocked + "\" is unlocked");
+        CampaignsController::Instance->LoadSelectedCampaignNextMission();
+        Close();
+        return;
+    }
     if (MissionRestarter* restarter = MissionRestarter::Current()) {
         Log::Info(std::string("the mission starts again after its ") + (IsWin ? "win" : "loss"));
         restarter->RestartMission();

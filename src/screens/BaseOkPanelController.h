@@ -26,9 +26,10 @@ public:
     // IsWin = isWin; the title follows it; the label shows the key `text` when one is given; the
     // panel opens (with its sound) when withActivate is true.
     void Init(const std::string& text, bool withActivate, bool isWin);
-    // The OK button. Until heroes can be exported and games saved, a won and a lost mission alike
-    // are played again from their first day (through the installed MissionRestarter); then the
-    // panel hides itself.
+    // The OK button. A won mission of the running campaign unlocks the campaign's next mission and
+    // loads it (the start scene after the last one). Until games can be saved, a lost mission, and
+    // a mission played outside any campaign, is played again from its first day (through the
+    // installed MissionRestarter). Then the panel hides itself.
     void ExportHeroPanelControllerInit();
     void Close();
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,16 @@ struct Leg {
 struct Route {
     const char* Scene;
     std::uint64_t Seed;
-    const char* Castle;         // where the first hero hires
-    const char* Hire;           // the unit template he hires there
-    std::vector<Leg> Legs;      // the story, in order
-    int DaysToWait;             // turns ended after the last leg (a task of holding out)
-    const char* LosingHero;     // the hero whose walk loses the mission
-    const char* LosingTarget;   // where he walks
+    const char* Castle;        // where the first hero hires
+    const char* Hire;          // the unit template he hires there
+    std::vector<Leg> Legs;     // the story, in order
+    int DaysToWait;            // turns ended after the last leg (a task of holding out)
+    const char* LosingHero;    // the hero whose walk loses the mission
+    const char* LosingTarget;  // where he walks
 };
+
+// The route's name in the test's messages.
+void PrintTo(const Route& route, std::ostream* out) { *out << route.Scene; }
 
 std::string Trace(MissionPlay& play) {
     std::string text = "day " + std::to_string(play.Day());
@@ -82,9 +86,42 @@ std::function<bool()> GoalOf(MissionPlay& play, const Leg& leg) {
 const std::vector<Route>& Routes() {
     using G = Leg::Goals;
     static const std::vector<Route> routes = {
-        {"Mission3", 3, "CastleHuman", "Prefabs/Unites/Human/Swordsman",
-         {{"HeroRoland", "RaiderCamp", G::Beat, 3}, {"HeroRoland", "CastleEnemy", G::Take, 6}}, 0, "HeroRoland",
+        {"Mission3",
+         3,
+         "CastleHuman",
+         "Prefabs/Unites/Human/Swordsman",
+         {{"HeroRoland", "RaiderCamp", G::Beat, 3}, {"HeroRoland", "CastleEnemy", G::Take, 6}},
+         0,
+         "HeroRoland",
          "TriggerBarrow"},
+        {"HordeMission1",
+         3,
+         "CastleHuman",
+         "Prefabs/Unites/Horde/WildOrc",
+         {{"HeroGorthak", "TriggerWell", G::Visit, 1},
+          {"HeroGorthak", "CaravanCamp", G::Beat, 3},
+          {"HeroGorthak", "ChestOfTheTotem", G::PickUp, 3}},
+         0,
+         "HeroGorthak",
+         "TriggerTower"},
+        {"HordeMission2",
+         4,
+         "CastleHuman",
+         "Prefabs/Unites/Horde/WildOrc",
+         {{"HeroGorthak", "TriggerCrossing", G::Visit, 3}, {"HeroGorthak", "CastleEnemy", G::Take, 12}},
+         3,
+         "HeroGorthak",
+         "TriggerBlackPool"},
+        {"HordeMission3",
+         3,
+         "CastleHuman",
+         "Prefabs/Unites/Horde/WildOrc",
+         {{"HeroGorthak", "TriggerRuins", G::Visit, 3},
+          {"HeroGorthak", "HeroRoland", G::Beat, 6},
+          {"HeroGorthak", "CastleEnemy", G::Take, 10}},
+         0,
+         "HeroGorthak",
+         "TriggerChapel"},
     };
     return routes;
 }
@@ -105,7 +142,9 @@ TEST_P(CampaignMissionRoute, IsWonByFollowingItsStory) {
     DrawPath* hero = play.Hero(first);
     ASSERT_NE(hero, nullptr);
     MapCastle* castle = play.Object(route.Castle)->GetComponent<MapCastle>();
-    ASSERT_TRUE(play.Reach(first, route.Castle, [&] { return hero->LastCastle.Get() == castle; }, 1)) << Trace(play);
+    ASSERT_TRUE(play.Reach(
+        first, route.Castle, [&] { return hero->LastCastle.Get() == castle; }, 1))
+        << Trace(play);
     const std::size_t before = hero->CurrentUniteSquad()->GetAllAliveUnites().size();
     auto hired = CastleActions::HireUnite(*castle, *hero->CurrentUniteSquad(), route.Hire);
     ASSERT_TRUE(hired) << hired.Text();
@@ -134,7 +173,8 @@ TEST_P(CampaignMissionRoute, IsLostTheWayItsStoryWarnsOf) {
     ASSERT_TRUE(play.Loaded());
     MissionController* mission = play.Mission();
     ASSERT_NE(mission, nullptr);
-    ASSERT_TRUE(play.Reach(route.LosingHero, route.LosingTarget, [&] { return mission->IsFailed(); }, 8))
+    ASSERT_TRUE(play.Reach(
+        route.LosingHero, route.LosingTarget, [&] { return mission->IsFailed(); }, 8))
         << Trace(play);
     EXPECT_FALSE(mission->IsWon());
 }

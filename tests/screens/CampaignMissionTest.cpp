@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
+#include "platform/Terrain.h"
 #include "screens/BaseOkPanelController.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/HelpfulTips.h"
@@ -138,12 +139,14 @@ TEST(ShippedCampaigns, PlayShippedMissionsInOrderWithNamesInBothLanguages) {
     const std::set<std::string> russian = ShippedLanguageKeys(world.Get(), "russian.xml");
     auto inBoth = [&](const std::string& key) { return english.count(key) == 1 && russian.count(key) == 1; };
     std::set<std::string> scenes;
+    EXPECT_GE(list->Campaigns.size(), 2u);
     for (const Ref<Campaign>& ref : list->Campaigns) {
         ASSERT_NE(ref.Get(), nullptr);
         const Campaign& campaign = *ref;
         SCOPED_TRACE(campaign.Name);
         EXPECT_TRUE(inBoth(campaign.Name));
         const std::size_t count = campaign.MissionScenes.size();
+        EXPECT_GE(count, 3u);
         EXPECT_EQ(campaign.MissionNames.size(), count);
         EXPECT_EQ(campaign.MissionLocks.size(), count);
         EXPECT_EQ(campaign.MissionScenesIcons.size(), count);
@@ -159,4 +162,29 @@ TEST(ShippedCampaigns, PlayShippedMissionsInOrderWithNamesInBothLanguages) {
             }
         }
     }
+}
+
+// The missions the campaigns add to the first two each have a map of their own, no two alike in
+// size, and at least one is larger than the river valley of the first mission.
+TEST(ShippedCampaigns, EachNewMissionHasItsOwnMapAndOneIsLargerThanTheFirst) {
+    auto groundOf = [](const std::string& scene) {
+        TestWorld world;
+        EXPECT_TRUE(world->LoadScene(scene)) << scene;
+        const Terrain* ground = world->FindFirst<Terrain>();
+        EXPECT_NE(ground, nullptr) << scene;
+        return ground ? std::pair{ground->Object().Parent() ? ground->Object().Parent()->Name : std::string(),
+                                  ground->Size}
+                      : std::pair{std::string(), glm::vec2(0.0f)};
+    };
+    const auto first = groundOf("Mission1");
+    std::set<std::string> maps = {first.first};
+    std::set<std::pair<float, float>> sizes = {{first.second.x, first.second.y}};
+    bool larger = false;
+    for (const char* scene : {"Mission3", "HordeMission1", "HordeMission2", "HordeMission3"}) {
+        const auto [map, size] = groundOf(scene);
+        EXPECT_TRUE(maps.insert(map).second) << scene << " plays on " << map;
+        EXPECT_TRUE(sizes.insert({size.x, size.y}).second) << scene << " has the size of another map";
+        larger |= size.x * size.y > first.second.x * first.second.y;
+    }
+    EXPECT_TRUE(larger);
 }

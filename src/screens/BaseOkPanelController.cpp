@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "platform/World.h"
 #include "screens/MissionRestarter.h"
 
 namespace {
@@ -26,6 +27,11 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
     IsWin = isWin;
     const std::string& title = isWin ? WinTitle : FiascoTitle;
     if (!title.empty()) ShowKey(Title.Get(), title);
+    const Campaign* campaign = isWin ? CampaignsController::RunningCampaign(GetWorld()) : nullptr;
+    const int next = campaign ? campaign->IndexOfScene(GetWorld().ActiveSceneName()) + 1 : 0;
+    const bool last = campaign && (next >= campaign->MissionCount() || next >= campaign->MaxUnlockedLength);
+    const std::string& hint = !campaign ? ReplayHint : (last ? CampaignEndHint : CampaignWinHint);
+    if (!hint.empty()) ShowKey(Hint.Get(), hint);
     if (!text.empty()) {
         _shownKey = text;
         ShowKey(Text.Get(), text);
@@ -65,6 +71,10 @@ void BaseOkPanelController::DescribeFields(FieldTable<BaseOkPanelController>& ta
         .Field("WinTitle", &BaseOkPanelController::WinTitle)
         .Field("FiascoTitle", &BaseOkPanelController::FiascoTitle)
         .Field("OpenSound", &BaseOkPanelController::OpenSound)
+        .Field("Hint", &BaseOkPanelController::Hint)
+        .Field("ReplayHint", &BaseOkPanelController::ReplayHint)
+        .Field("CampaignWinHint", &BaseOkPanelController::CampaignWinHint)
+        .Field("CampaignEndHint", &BaseOkPanelController::CampaignEndHint)
         .Field("IsWin", &BaseOkPanelController::IsWin)
         .Action("ExportHeroPanelControllerInit", &BaseOkPanelController::ExportHeroPanelControllerInit)
         .Action("Close", &BaseOkPanelController::Close);

@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/Terrain.h"
+#include "platform/Widget.h"
 #include "screens/BaseOkPanelController.h"
 #include "screens/ButtonMeasure.h"
 #include "screens/HelpfulTips.h"
@@ -187,4 +188,32 @@ TEST(ShippedCampaigns, EachNewMissionHasItsOwnMapAndOneIsLargerThanTheFirst) {
         larger |= size.x * size.y > first.second.x * first.second.y;
     }
     EXPECT_TRUE(larger);
+}
+
+// The hint under the result (shown as its key while the panel has not opened yet) says what OK does: the next mission
+// after a won campaign mission, the start menu after the campaign's last, the same mission again after a loss or
+// outside campaigns.
+TEST_F(CampaignMission, TheResultHintSaysWhereOkLeads) {
+    const struct {
+        int Index;
+        bool Win;
+        const char* Hint;
+    } cases[] = {
+        {0, true, "Press OK to go on to the next mission of the campaign"},
+        {0, false, "Press OK to play the mission again from the first day"},
+        {2, true, "The campaign is won. Press OK to return to the start menu"},
+    };
+    ASSERT_EQ(campaign->MissionCount(), 3);
+    for (const auto& c : cases) {
+        Play(c.Index);
+        BaseOkPanelController& panel = ResultPanel();
+        ASSERT_NE(panel.Hint.Get(), nullptr);
+        panel.Init("Mission Win", true, c.Win);
+        EXPECT_EQ(panel.Hint->Value, c.Hint) << c.Index << " " << c.Win;
+    }
+    list->SelectedCampaign = nullptr;
+    list->SelectedCampaignIndex = -1;
+    ResultPanel().Init("Mission Win", true, true);
+    EXPECT_EQ(ResultPanel().Hint->Value, "Press OK to play the mission again from the first day")
+        << "a mission played on its own";
 }

@@ -42,24 +42,6 @@ struct Route {
 // The route's name in the test's messages.
 void PrintTo(const Route& route, std::ostream* out) { *out << route.Scene; }
 
-std::string Trace(MissionPlay& play) {
-    std::string text = "day " + std::to_string(play.Day());
-    if (MissionController* mission = play.Mission())
-        text += ", objective " + std::to_string(mission->SequentialActionsIndex) +
-                (mission->IsFailed() ? ", failed" : "") + (mission->IsWon() ? ", won" : "");
-    for (DrawPath* hero : play.W().FindAll<DrawPath>()) {
-        glm::vec3 at = hero->GetTransform().Position();
-        UniteSquad* squad = hero->CurrentUniteSquad();
-        text += "; " + hero->Name + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.z)) + " with " +
-                std::to_string(squad ? squad->GetAllAliveUnites().size() : 0) + " units";
-    }
-    for (BattleController* battle : play.W().FindAll<BattleController>(true))
-        for (const BattleController::BattleRecord& record : battle->BattleRecords)
-            text += "; day " + std::to_string(record.Day) + " " + record.Attacker + " against " + record.Defender +
-                    ": " + record.Winner + " won";
-    return text;
-}
-
 std::function<bool()> GoalOf(MissionPlay& play, const Leg& leg) {
     SceneObject* target = play.Object(leg.Target);
     switch (leg.Goal) {

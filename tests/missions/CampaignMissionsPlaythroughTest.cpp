@@ -5,6 +5,7 @@
 #include "missions/ActivateFailMission.h"
 #include "missions/TriggerForAction.h"
 #include "turns/GameInvariants.h"
+#include "units/CareerUniteStage.h"
 #include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 #include <vector>
 
 // The campaign missions after the first two, each played from its start to its win as a player
-// would: the hero calls at his castle and hires a soldier, then follows the story, resting a night
-// between the fights; and each one lost the way its story warns of. Each run has its own seed, so
-// it plays the same way every time.
+// would: the hero calls at his castle and hires a soldier, the player learns a profession, then
+// the hero follows the story, resting a night between the fights; and each one lost the way its story warns of. Each
+// run has its own seed, so it plays the same way every time.
 namespace {
 // One leg of the story: the hero walks to the target (over as many days as given) until the goal
 // holds.
@@ -131,6 +132,20 @@ TEST_P(CampaignMissionRoute, IsWonByFollowingItsStory) {
     auto hired = CastleActions::HireUnite(*castle, *hero->CurrentUniteSquad(), route.Hire);
     ASSERT_TRUE(hired) << hired.Text();
     EXPECT_EQ(hero->CurrentUniteSquad()->GetAllAliveUnites().size(), before + 1);
+
+    // The player learns a profession of the race's career tree with the gold left.
+    PlayerController* human = play.Human();
+    ASSERT_NE(human, nullptr);
+    bool learned = false;
+    for (CareerUniteStage* stage : human->Object().GetComponentsInChildren<CareerUniteStage>()) {
+        SceneObject* above = stage->Object().Parent();
+        CareerUniteStage* parent = above ? above->GetComponentInParent<CareerUniteStage>() : nullptr;
+        if (parent && human->CheckLearnProfession(*stage, parent) == CareerUniteStage::LearnRefusals::None) {
+            learned = static_cast<bool>(human->LearnProfession(*stage, parent));
+            break;
+        }
+    }
+    EXPECT_TRUE(learned) << "no profession to learn with " << human->Gold() << " gold";
 
     for (const Leg& leg : route.Legs) {
         SCOPED_TRACE(std::string(leg.Hero) + " to " + leg.Target);

@@ -9,9 +9,11 @@ namespace {
 std::shared_ptr<SceneLoad> pending;
 }  // namespace
 
-void SceneLoader::StartLoad(World& world, const std::string& sceneName) {
+bool SceneLoader::StartLoad(World& world, const std::string& sceneName) {
     pending = world.LoadSceneAsync(sceneName);
-    if (!pending->Error.empty()) Log::Error("the scene \"" + sceneName + "\" cannot be opened: " + pending->Error);
+    if (pending->Error.empty()) return true;
+    Log::Error("the scene \"" + sceneName + "\" cannot be opened: " + pending->Error);
+    return false;
 }
 
 std::shared_ptr<SceneLoad> SceneLoader::TakeFinished() {

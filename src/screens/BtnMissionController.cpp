@@ -1,11 +1,13 @@
 #include "screens/BtnMissionController.h"
 
+#include "localization/LanguagesController.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
 #include "missions/SceneLoader.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "screens/StartMenuController.h"
 
 void BtnMissionController::Awake() {
     if (auto* button = GetComponent<Button>()) {
@@ -18,11 +20,16 @@ void BtnMissionController::Awake() {
 
 void BtnMissionController::Click() {
     if (Locked || MissionSceneName.empty()) return;
-    if (::Campaign* campaign = Campaign.Get()) campaign->SetMissionScenesIndex(MissionIndex);
-    if (CampaignsController* list = CampaignsController::Instance.Get())
-        if (SceneObject* loading = list->LoadingPanel.Get()) loading->SetActive(true);
+    CampaignsController* list = CampaignsController::Instance.Get();
+    SceneObject* loading = list ? list->LoadingPanel.Get() : nullptr;
     Log::Info("the mission \"" + MissionSceneName + "\" starts from the campaign list");
-    SceneLoader::StartLoad(GetWorld(), MissionSceneName);
+    if (!SceneLoader::StartLoad(GetWorld(), MissionSceneName)) {
+        // The start menu stays as it was and says so; the campaign keeps its place.
+        StartMenuController::UserLog(LanguagesController::LocalText(CANNOT_OPEN_KEY));
+        return;
+    }
+    if (::Campaign* campaign = Campaign.Get()) campaign->SetMissionScenesIndex(MissionIndex);
+    if (loading) loading->SetActive(true);
 }
 
 void BtnMissionController::DescribeFields(FieldTable<BtnMissionController>& table) {

@@ -13,6 +13,7 @@ class Image;
 class BtnMissionController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "BtnMissionController";
+    static constexpr const char* CANNOT_OPEN_KEY = "This mission cannot be opened";
 
     int MissionIndex = 0;
     std::string Name;  // the mission's name, a language key
@@ -24,7 +25,9 @@ public:
     // The button of this object runs Click.
     void Awake() override;
     // A locked button, or one without a scene name, does nothing. Otherwise the campaign plays
-    // from MissionIndex and the mission scene loads (the campaign list's loading panel shows).
+    // from MissionIndex and the mission scene loads (the campaign list's loading panel shows); a
+    // scene that cannot be read leaves the start menu as it was, with CANNOT_OPEN_KEY on its
+    // message line.
     void Click();
 
     static void DescribeFields(FieldTable<BtnMissionController>& table);

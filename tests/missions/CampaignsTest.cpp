@@ -1,5 +1,6 @@
 #include "map/MapTestWorld.h"
 
+#include "localization/LanguagesController.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
 #include "missions/MissionController.h"
@@ -13,6 +14,7 @@
 #include "screens/ButtonMeasure.h"
 #include "screens/HelpfulTips.h"
 #include "screens/MissionsPanelController.h"
+#include "screens/StartMenuController.h"
 #include "turns/MainController.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,9 @@ const char* START_SCENE = R"(<Scene name="StartScene1">
         MissionLocks="false;true;true" MissionScenesIcons="iconA;iconB;iconC" LockIcon="lock" MaxUnlockedLength="3"/></Object>
     <Object name="South" id="south"><Campaign Name="South" MissionScenes="D" MissionNames="South D" MissionLocks="false"/></Object>
   </Object>
-  <Object name="menu" id="menu"><Widget/></Object>
+  <Object name="menu" id="menu"><Widget/><StartMenuController UserConsole="#line"/>
+    <Object name="line" id="line"><Text Value=""/></Object>
+  </Object>
   <Object name="loading" id="loading" active="false"><Widget/></Object>
   <Object name="campaignPanel" id="campaignPanel" active="false"><Widget/>
     <CampaignsControllerPanelController BtnCampaignPrefab="Prefabs/UI/StartMenu/BtnCampaign" Container="#campaignButtons"/>
@@ -196,4 +200,22 @@ TEST_F(Campaigns, TheStartSceneAgainKeepsOneListWithTheSelection) {
     EXPECT_NE(again, list);
     EXPECT_EQ(again->SelectedCampaignIndex, 1);
     EXPECT_EQ(CampaignsController::RunningCampaign(*world), nullptr) << "no campaign mission runs now";
+}
+
+// A mission whose scene cannot be read: the start menu stays as it was and says so.
+TEST_F(Campaigns, AMissionThatCannotBeOpenedLeavesTheStartMenuAndSaysSo) {
+    CampaignButtons()[0]->Click();
+    std::vector<BtnMissionController*> missions = MissionsPanel().Buttons();
+    ASSERT_EQ(missions.size(), 3u);
+    missions[1]->Locked = false;
+    missions[1]->MissionSceneName = "NoSuchScene";
+    north->SetMissionScenesIndex(0);
+    missions[1]->Click();
+    world.Frames(2);
+    EXPECT_EQ(world->ActiveSceneName(), "StartScene1");
+    EXPECT_FALSE(Panel("loading").ActiveSelf()) << "no loading panel over a menu that stays";
+    EXPECT_EQ(north->MissionScenesIndex, 0) << "the campaign keeps its place";
+    const std::string line = world->Find("line", true)->GetComponent<Text>()->Value;
+    EXPECT_NE(line.find(LanguagesController::LocalText(BtnMissionController::CANNOT_OPEN_KEY)), std::string::npos)
+        << line;
 }

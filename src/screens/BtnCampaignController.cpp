@@ -3,15 +3,9 @@
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
 #include "platform/Widget.h"
+#include "screens/ButtonColumn.h"
 
-void BtnCampaignController::Awake() {
-    if (auto* button = GetComponent<Button>()) {
-        Ref<BtnCampaignController> self(this);
-        button->OnClick = [self] {
-            if (BtnCampaignController* campaignButton = self.Get()) campaignButton->Click();
-        };
-    }
-}
+void BtnCampaignController::Awake() { ButtonColumn::ClickRuns(*this); }
 
 void BtnCampaignController::Click() {
     CampaignsController* list = CampaignsController::Instance.Get();

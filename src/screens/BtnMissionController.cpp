@@ -7,16 +7,10 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "screens/ButtonColumn.h"
 #include "screens/StartMenuController.h"
 
-void BtnMissionController::Awake() {
-    if (auto* button = GetComponent<Button>()) {
-        Ref<BtnMissionController> self(this);
-        button->OnClick = [self] {
-            if (BtnMissionController* missionButton = self.Get()) missionButton->Click();
-        };
-    }
-}
+void BtnMissionController::Awake() { ButtonColumn::ClickRuns(*this); }
 
 void BtnMissionController::Click() {
     if (Locked || MissionSceneName.empty()) return;

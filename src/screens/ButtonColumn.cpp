@@ -6,6 +6,8 @@
 #include "platform/World.h"
 #include "screens/ShowTextKey.h"
 
+#include <utility>
+
 namespace {
 float HeightOf(const Widget& box) { return box.OffsetMax.y - box.OffsetMin.y; }
 }  // namespace
@@ -34,4 +36,8 @@ float ButtonColumn::Height(const SceneObject& button, int count) {
 
 void ButtonColumn::ShowName(SceneObject& button, const std::string& key) {
     ShowTextKey(button.GetComponentInChildren<Text>(true), key);
+}
+
+void ButtonColumn::SetClick(Component& controller, std::function<void()> click) {
+    if (auto* button = controller.GetComponent<Button>()) button->OnClick = std::move(click);
 }

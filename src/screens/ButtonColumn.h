@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/Ref.h"
+
+#include <functional>
 #include <string>
 
+class Component;
 class SceneObject;
 class World;
 
@@ -17,4 +21,13 @@ SceneObject* Add(World& world, const std::string& templatePath, SceneObject& con
 float Height(const SceneObject& button, int count);
 // The first text of the button shows the language key.
 void ShowName(SceneObject& button, const std::string& key);
+// The Button of the controller's object runs `click` (nothing without a Button).
+void SetClick(Component& controller, std::function<void()> click);
+// The Button of the controller's object runs the controller's Click while the controller lives.
+template <class T>
+void ClickRuns(T& controller) {
+    SetClick(controller, [self = Ref<T>(&controller)] {
+        if (T* alive = self.Get()) alive->Click();
+    });
+}
 }  // namespace ButtonColumn

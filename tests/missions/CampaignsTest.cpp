@@ -138,7 +138,8 @@ TEST_F(Campaigns, TheMissionPanelShowsTheSelectedCampaignsMissionsWithTheirLocks
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->Campaign.Get(), north);
     EXPECT_EQ(buttons[1]->Campaign.Get(), south);
-    buttons[0]->Click();
+    ASSERT_NE(buttons[0]->GetComponent<Button>(), nullptr);
+    buttons[0]->GetComponent<Button>()->Click();  // as a tap does
     EXPECT_FALSE(Panel("campaignPanel").ActiveSelf());
     EXPECT_EQ(list->SelectedCampaignIndex, 0);
     EXPECT_FALSE(Panel("missionsPanel").ActiveSelf()) << "the panel shows a moment later";

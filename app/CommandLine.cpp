@@ -106,7 +106,8 @@ std::string Written(int id) {
 
 std::string CommandLine::Usage() {
     return "Usage: banneret [options]\n"
-           "  -s, --scene NAME      mission scene to open (default Mission1)\n"
+           "  -s, --scene NAME      scene to open: a mission, played on its own (default: the start menu;\n"
+           "                        Mission1 with --headless)\n"
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
@@ -159,6 +160,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     const int argc = static_cast<int>(copies.size());
     optind = 0;  // a fresh scan (glibc), also after an earlier Parse
     opterr = 0;  // the messages are ours
+    bool sceneGiven = false;
     // A value is missing when it is empty or is the next option (getopt_long takes any argument).
     auto missing = [](const char* value) { return !value || !*value || std::string(value).rfind("--", 0) == 0; };
     // The second value of --battle and --simulate-battle: the next argument, unless it is an option.
@@ -217,7 +219,10 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 break;
             case NOSOUND: options.NoSound = true; break;
             case HEADLESS: options.Headless = true; break;
-            case SCENE: options.Scene = value; break;
+            case SCENE:
+                options.Scene = value;
+                sceneGiven = true;
+                break;
             case DAYS:
                 if (auto error = ReadNumber("--days", value, "days", 0, 100000, options.Days)) return R::Fail(*error);
                 break;
@@ -282,6 +287,8 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");
         }
     }
+    // A headless run plays a mission: the start menu has no game to play.
+    if (options.Headless && !sceneGiven) options.Scene = "Mission1";
     if (optind < argc)
         return R::Fail("unexpected argument \"" + std::string(argv[static_cast<std::size_t>(optind)]) +
                        "\" (the game takes options only)");

@@ -10,13 +10,13 @@
 // What the player or a script asked for on the command line.
 struct CommandLine {
     bool Headless = false;
-    bool ShowHelp = false;         // --help: print Usage() and stop
-    bool ShowVersion = false;      // --version: print Version() and stop
-    bool Fullscreen = false;       // --fullscreen (-f) or --windowed (-w), the last one given wins
-    bool WindowModeGiven = false;  // one of them was given: it is kept as the player's choice
-    bool SizeGiven = false;        // --size was given: it wins over the stored window size
-    bool NoSound = false;          // --nosound: no sound device is opened
-    std::string Scene = "Mission1";
+    bool ShowHelp = false;              // --help: print Usage() and stop
+    bool ShowVersion = false;           // --version: print Version() and stop
+    bool Fullscreen = false;            // --fullscreen (-f) or --windowed (-w), the last one given wins
+    bool WindowModeGiven = false;       // one of them was given: it is kept as the player's choice
+    bool SizeGiven = false;             // --size was given: it wins over the stored window size
+    bool NoSound = false;               // --nosound: no sound device is opened
+    std::string Scene = "StartScene1";  // the start menu; --scene opens a mission directly
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
     bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule
     std::string ReportPath;   // --report FILE: JSON summary when the run ends

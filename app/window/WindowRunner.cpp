@@ -142,6 +142,8 @@ int RunInWindow(const CommandLine& options) {
         world.Frame(step);
         // The mission result panel's OK plays the mission again: its scene loads between frames.
         session.FinishRestart();
+        // So does a mission chosen from the campaign list, or a campaign's next mission.
+        session.FinishSceneLoad();
         // While a computer player acts and none of its heroes in sight moves, game time runs fast
         // so the player never waits on moves hidden in the fog.
         MainController* game = MainController::CurrentMainController.Get();

@@ -6,7 +6,10 @@
 #include "screens/AvailableEffectsLine.h"
 #include "screens/AvailableEffectsUiController.h"
 #include "screens/BaseOkPanelController.h"
+#include "screens/BtnCampaignController.h"
+#include "screens/BtnMissionController.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/CampaignsControllerPanelController.h"
 #include "screens/CarreerNodePanel.h"
 #include "screens/CarrierPanelController.h"
 #include "screens/CastlePanelController.h"
@@ -27,6 +30,7 @@
 #include "screens/MapHeroPanelController.h"
 #include "screens/MissionInfoPanel.h"
 #include "screens/MissionScreen.h"
+#include "screens/MissionsPanelController.h"
 #include "screens/OpenClose.h"
 #include "screens/ResourcesPanelController.h"
 #include "screens/SavesLine.h"
@@ -36,6 +40,7 @@
 #include "screens/SettingsPanelController.h"
 #include "screens/ShopPanelController.h"
 #include "screens/SimpleInventoryPanelController.h"
+#include "screens/StartMenuController.h"
 #include "screens/TeamUnitesPanelController.h"
 #include "screens/TextConsole.h"
 #include "screens/Tip.h"
@@ -52,6 +57,9 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<AvailableEffectsLine>();
     ComponentRegistry::Register<AvailableEffectsUiController>();
     ComponentRegistry::Register<BaseOkPanelController>();
+    ComponentRegistry::Register<BtnCampaignController>();
+    ComponentRegistry::Register<BtnMissionController>();
+    ComponentRegistry::Register<CampaignsControllerPanelController>();
     ComponentRegistry::Register<ButtonMeasure>();
     ComponentRegistry::Register<CastlePanelController>();
     ComponentRegistry::Register<CarreerNodePanel>();
@@ -77,6 +85,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<MapHeroPanelController>();
     ComponentRegistry::Register<MissionInfoPanel>();
     ComponentRegistry::Register<MissionScreen>();
+    ComponentRegistry::Register<MissionsPanelController>();
     ComponentRegistry::Register<OpenClose>();
     ComponentRegistry::Register<ResourcesPanelController>();
     ComponentRegistry::Register<SavesLine>();
@@ -86,6 +95,7 @@ void RegisterScreensComponents() {
     ComponentRegistry::Register<SettingsPanelController>();
     ComponentRegistry::Register<ShopPanelController>();
     ComponentRegistry::Register<SimpleInventoryPanelController>();
+    ComponentRegistry::Register<StartMenuController>();
     ComponentRegistry::Register<TeamUnitesPanelController>();
     ComponentRegistry::Register<TextConsole>();
     ComponentRegistry::Register<Tip>();

@@ -294,13 +294,17 @@ TEST(CommandLineOptions, ConventionalFormsReadTheSame) {
         {{"--scene=Mission2"}, "Mission2", false, false, false},
         {{"-s", "Mission2"}, "Mission2", false, false, false},
         {{"-sMission2"}, "Mission2", false, false, false},
-        {{"-v"}, "Mission1", false, false, true},
-        {{"--version"}, "Mission1", false, false, true},
-        {{"-f"}, "Mission1", true, false, false},
-        {{"--fullscreen", "--windowed"}, "Mission1", false, false, false},
-        {{"-w", "-f"}, "Mission1", true, false, false},
-        {{"-fv"}, "Mission1", true, false, true},
+        {{"-v"}, "StartScene1", false, false, true},
+        {{"--version"}, "StartScene1", false, false, true},
+        {{"-f"}, "StartScene1", true, false, false},
+        {{"--fullscreen", "--windowed"}, "StartScene1", false, false, false},
+        {{"-w", "-f"}, "StartScene1", true, false, false},
+        {{"-fv"}, "StartScene1", true, false, true},
         {{"--nosound", "-s", "Mission2"}, "Mission2", false, true, false},
+        // A headless run has no start menu to show: it plays Mission1 unless told another scene.
+        {{"--headless"}, "Mission1", false, false, false},
+        {{"--headless", "-s", "Mission2"}, "Mission2", false, false, false},
+        {{"-s", "Mission2", "--headless"}, "Mission2", false, false, false},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::Parse(c.Arguments);

@@ -1,5 +1,7 @@
 #include "screens/EscapeMenuController.h"
 
+#include "missions/Campaign.h"
+#include "missions/SceneLoader.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
@@ -21,6 +23,11 @@ void EscapeMenuController::OpenSettings() {
 
 void EscapeMenuController::OpenKeys() {
     if (SettingsPanelController* settings = Settings.Get()) settings->OpenKeys();
+}
+
+void EscapeMenuController::QuitToStartMenu() {
+    Resume();
+    SceneLoader::StartLoad(GetWorld(), Campaign::START_GAME_SCENE);
 }
 
 void EscapeMenuController::Quit() { GetWorld().Quit(); }
@@ -62,5 +69,6 @@ void EscapeMenuController::DescribeFields(FieldTable<EscapeMenuController>& tabl
         .Action("Resume", &EscapeMenuController::Resume)
         .Action("OpenSettings", &EscapeMenuController::OpenSettings)
         .Action("OpenKeys", &EscapeMenuController::OpenKeys)
+        .Action("QuitToStartMenu", &EscapeMenuController::QuitToStartMenu)
         .Action("Quit", &EscapeMenuController::Quit);
 }

@@ -8,7 +8,8 @@ class MapView;
 class SceneObject;
 class SettingsPanelController;
 
-// The menu Escape opens on the map: resume, settings, the keyboard shortcuts and quit. Modal like
+// The menu Escape opens on the map: resume, settings, the keyboard shortcuts, back to the start
+// menu and quit. Modal like
 // the other panels: while it shows, the map takes no tap and no key. Escape closes the top panel
 // first: a panel that shows when Escape is pressed (a castle, a dialog, the tips, the task) closes
 // and the menu stays closed; the settings screen over the menu closes before the menu does.
@@ -25,6 +26,8 @@ public:
     void Resume();
     void OpenSettings();
     void OpenKeys();
+    // Leaves the mission for the start menu (loaded at the next frame).
+    void QuitToStartMenu();
     void Quit();
     bool IsShown() const;
 

@@ -5,6 +5,7 @@
 #include "localization/AudioManager.h"
 #include "localization/LangDropdown.h"
 #include "localization/Singleton.h"
+#include "missions/SceneLoader.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
 #include "platform/UiScaleSetting.h"
@@ -142,6 +143,20 @@ TEST_F(GameMenu, TheMenuOpensTheShortcutsAndQuits) {
     EXPECT_FALSE(world->QuitRequested());
     Click("MenuPanel", "QuitButton");
     EXPECT_TRUE(world->QuitRequested());
+}
+
+// Back to the start menu: the menu closes and the start scene loads.
+TEST_F(GameMenu, TheMenuLeadsBackToTheStartMenu) {
+    SceneLoader::TakeFinished();
+    world.PressKey("Escape");
+    EXPECT_FALSE(SceneLoader::IsLoading());
+    Click("MenuPanel", "StartMenuButton");
+    EXPECT_FALSE(Shown("MenuPanel"));
+    world.Frames(1);
+    const std::shared_ptr<SceneLoad> load = SceneLoader::TakeFinished();
+    ASSERT_NE(load, nullptr) << "the start scene was asked for";
+    EXPECT_EQ(load->SceneName, "StartScene1");
+    EXPECT_EQ(load->Error, "");
 }
 
 // Every control of the settings screen changes its setting in the store at once, and the screen

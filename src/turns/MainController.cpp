@@ -4,10 +4,12 @@
 #include "localization/LanguagesController.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
+#include "map/Item.h"
 #include "map/MapCastle.h"
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
+#include "map/MapUnite.h"
 #include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "missions/SimpleGetArtifactAction.h"
@@ -27,6 +29,8 @@
 #include <utility>
 
 Ref<MainController> MainController::CurrentMainController;
+bool MainController::RestorePending = false;
+std::function<void(MainController&)> MainController::SaveWriter;
 int MainController::_lineIndex = 0;
 
 namespace {
@@ -109,6 +113,18 @@ void NumberMissionActions(World& world) {
     NumberActions<SimpleGetArtifactAction>(world);
     NumberActions<DialogAction>(world);
 }
+
+// Map items and neutral squads are numbered 0..n-1 in scene order. Heroes the scene leaves
+// unnumbered get 1..n (0 means none), so that a saved hero finds its scene object again wherever
+// it walked to, and keeps what the scene gave it (its name, its skills to learn).
+void NumberMapObjects(World& world) {
+    NumberActions<Item>(world);
+    NumberActions<MapUnite>(world);
+    int next = 0;
+    for (const DrawPath* hero : world.FindAll<DrawPath>(true)) next = std::max(next, hero->MainControllerIndex);
+    for (DrawPath* hero : world.FindAll<DrawPath>(true))
+        if (hero->MainControllerIndex == 0) hero->MainControllerIndex = ++next;
+}
 }  // namespace
 
 void MainController::Start() {
@@ -127,9 +143,37 @@ void MainController::Start() {
     // The mission objectives start here; a saved game is restored or a new one saved once saves
     // exist.
     NumberMissionActions(GetWorld());
-    if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
+    NumberMapObjects(GetWorld());
+    if (MissionController* mission = GetComponent<MissionController>(); mission && !RestorePending)
+        mission->Init(HumanPlayer());
     // Every mission is a first mission while there are no campaigns: a new game offers the tips.
     if (_presenter) _presenter->TipsOffered(Day);
+}
+
+MainController::SaveRefusals MainController::CheckSave() const {
+    PlayerController* acting = TargetPlayerController.Get();
+    if (!acting || acting != UserPlayerController.Get() || acting->IsComputerPlayed()) return SaveRefusals::EnemyAction;
+    for (BattleController* battle : GetWorld().FindAll<BattleController>(true)) {
+        bool fought = battle->BattleState == BattleController::BattleStates::Battle;
+        bool unconfirmed = battle->BattleState == BattleController::BattleStates::End && !battle->IsReturnedToMap();
+        if (fought || unconfirmed) return SaveRefusals::Battle;
+    }
+    for (const Ref<PlayerController>& player : PlayerControllers)
+        if (player)
+            for (const Ref<DrawPath>& hero : player->MapHeroes)
+                if (hero && hero->InBattle) return SaveRefusals::Battle;
+    return SaveRefusals::None;
+}
+
+MainController::SaveRefusals MainController::Save() {
+    SaveRefusals refusal = CheckSave();
+    if (refusal != SaveRefusals::None) {
+        UserLog(LocalString(CANNOT_SAVE_KEY));
+        return refusal;
+    }
+    UserLog(LocalString(SAVING_KEY));
+    if (SaveWriter) SaveWriter(*this);
+    return SaveRefusals::None;
 }
 
 void MainController::OnDestroy() {

@@ -59,7 +59,9 @@ void Init(SaveObject& record, const Guid& id, std::optional<std::string> prefabP
     }
 }
 
-bool InsideUnit(const BonusEffect& effect) { return effect.Object().GetComponentInParent<UniteProperties>() != nullptr; }
+bool InsideUnit(const BonusEffect& effect) {
+    return effect.Object().GetComponentInParent<UniteProperties>() != nullptr;
+}
 
 UnitePropertiesSave Unit(const UniteProperties& unit, const Guid& parentId) {
     UnitePropertiesSave record;
@@ -102,7 +104,8 @@ PlayerControllerSave Player(PlayerController& player) {
         if (hero) record.MapHeroesSaves.push_back(SaveCapture::Hero(*hero, false));
     for (const Ref<SceneObject>& target : player.PriorityTargets)
         if (SceneObject* object = target.Get())
-            if (const DrawPath* hero = object->GetComponent<DrawPath>()) record.PriorityTargetsGuids.push_back(hero->Id);
+            if (const DrawPath* hero = object->GetComponent<DrawPath>())
+                record.PriorityTargetsGuids.push_back(hero->Id);
     if (RaceOfUnites* race = player.RaceOfUnites())
         for (const auto& [key, stage] : race->AllCareerUniteStages()) {
             if (!stage) continue;
@@ -119,7 +122,8 @@ MissionControllerSave Mission(MissionController& mission) {
     record.SequentialActionsIndex = mission.SequentialActionsIndex;
     record.PlayerControllerId = IndexOf(mission.PlayerController.Get());
     for (const auto* list : {&mission.SequentialActions, &mission.ParallelActions})
-        for (const Ref<BaseAction>& action : *list) record.ActionsDaysCounters.push_back(action ? action->DaysCounter() : 0);
+        for (const Ref<BaseAction>& action : *list)
+            record.ActionsDaysCounters.push_back(action ? action->DaysCounter() : 0);
     return record;
 }
 
@@ -187,6 +191,11 @@ MapHeroesSave SaveCapture::Hero(DrawPath& hero, bool forExport) {
     Init(record.DrawPathSave, hero.Id, hero.PrefabPath, hero.Object(), Guid());
     MirrorFrom(hero, DRAW_PATH_MIRRORS, record.DrawPathSave.Mirrored);
     record.DrawPathSave.PointToGo = hero.PointToGo;
+    if (MainController* game = MainController::CurrentMainController.Get(); game && hero.LastCastle) {
+        const auto& castles = game->AllMapCastles();
+        auto found = std::find(castles.begin(), castles.end(), hero.LastCastle);
+        if (found != castles.end()) record.DrawPathSave.LastCastleIndex = static_cast<int>(found - castles.begin());
+    }
     if (const ::Inventory* inventory = hero.GetComponent<::Inventory>()) record.InventorySave = Inventory(*inventory);
     if (UniteSquad* squad = hero.Object().GetComponentInChildren<UniteSquad>(true))
         record.UniteSquadSave = Squad(*squad, hero.Id, forExport);
@@ -216,8 +225,7 @@ MainControllerSave SaveCapture::Game(MainController& game) {
         record.PlayerControllerSaves.push_back(Player(*player));
     }
     auto renumber = [](auto& sites) {
-        for (std::size_t i = 0; i < sites.size(); ++i)
-            sites[i]->MainControllerIndex = static_cast<int>(i);
+        for (std::size_t i = 0; i < sites.size(); ++i) sites[i]->MainControllerIndex = static_cast<int>(i);
     };
     std::vector<MapCastle*> castles;
     for (const Ref<MapCastle>& castle : game.AllMapCastles())
@@ -281,7 +289,8 @@ MainControllerSave SaveCapture::Game(MainController& game) {
         saved.BattleScenePathSave = site->BattleScenePath;
         record.AllMapUniteSaves.push_back(std::move(saved));
     }
-    if (MissionController* mission = game.GetComponent<MissionController>()) record.MissionControllerSave = Mission(*mission);
+    if (MissionController* mission = game.GetComponent<MissionController>())
+        record.MissionControllerSave = Mission(*mission);
     record.DeadBodiesSaves = game.DeadBodies;
     for (SimpleGetArtifactAction* action : world.FindAll<SimpleGetArtifactAction>()) {
         SimpleGetArtifactActionSave saved;

@@ -23,8 +23,8 @@ void MirrorFrom(const C& component, std::span<const MirrorName> names, MirroredF
 // Sets the mirrored fields present; a value the table refuses leaves its field as it was and is
 // named in refusals ("where: field: why").
 template <class C>
-void MirrorInto(C& component, std::span<const MirrorName> names, const MirroredFields& from,
-                const std::string& where, std::vector<std::string>& refusals) {
+void MirrorInto(C& component, std::span<const MirrorName> names, const MirroredFields& from, const std::string& where,
+                std::vector<std::string>& refusals) {
     const FieldTable<C>& table = FieldTableOf<C>();
     LoadContext context(nullptr);
     auto file = std::make_shared<const std::string>("saved game");

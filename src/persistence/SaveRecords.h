@@ -35,13 +35,18 @@ struct MirrorName {
     const char* Element;
     const char* Field;
 };
-inline constexpr MirrorName UNITE_MIRRORS[] = {
-    {"IsHero", "IsHero"}, {"Level", "Level"}, {"Name", "Name"},
-    {"Experience", "Experience"}, {"NextExperience", "NextExperience"},
-    {"ExperienceForKilling", "ExperienceForKilling"}, {"Hp", "Hp"}, {"MaxHp", "MaxHp"},
-    {"Line", "Line"}, {"LinePosition", "Position"}};
-inline constexpr MirrorName SQUAD_MIRRORS[] = {{"Race", "Race"}, {"MaxCountUnites", "MaxCountUnites"},
-                                               {"InCastle", "InCastle"}};
+inline constexpr MirrorName UNITE_MIRRORS[] = {{"IsHero", "IsHero"},
+                                               {"Level", "Level"},
+                                               {"Name", "Name"},
+                                               {"Experience", "Experience"},
+                                               {"NextExperience", "NextExperience"},
+                                               {"ExperienceForKilling", "ExperienceForKilling"},
+                                               {"Hp", "Hp"},
+                                               {"MaxHp", "MaxHp"},
+                                               {"Line", "Line"},
+                                               {"LinePosition", "Position"}};
+inline constexpr MirrorName SQUAD_MIRRORS[] = {
+    {"Race", "Race"}, {"MaxCountUnites", "MaxCountUnites"}, {"InCastle", "InCastle"}};
 inline constexpr MirrorName DRAW_PATH_MIRRORS[] = {{"CurrentStrokeRange", "CurrentStrokeRange"},
                                                    {"MaxStrokeRange", "MaxStrokeRange"},
                                                    {"Deactiveted", "Deactiveted"},
@@ -146,11 +151,15 @@ struct DrawPathSave : SaveObject {
     static constexpr const char* NAME = "DrawPathSave";
     MirroredFields Mirrored;
     glm::vec3 PointToGo{0.0f};
+    // Added: the castle the hero entered last (its place among the castles sorted by number, as
+    // the castles' records give it), -1 for none. It hires there; older readers skip it.
+    int LastCastleIndex = -1;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         VisitBase(self, v);
         for (const MirrorName& name : DRAW_PATH_MIRRORS) v.Mirror(name.Element, self.Mirrored);
         v.Value("PointToGo", self.PointToGo);
+        v.Value("LastCastleIndex", self.LastCastleIndex);
     }
 };
 

@@ -39,9 +39,9 @@
 #include <cmath>
 
 namespace {
-constexpr double LOAD_DELAY = 0.1;         // seconds from the main pass to the delayed steps
+constexpr double LOAD_DELAY = 0.1;          // seconds from the main pass to the delayed steps
 constexpr double MISSION_INIT_DELAY = 0.1;  // seconds from the mission's record to its objective
-constexpr float SAME_POSITION = 0.01f;     // world units: a neutral squad that stood still
+constexpr float SAME_POSITION = 0.01f;      // world units: a neutral squad that stood still
 
 class Pass {
 public:
@@ -132,8 +132,8 @@ public:
             }
             std::size_t count = std::min(saved.size(), static_cast<std::size_t>(::Inventory::MAX_INVENTORY_COUNT));
             for (std::size_t i = 0; i < count; ++i) {
-                SceneObject* object = Create(saved[i].PrefabPath, saved[i], &inventory.Object(),
-                                             "an item of " + inventory.Object().Name);
+                SceneObject* object =
+                    Create(saved[i].PrefabPath, saved[i], &inventory.Object(), "an item of " + inventory.Object().Name);
                 ItemInventory* item = object ? object->GetComponent<ItemInventory>() : nullptr;
                 if (!item) {
                     if (object) Refuse("template " + saved[i].PrefabPath.value_or("") + " is no item; it is left out");
@@ -206,7 +206,8 @@ public:
 
     void Hero(PlayerController& player, const MapHeroesSave& record, DrawPath* hero) {
         const DrawPathSave& path = record.DrawPathSave;
-        SceneObject* object = hero ? &hero->Object() : Create(path.PrefabPath, path, nullptr, "a hero of " + player.Name);
+        SceneObject* object =
+            hero ? &hero->Object() : Create(path.PrefabPath, path, nullptr, "a hero of " + player.Name);
         if (!object) return;
         if (hero) Place(*object, path);
         DrawPath* drawPath = object->GetComponent<DrawPath>();
@@ -222,6 +223,12 @@ public:
             drawPath->PointToGo = path.PointToGo;
         else
             Refuse("hero " + object->Name + ": PointToGo is not a number; it keeps its scene value");
+        drawPath->LastCastle.Reset();
+        if (path.LastCastleIndex != -1) {
+            const auto& castles = _game.AllMapCastles();
+            if (InRange(path.LastCastleIndex, castles.size(), "hero " + object->Name + ": last castle"))
+                drawPath->LastCastle = castles[static_cast<std::size_t>(path.LastCastleIndex)];
+        }
         player.MapHeroes.emplace_back(drawPath);
         if (::Inventory* inventory = object->GetComponent<::Inventory>(); inventory && record.InventorySave) {
             Inventory(*inventory, *record.InventorySave);
@@ -236,7 +243,8 @@ public:
                            " learned-skill flags for " + std::to_string(skills->BonusEffectsPrefabs.size()) +
                            " skills; the extra flags are left out");
                 skills->CheckedEffects = *checked;
-                if (!skills->BonusEffectsPrefabs.empty() && skills->CheckedEffects.size() > skills->BonusEffectsPrefabs.size())
+                if (!skills->BonusEffectsPrefabs.empty() &&
+                    skills->CheckedEffects.size() > skills->BonusEffectsPrefabs.size())
                     skills->CheckedEffects.resize(skills->BonusEffectsPrefabs.size());
             }
     }
@@ -278,11 +286,24 @@ public:
         }
         player.MapHeroes.clear();
         for (const auto& [hero, saved] : paired) Hero(player, *saved, hero);
-        for (const MapHeroesSave* saved : left) Hero(player, *saved, nullptr);
+        // A hero the scene holds back (brought into play by a scripted event) keeps its scene
+        // object, found by its number; the others are made again from their templates.
+        for (const MapHeroesSave* saved : left) {
+            int index = IntOf(saved->DrawPathSave.Mirrored, "MainControllerIndex");
+            DrawPath* hidden = nullptr;
+            for (DrawPath* candidate : _world.FindAll<DrawPath>(true))
+                if (index != 0 && candidate->MainControllerIndex == index && !candidate->Object().IsDestroying() &&
+                    !Listed(*candidate))
+                    hidden = candidate;
+            if (hidden) hidden->Object().SetActive(true);
+            Hero(player, *saved, hidden);
+        }
         DrawPath* target = nullptr;
         for (const Ref<DrawPath>& hero : player.MapHeroes)
             if (hero && hero->Id == record.TargetMapHeroId && !record.TargetMapHeroId.IsEmpty()) target = hero.Get();
-        if (!target)
+        // A saved selection of nobody stays nobody; a selected hero that is gone gives way to the
+        // first hero that is not held back.
+        if (!target && !record.TargetMapHeroId.IsEmpty())
             for (const Ref<DrawPath>& hero : player.MapHeroes)
                 if (hero && !hero->Deactiveted && !target) target = hero.Get();
         player.TargetMapHero = target;
@@ -321,6 +342,15 @@ public:
             }
         }
         player.WaitAndTryGetPlus();
+    }
+
+    // Whether a player's list of heroes holds the hero.
+    bool Listed(const DrawPath& hero) const {
+        for (const Ref<PlayerController>& player : _game.PlayerControllers)
+            if (player)
+                for (const Ref<DrawPath>& entry : player->MapHeroes)
+                    if (entry.Get() == &hero) return true;
+        return false;
     }
 
     void ForgetHero(DrawPath& hero) {
@@ -375,7 +405,8 @@ public:
             return;
         }
         mine.SetNewOwner(owner);
-        if (std::find(owner->PlayerGoldMines.begin(), owner->PlayerGoldMines.end(), &mine) == owner->PlayerGoldMines.end())
+        if (std::find(owner->PlayerGoldMines.begin(), owner->PlayerGoldMines.end(), &mine) ==
+            owner->PlayerGoldMines.end())
             owner->PlayerGoldMines.emplace_back(&mine);
     }
 
@@ -420,19 +451,43 @@ public:
             else
                 Refuse("neutral squad " + site.Name + ": battle scene: " + why);
         }
-        if (UniteSquad* squad = site.CurrentUniteSquad(); squad && record.UniteSquadSave) Squad(*squad, *record.UniteSquadSave);
+        if (UniteSquad* squad = site.CurrentUniteSquad(); squad && record.UniteSquadSave)
+            Squad(*squad, *record.UniteSquadSave);
     }
 
+    // Map items the save lacks are gone (picked up). A saved item whose scene object still lies
+    // there (the same number and template) keeps that object, and with it its place among the
+    // scene's objects, which the computer players' choices among equals depend on; the others are
+    // made again from their templates.
     void Items(const std::vector<ItemSave>& records) {
-        for (Item* item : _world.FindAll<Item>(true)) _world.Destroy(&item->Object());
-        for (const ItemSave& record : records) {
-            SceneObject* object = Create(record.PrefabPath, record, nullptr, "a map item");
-            if (!object) continue;
-            Item* item = object->GetComponent<Item>();
-            if (!item) {
-                Refuse("template " + record.PrefabPath.value_or("") + " is no map item; it is removed");
-                _world.Destroy(object);
+        std::vector<Item*> scene = _world.FindAll<Item>(true);
+        std::vector<Item*> kept(records.size(), nullptr);
+        for (Item* item : scene) {
+            auto match = std::find_if(records.begin(), records.end(), [&](const ItemSave& record) {
+                std::size_t i = static_cast<std::size_t>(&record - records.data());
+                return !kept[i] && record.MainControllerIndex == item->MainControllerIndex &&
+                       record.PrefabPath.value_or("") == item->MapPrefab && !item->MapPrefab.empty();
+            });
+            if (match == records.end()) {
+                _world.Destroy(&item->Object());
                 continue;
+            }
+            kept[static_cast<std::size_t>(match - records.begin())] = item;
+        }
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const ItemSave& record = records[i];
+            Item* item = kept[i];
+            if (item) {
+                Place(item->Object(), record);
+            } else {
+                SceneObject* object = Create(record.PrefabPath, record, nullptr, "a map item");
+                if (!object) continue;
+                item = object->GetComponent<Item>();
+                if (!item) {
+                    Refuse("template " + record.PrefabPath.value_or("") + " is no map item; it is removed");
+                    _world.Destroy(object);
+                    continue;
+                }
             }
             // The saved identity, so that the artefact objectives find their items again.
             item->Id = record.Id;
@@ -455,8 +510,9 @@ public:
             events[i]->IsActivated = record.ActivatedTriggeredActionsFlags[i];
             if (i >= record.MapHeroesIds.size() || record.MapHeroesIds[i] == 0) continue;
             int index = record.MapHeroesIds[i];
-            auto hero = std::find_if(heroes.begin(), heroes.end(),
-                                     [index](const DrawPath* candidate) { return candidate->MainControllerIndex == index; });
+            auto hero = std::find_if(heroes.begin(), heroes.end(), [index](const DrawPath* candidate) {
+                return candidate->MainControllerIndex == index;
+            });
             events[i]->DrawPath = hero == heroes.end() ? nullptr : *hero;
         }
         std::vector<TriggeredAction*> waiting;
@@ -476,7 +532,8 @@ public:
         for (const PlayerControllerSave& record : save.PlayerControllerSaves) {
             if (!InRange(record.MainControllerIndex, _game.PlayerControllers.size(), "player")) continue;
             if (seen[static_cast<std::size_t>(record.MainControllerIndex)]) {
-                Refuse("player " + std::to_string(record.MainControllerIndex) + " is saved twice; the second is skipped");
+                Refuse("player " + std::to_string(record.MainControllerIndex) +
+                       " is saved twice; the second is skipped");
                 continue;
             }
             seen[static_cast<std::size_t>(record.MainControllerIndex)] = true;
@@ -489,8 +546,9 @@ public:
         std::stable_sort(triggers.begin(), triggers.end(),
                          [](const TriggerForAction* a, const TriggerForAction* b) { return a->Id < b->Id; });
         for (TriggerForAction* trigger : triggers) {
-            auto record = std::find_if(save.TriggerForActionsSaves.begin(), save.TriggerForActionsSaves.end(),
-                                       [trigger](const TriggerForActionSave& saved) { return saved.Id == trigger->Id; });
+            auto record =
+                std::find_if(save.TriggerForActionsSaves.begin(), save.TriggerForActionsSaves.end(),
+                             [trigger](const TriggerForActionSave& saved) { return saved.Id == trigger->Id; });
             if (record != save.TriggerForActionsSaves.end()) Trigger(*trigger, *record);
         }
         for (const TriggerForActionSave& record : save.TriggerForActionsSaves)
@@ -527,9 +585,8 @@ public:
         Items(save.AllItemsSaves);
         NeutralSquads(save.AllMapUniteSaves);
         std::vector<SimpleGetArtifactAction*> actions = _world.FindAll<SimpleGetArtifactAction>(true);
-        std::sort(actions.begin(), actions.end(), [](const auto* a, const auto* b) {
-            return a->MainControllerIndex < b->MainControllerIndex;
-        });
+        std::sort(actions.begin(), actions.end(),
+                  [](const auto* a, const auto* b) { return a->MainControllerIndex < b->MainControllerIndex; });
         for (const SimpleGetArtifactActionSave& record : save.AllSimpleGetArtifactActionSaves) {
             if (!InRange(record.MainControllerIndex, actions.size(), "artefact objective")) continue;
             Ref<SimpleGetArtifactAction> action(actions[record.MainControllerIndex]);

@@ -23,7 +23,7 @@ Guid NewRecordGuid() {
         bits >>= 4;
         ++digit;
     }
-    text[14] = '4';                                         // version 4
+    text[14] = '4';                         // version 4
     text[19] = DIGITS[8 + (source() & 3)];  // variant 10xx
     return Guid::Parse(text).value_or(Guid());
 }

@@ -26,7 +26,9 @@ std::string ParseBool(const std::string& text, bool& value);
 std::string ParseGuid(const std::string& text, Guid& value);
 
 template <class T>
-concept Record = requires { T::NAME; };
+concept Record = requires {
+    T::NAME;
+};
 
 template <class T>
 const char* ItemName() {
@@ -62,9 +64,7 @@ public:
     }
 
     template <class R>
-    static ContentNode Element(const char* name, const R& record)
-        requires Record<R>
-    {
+    static ContentNode Element(const char* name, const R& record) requires Record<R> {
         ContentNode node;
         node.Name = name;
         Writer writer(node);

@@ -9,8 +9,8 @@
 #include "turns/MainController.h"
 
 namespace {
-constexpr double FRAME = 1.0 / 30.0;  // simulated seconds per frame of the restore
-constexpr int START_FRAMES = 2;       // frames for the scene's components to start
+constexpr double FRAME = 1.0 / 30.0;    // simulated seconds per frame of the restore
+constexpr int START_FRAMES = 2;         // frames for the scene's components to start
 constexpr double FINISH_SECONDS = 0.5;  // the delayed steps of a restore are done by then
 
 // Clears the pending flag however the restore ends.

@@ -31,6 +31,7 @@
 Ref<MainController> MainController::CurrentMainController;
 bool MainController::RestorePending = false;
 std::function<void(MainController&)> MainController::SaveWriter;
+std::function<void(MainController&)> MainController::AutoSaveWriter;
 int MainController::_lineIndex = 0;
 
 namespace {
@@ -223,7 +224,8 @@ void MainController::NextPlayersExecute() {
     if (_presenter) _presenter->EndTurnPulse(false);
     if (_autosaveDay != Day) {
         _autosaveDay = Day;
-        // The day's autosave and its message join here once games can be saved.
+        // The day's message joins here with the save list.
+        if (AutoSaveWriter) AutoSaveWriter(*this);
     }
     if (acting && acting->IsMine && selected) acting->SetTargetMapHero(nullptr);
     SetContactSpheres(acting, true);

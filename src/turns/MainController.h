@@ -85,6 +85,9 @@ public:
     static bool RestorePending;
     // Writes a save of the game (given by the save files when they are there); none writes nothing.
     static std::function<void(MainController&)> SaveWriter;
+    // Writes the day's autosave, once a day when the human player ends the turn, before the
+    // computer players act; none writes nothing.
+    static std::function<void(MainController&)> AutoSaveWriter;
     static constexpr const char* CANNOT_SAVE_KEY = "Cannot be saved during enemy action";
     static constexpr const char* SAVING_KEY = "Saving current game";
     enum class SaveRefusals { None, EnemyAction, Battle };

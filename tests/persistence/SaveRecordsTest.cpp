@@ -90,10 +90,11 @@ TEST_F(SaveRecords, EveryRecordKindComesBackAsItWasSaved) {
     ContentNode second = game.Capture();
     ForgetFreshIds(first);
     ForgetFreshIds(second);
-    for (const char* kind : {"PlayerControllerSaves", "AllMapCastleSaves", "AllMapGoldMineSaves", "AllMapCatacombsSaves",
-                             "AllMapShopSaves", "AllItemsSaves", "AllMapUniteSaves", "DeadBodiesSaves",
-                             "MissionControllerSave", "AllSimpleGetArtifactActionSaves", "TriggerForActionsSaves",
-                             "FogOfWarSave", "Day", "SceneName", "RandomState", "BattleRecords"}) {
+    for (const char* kind :
+         {"PlayerControllerSaves", "AllMapCastleSaves", "AllMapGoldMineSaves", "AllMapCatacombsSaves",
+          "AllMapShopSaves", "AllItemsSaves", "AllMapUniteSaves", "DeadBodiesSaves", "MissionControllerSave",
+          "AllSimpleGetArtifactActionSaves", "TriggerForActionsSaves", "FogOfWarSave", "Day", "SceneName",
+          "RandomState", "BattleRecords"}) {
         ContentNode* before = ChildOf(first, kind);
         ContentNode* after = ChildOf(second, kind);
         ASSERT_NE(before, nullptr) << kind;
@@ -120,8 +121,8 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
     ContentNode* player = At(document, "PlayerControllerSaves/PlayerControllerSave");
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(ChildNames(*player),
-              (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "MainControllerIndex", "Gold",
-                                        "IsMine", "TargetMapHeroId", "MapHeroesSaves", "CareerUniteStageSaves",
+              (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "MainControllerIndex",
+                                        "Gold", "IsMine", "TargetMapHeroId", "MapHeroesSaves", "CareerUniteStageSaves",
                                         "PriorityTargetsGuids", "TargetMapCastleId"}));
     EXPECT_EQ(ChildOf(*player, "Id")->Text, EMPTY_ID);
     EXPECT_EQ(ChildOf(*player, "TargetMapCastleId")->Text, EMPTY_ID);
@@ -132,19 +133,20 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
 
     ContentNode* hero = At(*player, "MapHeroesSaves/MapHeroesSave");
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(ChildNames(*hero), (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale",
-                                                           "PrefabPath", "DrawPathSave", "InventorySave",
-                                                           "UniteSquadSave", "AvailableEffectsLevelOfHeroSave"}));
+    EXPECT_EQ(ChildNames(*hero),
+              (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath", "DrawPathSave",
+                                        "InventorySave", "UniteSquadSave", "AvailableEffectsLevelOfHeroSave"}));
     EXPECT_EQ(ChildNames(*ChildOf(*hero, "DrawPathSave")),
               (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath",
                                         "CurrentStrokeRange", "MaxStrokeRange", "Deactiveted", "MainControllerIndex",
-                                        "PointToGo"}));
+                                        "PointToGo", "LastCastleIndex"}))
+        << "the layout's fields, then the added ones";
     EXPECT_EQ(At(*hero, "DrawPathSave/CurrentStrokeRange")->Text, "17.25");
     EXPECT_EQ(At(*hero, "InventorySave/Id")->Text, EMPTY_ID);
     ContentNode* squad = ChildOf(*hero, "UniteSquadSave");
-    EXPECT_EQ(ChildNames(*squad), (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale",
-                                                            "PrefabPath", "IsMine", "Race", "MaxCountUnites",
-                                                            "UniteSaves", "InCastle"}));
+    EXPECT_EQ(ChildNames(*squad),
+              (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath", "IsMine",
+                                        "Race", "MaxCountUnites", "UniteSaves", "InCastle"}));
     EXPECT_EQ(ChildOf(*squad, "IsMine")->Text, "false");
     EXPECT_EQ(ChildOf(*squad, "Race")->Text, "Human");
     EXPECT_EQ(ChildOf(*squad, "PrefabPath")->Text, "");
@@ -168,10 +170,10 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
               (std::vector<std::string>{"Id", "IsTriggered", "ActivatedTriggeredActionsFlags", "MapHeroesIds"}));
     ContentNode* castle = At(document, "AllMapCastleSaves/MapCastleSave");
     ASSERT_NE(castle, nullptr);
-    EXPECT_EQ(ChildNames(*castle), (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale",
-                                                             "PrefabPath", "MainControllerIndex", "InventorySave",
-                                                             "UniteSquadSave", "PlayerControllerOwnerId",
-                                                             "HeroUniteSquadId"}));
+    EXPECT_EQ(ChildNames(*castle),
+              (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath",
+                                        "MainControllerIndex", "InventorySave", "UniteSquadSave",
+                                        "PlayerControllerOwnerId", "HeroUniteSquadId"}));
 }
 
 TEST_F(SaveRecords, SavingDrawsFreshRecordIdsButLeavesTheGamesRandomSourceAlone) {

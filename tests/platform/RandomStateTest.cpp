@@ -27,8 +27,8 @@ TEST(RandomState, ASavedStateDrawsOnAsTheSourceWouldHave) {
 TEST(RandomState, TextThatIsNoStateLeavesTheSourceAsItWas) {
     Random::Seed(5);
     std::string state = Random::SaveState();
-    for (const std::string& bad : {std::string(), std::string("12 34"), std::string("hello"), state + " 7",
-                                   state.substr(0, state.size() / 2)}) {
+    for (const std::string& bad :
+         {std::string(), std::string("12 34"), std::string("hello"), state + " 7", state.substr(0, state.size() / 2)}) {
         Random::Seed(5);
         EXPECT_FALSE(Random::LoadState(bad)) << bad.substr(0, 40);
         EXPECT_EQ(Random::SaveState(), state) << bad.substr(0, 40);

@@ -15,6 +15,7 @@
 #include "map/MapUnite.h"
 #include "missions/ActivateGoPoint.h"
 #include "missions/BaseAction.h"
+#include "missions/DialogPresenter.h"
 #include "missions/MissionController.h"
 #include "missions/SimpleGetArtifactAction.h"
 #include "missions/TriggerForAction.h"
@@ -606,6 +607,8 @@ public:
                 target->GettedItems = pick(copy.GettedItemsIds);
             });
         }
+        // Dialogs keep their scene state; none is shown when the restored game begins.
+        if (DialogPresenter* dialogs = _game.GetDialogPresenter()) dialogs->Clear();
         if (MissionController* mission = _game.GetComponent<MissionController>(); mission && save.MissionControllerSave)
             Mission(*mission, *save.MissionControllerSave);
         for (const glm::vec3& body : save.DeadBodiesSaves) {

@@ -18,7 +18,8 @@
 
 namespace {
 bool Has(const std::vector<Ref<DrawPath>>& heroes, const DrawPath* hero) {
-    return std::any_of(heroes.begin(), heroes.end(), [hero](const Ref<DrawPath>& entry) { return entry.Get() == hero; });
+    return std::any_of(heroes.begin(), heroes.end(),
+                       [hero](const Ref<DrawPath>& entry) { return entry.Get() == hero; });
 }
 
 MapCastle* Castle(SavedGameWorld& game, const std::string& name) {
@@ -206,7 +207,8 @@ TEST_F(Restore, ValuesOutOfRangeAreRefusedAndLeaveTheGameAsItWas) {
     const std::string hero = "PlayerControllerSaves/PlayerControllerSave/MapHeroesSaves/MapHeroesSave/";
     const std::string unit = hero + "UniteSquadSave/UniteSaves/UnitePropertiesSave/";
     const std::vector<Case> cases{
-        {"player index", "PlayerControllerSaves/PlayerControllerSave/MainControllerIndex", "9", "player 9 names nothing"},
+        {"player index", "PlayerControllerSaves/PlayerControllerSave/MainControllerIndex", "9",
+         "player 9 names nothing"},
         {"negative gold", "PlayerControllerSaves/PlayerControllerSave/Gold", "-5", "gold -5 is below 0"},
         {"castle index", "AllMapCastleSaves/MapCastleSave/MainControllerIndex", "-1", "castle -1 names nothing"},
         {"castle owner", "AllMapCastleSaves/MapCastleSave/PlayerControllerOwnerId", "7", "owner 7 is no player"},

@@ -59,7 +59,8 @@ TEST_F(SaveGuard, SavesOnlyInTheHumanPlayersTurnAndNeverInABattle) {
         EXPECT_EQ(main.Save(), c.Refusal);
         bool saved = c.Refusal == MainController::SaveRefusals::None;
         EXPECT_EQ(written, saved ? 1 : 0);
-        EXPECT_EQ(Lines(recorder, MainController::LocalString(MainController::CANNOT_SAVE_KEY)) - refusedBefore, saved ? 0 : 1);
+        EXPECT_EQ(Lines(recorder, MainController::LocalString(MainController::CANNOT_SAVE_KEY)) - refusedBefore,
+                  saved ? 0 : 1);
         roland->InBattle = false;
     }
     EXPECT_EQ(Lines(recorder, MainController::LocalString(MainController::SAVING_KEY)), 1);

@@ -5,6 +5,7 @@
 #include "items/BonusEffect.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/Item.h"
@@ -195,6 +196,16 @@ MapHeroesSave SaveCapture::Hero(DrawPath& hero, bool forExport) {
         const auto& castles = game->AllMapCastles();
         auto found = std::find(castles.begin(), castles.end(), hero.LastCastle);
         if (found != castles.end()) record.DrawPathSave.LastCastleIndex = static_cast<int>(found - castles.begin());
+    }
+    if (const AiHeroController* vision = hero.AiHeroController()) {
+        // Only what the hero can still go for: the sight passes over inactive objects.
+        auto seen = [](const auto& list, std::vector<int>& into) {
+            for (const auto& entry : list)
+                if (entry && entry->Object().ActiveInHierarchy()) into.push_back(entry->MainControllerIndex);
+        };
+        seen(vision->Heroes, record.DrawPathSave.SeenHeroes);
+        seen(vision->MapUnites, record.DrawPathSave.SeenSquads);
+        seen(vision->Items, record.DrawPathSave.SeenItems);
     }
     if (const ::Inventory* inventory = hero.GetComponent<::Inventory>()) record.InventorySave = Inventory(*inventory);
     if (UniteSquad* squad = hero.Object().GetComponentInChildren<UniteSquad>(true))

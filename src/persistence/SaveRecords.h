@@ -154,12 +154,21 @@ struct DrawPathSave : SaveObject {
     // Added: the castle the hero entered last (its place among the castles sorted by number, as
     // the castles' records give it), -1 for none. It hires there; older readers skip it.
     int LastCastleIndex = -1;
+    // Added: what a computer-played hero's sight holds, by MainControllerIndex: the other heroes
+    // and the neutral squads in sight, and the map items it has seen (remembered after they leave
+    // its sight). Older readers skip them.
+    std::vector<int> SeenHeroes;
+    std::vector<int> SeenSquads;
+    std::vector<int> SeenItems;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         VisitBase(self, v);
         for (const MirrorName& name : DRAW_PATH_MIRRORS) v.Mirror(name.Element, self.Mirrored);
         v.Value("PointToGo", self.PointToGo);
         v.Value("LastCastleIndex", self.LastCastleIndex);
+        v.Value("SeenHeroes", self.SeenHeroes);
+        v.Value("SeenSquads", self.SeenSquads);
+        v.Value("SeenItems", self.SeenItems);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "items/BonusEffect.h"
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
 #include "map/Item.h"
@@ -230,6 +231,7 @@ public:
             if (InRange(path.LastCastleIndex, castles.size(), "hero " + object->Name + ": last castle"))
                 drawPath->LastCastle = castles[static_cast<std::size_t>(path.LastCastleIndex)];
         }
+        _sights.push_back({drawPath, path.SeenHeroes, path.SeenSquads, path.SeenItems});
         player.MapHeroes.emplace_back(drawPath);
         if (::Inventory* inventory = object->GetComponent<::Inventory>(); inventory && record.InventorySave) {
             Inventory(*inventory, *record.InventorySave);
@@ -498,6 +500,33 @@ public:
         }
     }
 
+    // A number that names nothing (a hero, item or squad gone since) is passed over: the sight
+    // forgets it, as it would when the object leaves.
+    void Sights() {
+        auto find = [](const auto& all, int index) {
+            auto found = std::find_if(all.begin(), all.end(), [index](const auto* one) {
+                return one->MainControllerIndex == index && !one->Object().IsDestroying();
+            });
+            return found == all.end() ? nullptr : *found;
+        };
+        std::vector<DrawPath*> heroes = _world.FindAll<DrawPath>();
+        std::vector<MapUnite*> squads = _world.FindAll<MapUnite>();
+        std::vector<Item*> items = _world.FindAll<Item>();
+        for (const Sight& sight : _sights) {
+            AiHeroController* vision = sight.Hero ? sight.Hero->AiHeroController() : nullptr;
+            if (!vision) continue;
+            vision->Heroes.clear();
+            vision->MapUnites.clear();
+            vision->Items.clear();
+            for (int index : sight.Heroes)
+                if (DrawPath* hero = find(heroes, index); hero && index != 0) vision->Heroes.emplace_back(hero);
+            for (int index : sight.Squads)
+                if (MapUnite* squad = find(squads, index)) vision->MapUnites.emplace_back(squad);
+            for (int index : sight.Items)
+                if (Item* item = find(items, index)) vision->Items.emplace_back(item);
+        }
+    }
+
     void Trigger(TriggerForAction& trigger, const TriggerForActionSave& record) {
         trigger.IsTriggered = record.IsTriggered;
         std::vector<TriggeredAction*> events = trigger.Object().GetComponentsInChildren<TriggeredAction>(false);
@@ -585,6 +614,7 @@ public:
         }
         Items(save.AllItemsSaves);
         NeutralSquads(save.AllMapUniteSaves);
+        Sights();
         std::vector<SimpleGetArtifactAction*> actions = _world.FindAll<SimpleGetArtifactAction>(true);
         std::sort(actions.begin(), actions.end(),
                   [](const auto* a, const auto* b) { return a->MainControllerIndex < b->MainControllerIndex; });
@@ -683,6 +713,12 @@ private:
     std::vector<std::string>& _refusals;
     const InventorySave* _inventoryRecord = nullptr;
     std::vector<Ref<Item>> _items;  // the map items made again, in record order
+    // What each hero's sight held, applied once every hero, item and neutral squad is back.
+    struct Sight {
+        Ref<DrawPath> Hero;
+        std::vector<int> Heroes, Squads, Items;
+    };
+    std::vector<Sight> _sights;
 };
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace {
 constexpr double FRAME = 1.0 / 30.0;    // simulated seconds per frame of the restore
 constexpr int START_FRAMES = 2;         // frames for the scene's components to start
-constexpr double FINISH_SECONDS = 0.5;  // the delayed steps of a restore are done by then
+constexpr double FINISH_SECONDS = 3.0;  // the delayed steps of a restore are done by then
 
 // Clears the pending flag however the restore ends.
 struct PendingRestore {
@@ -46,7 +46,11 @@ Result<SavedGame::Restored> SavedGame::Restore(World& world, const ContentNode& 
     MainController* game = MainController::CurrentMainController.Get();
     if (!game) return Result<Restored>::Fail("the mission \"" + scene + "\" has no mission game to restore");
     SaveRestore::Load(*game, save, restored.Refusals);
-    for (double passed = 0.0; passed < FINISH_SECONDS; passed += FRAME) world.Frame(FRAME);
+    // The restore's delayed steps all run here (the longest waits a second), so that none is left
+    // to fall between the frames of the game that goes on.
+    for (double passed = 0.0; passed < FINISH_SECONDS && world.TimeToNextStep(FINISH_SECONDS) < FINISH_SECONDS;
+         passed += FRAME)
+        world.Frame(FRAME);
     if (randomState && !Random::LoadState(*randomState)) {
         restored.Refusals.emplace_back("the random source's state cannot be read; it goes on from where it is");
         Log::Warning("saved game: " + restored.Refusals.back());

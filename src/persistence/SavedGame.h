@@ -24,7 +24,7 @@ public:
     };
     // Loads the saved mission scene afresh into the world (its authored start state), lets it
     // start without its objectives, puts the saved game into it and runs the frames of the
-    // delayed steps that finish the restore (a fraction of a second of game time); then the
+    // delayed steps that finish the restore (about a second of game time); then the
     // random source stands where it stood when the game was saved. sceneLoaded runs right after
     // the scene is loaded, before anything in it starts (the window attaches its views there).
     // Fails, leaving the world as it was, when the document is no saved game or names no scene;

@@ -139,7 +139,7 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
     EXPECT_EQ(ChildNames(*ChildOf(*hero, "DrawPathSave")),
               (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath",
                                         "CurrentStrokeRange", "MaxStrokeRange", "Deactiveted", "MainControllerIndex",
-                                        "PointToGo", "LastCastleIndex"}))
+                                        "PointToGo", "LastCastleIndex", "SeenHeroes", "SeenSquads", "SeenItems"}))
         << "the layout's fields, then the added ones";
     EXPECT_EQ(At(*hero, "DrawPathSave/CurrentStrokeRange")->Text, "17.25");
     EXPECT_EQ(At(*hero, "InventorySave/Id")->Text, EMPTY_ID);

@@ -22,15 +22,6 @@ std::string Shape(const ContentNode& node) {
     return text + "</" + node.Name + ">";
 }
 
-// Where two shapes part, with some text around it ("" when they are the same).
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-    if (at == a.size() && at == b.size()) return {};
-    std::size_t from = at > 300 ? at - 300 : 0;
-    return "saved: ..." + a.substr(from, 400) + "\nrestored: ..." + b.substr(from, 400);
-}
-
 std::vector<std::string> ChildNames(const ContentNode& node) {
     std::vector<std::string> names;
     for (const ContentNode& child : node.Children) names.push_back(child.Name);

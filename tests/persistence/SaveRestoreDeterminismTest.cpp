@@ -7,6 +7,7 @@
 #include "support/TestDataFolder.h"
 
 #include "persistence/SavedGame.h"
+#include "persistence/SavedGameWorld.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
@@ -79,14 +80,6 @@ Played Play(const std::string& scene, std::uint64_t seed, int days, int saveOnDa
     return played;
 }
 
-// Where two reports part, with some text around it; "" when they are the same.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-    if (at == a.size() && at == b.size()) return {};
-    std::size_t from = at > 200 ? at - 200 : 0;
-    return "straight: ..." + a.substr(from, 400) + "\nrestored: ..." + b.substr(from, 400);
-}
 }  // namespace
 
 // A game saved on day 5 and restored goes on exactly as the same game played straight through:

@@ -69,3 +69,12 @@ inline ContentNode* At(ContentNode& root, const std::string& path) {
     }
     return node;
 }
+
+// Where two texts part, with some text around it; "" when they are the same.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return {};
+    std::size_t from = at > 300 ? at - 300 : 0;
+    return "first: ..." + a.substr(from, 400) + "\nsecond: ..." + b.substr(from, 400);
+}

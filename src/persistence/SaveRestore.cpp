@@ -269,6 +269,7 @@ public:
             Refuse("player " + player.Name + ": the save makes it " + (record.IsMine ? "the human" : "a computer") +
                    " player; it stays as the scene has it");
         std::vector<const MapHeroesSave*> left;
+        left.reserve(record.MapHeroesSaves.size());
         for (const MapHeroesSave& hero : record.MapHeroesSaves) left.push_back(&hero);
         std::vector<std::pair<DrawPath*, const MapHeroesSave*>> paired;
         for (const Ref<DrawPath>& ref : std::vector<Ref<DrawPath>>(player.MapHeroes)) {
@@ -415,6 +416,7 @@ public:
 
     void NeutralSquads(const std::vector<MapUniteSave>& records) {
         std::vector<const MapUniteSave*> left;
+        left.reserve(records.size());
         for (const MapUniteSave& record : records) left.push_back(&record);
         for (MapUnite* site : _world.FindAll<MapUnite>()) {
             glm::vec3 at = site->GetTransform().Position();

@@ -834,6 +834,7 @@ void DrawPath::DescribeFields(FieldTable<DrawPath>& table) {
         .Field("MinPointDistance", &DrawPath::MinPointDistance, field_ranges::WORLD_LENGTH)
         .Field("Distance", &DrawPath::Distance, field_ranges::WORLD_LENGTH)
         .Field("Height", &DrawPath::Height, {-1e4, 1e4})
+        .Field("CurrentStrokeRange", &DrawPath::CurrentStrokeRange, {-1e6, 1e6})  // negative once overspent
         .Field("MaxStrokeRange", &DrawPath::MaxStrokeRange, field_ranges::WORLD_LENGTH)
         .Field("DefaultMaxStrokeRange", &DrawPath::DefaultMaxStrokeRange, field_ranges::WORLD_LENGTH)
         .Field("WhiteMaterial", &DrawPath::WhiteMaterial, field_ranges::COLOUR)

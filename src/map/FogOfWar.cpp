@@ -469,6 +469,13 @@ void FogOfWar::RebuildTile(Tile& tile) {
     ++tile.Thin->Version;
 }
 
+std::vector<float> FogOfWar::ColorsAlpha() const {
+    std::vector<float> alphas;
+    alphas.reserve(_colors.size());
+    for (const glm::vec4& color : _colors) alphas.push_back(color.a);
+    return alphas;
+}
+
 void FogOfWar::Load(const std::vector<float>& colorsAlpha) {
     Init();
     const std::size_t count = std::min(colorsAlpha.size(), _colors.size());

@@ -80,6 +80,8 @@ public:
     void UpdateColor();
     // Init(), then the saved alphas in vertex order; a shorter or longer list sets the vertices both
     // have. Values are kept within 0..1; one that is not a number reads as 1.
+    // The alpha of every fog vertex, in vertex order (empty before the fog is built).
+    std::vector<float> ColorsAlpha() const;
     void Load(const std::vector<float>& colorsAlpha);
     // Load after LOAD_DELAY seconds.
     void WaitAndLoad(std::vector<float> colorsAlpha);

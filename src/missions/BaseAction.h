@@ -42,6 +42,8 @@ public:
     const ContentSource& Source() const { return _source; }
     void FieldsLoaded(const ContentNode& element) { _source.Record(element); }
     int DaysCounter() const { return _daysCounter; }
+    // A restored game's count of day evaluations (0 or more).
+    void SetDaysCounter(int count) { _daysCounter = count < 0 ? 0 : count; }
 
     template <class T>
     static void DescribeFields(FieldTable<T>& table) {

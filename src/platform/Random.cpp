@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <random>
+#include <sstream>
 
 struct Random::Source {
     std::mt19937_64 Engine{
@@ -52,3 +53,20 @@ void Random::Force(std::initializer_list<int> values) {
 }
 
 void Random::ClearForced() { Current().Forced.clear(); }
+
+std::string Random::SaveState() {
+    std::ostringstream out;
+    out << Current().Engine;
+    return out.str();
+}
+
+bool Random::LoadState(const std::string& state) {
+    std::istringstream in(state);
+    std::mt19937_64 engine;
+    in >> engine;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;  // trailing text: not a state written by SaveState
+    Current().Engine = engine;
+    return true;
+}

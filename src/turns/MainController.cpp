@@ -4,12 +4,14 @@
 #include "localization/LanguagesController.h"
 #include "map/DrawPath.h"
 #include "map/FogOfWar.h"
+#include "map/Item.h"
 #include "map/MapCastle.h"
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
+#include "map/MapUnite.h"
 #include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "missions/SimpleGetArtifactAction.h"
@@ -29,6 +31,9 @@
 #include <utility>
 
 Ref<MainController> MainController::CurrentMainController;
+bool MainController::RestorePending = false;
+std::function<void(MainController&)> MainController::SaveWriter;
+std::function<void(MainController&)> MainController::AutoSaveWriter;
 int MainController::_lineIndex = 0;
 
 namespace {
@@ -111,6 +116,18 @@ void NumberMissionActions(World& world) {
     NumberActions<SimpleGetArtifactAction>(world);
     NumberActions<DialogAction>(world);
 }
+
+// Map items and neutral squads are numbered 0..n-1 in scene order. Heroes the scene leaves
+// unnumbered get 1..n (0 means none), so that a saved hero finds its scene object again wherever
+// it walked to, and keeps what the scene gave it (its name, its skills to learn).
+void NumberMapObjects(World& world) {
+    NumberActions<Item>(world);
+    NumberActions<MapUnite>(world);
+    int next = 0;
+    for (const DrawPath* hero : world.FindAll<DrawPath>(true)) next = std::max(next, hero->MainControllerIndex);
+    for (DrawPath* hero : world.FindAll<DrawPath>(true))
+        if (hero->MainControllerIndex == 0) hero->MainControllerIndex = ++next;
+}
 }  // namespace
 
 void MainController::Start() {
@@ -129,7 +146,9 @@ void MainController::Start() {
     // The mission objectives start here; a saved game is restored or a new one saved once saves
     // exist.
     NumberMissionActions(GetWorld());
-    if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
+    NumberMapObjects(GetWorld());
+    if (MissionController* mission = GetComponent<MissionController>(); mission && !RestorePending)
+        mission->Init(HumanPlayer());
     // The tips (and the help button's pulse) are offered in a campaign's first mission, and in a
     // mission played on its own, outside any campaign.
     if (_presenter && IsFirstMission()) _presenter->TipsOffered(Day);
@@ -138,6 +157,32 @@ void MainController::Start() {
 bool MainController::IsFirstMission() const {
     const Campaign* campaign = CampaignsController::RunningCampaign(GetWorld());
     return !campaign || campaign->IndexOfScene(GetWorld().ActiveSceneName()) == 0;
+}
+
+MainController::SaveRefusals MainController::CheckSave() const {
+    PlayerController* acting = TargetPlayerController.Get();
+    if (!acting || acting != UserPlayerController.Get() || acting->IsComputerPlayed()) return SaveRefusals::EnemyAction;
+    for (BattleController* battle : GetWorld().FindAll<BattleController>(true)) {
+        bool fought = battle->BattleState == BattleController::BattleStates::Battle;
+        bool unconfirmed = battle->BattleState == BattleController::BattleStates::End && !battle->IsReturnedToMap();
+        if (fought || unconfirmed) return SaveRefusals::Battle;
+    }
+    for (const Ref<PlayerController>& player : PlayerControllers)
+        if (player)
+            for (const Ref<DrawPath>& hero : player->MapHeroes)
+                if (hero && hero->InBattle) return SaveRefusals::Battle;
+    return SaveRefusals::None;
+}
+
+MainController::SaveRefusals MainController::Save() {
+    SaveRefusals refusal = CheckSave();
+    if (refusal != SaveRefusals::None) {
+        UserLog(LocalString(CANNOT_SAVE_KEY));
+        return refusal;
+    }
+    UserLog(LocalString(SAVING_KEY));
+    if (SaveWriter) SaveWriter(*this);
+    return SaveRefusals::None;
 }
 
 void MainController::OnDestroy() {
@@ -187,7 +232,8 @@ void MainController::NextPlayersExecute() {
     if (_presenter) _presenter->EndTurnPulse(false);
     if (_autosaveDay != Day) {
         _autosaveDay = Day;
-        // The day's autosave and its message join here once games can be saved.
+        // The day's message joins here with the save list.
+        if (AutoSaveWriter) AutoSaveWriter(*this);
     }
     if (acting && acting->IsMine && selected) acting->SetTargetMapHero(nullptr);
     SetContactSpheres(acting, true);

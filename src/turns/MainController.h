@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,24 @@ public:
     DialogPresenter* GetDialogPresenter() const { return _dialogPresenter; }
     // The running instance's dialog display, or none.
     static DialogPresenter* CurrentDialogPresenter();
+
+    // While set, a mission scene that starts leaves its objectives to the saved game that is
+    // about to be put into it (they start from the save).
+    static bool RestorePending;
+    // Writes a save of the game (given by the save files when they are there); none writes nothing.
+    static std::function<void(MainController&)> SaveWriter;
+    // Writes the day's autosave, once a day when the human player ends the turn, before the
+    // computer players act; none writes nothing.
+    static std::function<void(MainController&)> AutoSaveWriter;
+    static constexpr const char* CANNOT_SAVE_KEY = "Cannot be saved during enemy action";
+    static constexpr const char* SAVING_KEY = "Saving current game";
+    enum class SaveRefusals { None, EnemyAction, Battle };
+    // A game is saved only in the human player's turn and never while a battle is fought or
+    // waits to be confirmed.
+    SaveRefusals CheckSave() const;
+    // The manual save (the save button and the L key): refused with a message to the player, or
+    // saved through SaveWriter after "Saving current game". Returns the refusal.
+    SaveRefusals Save();
 
     // Ends the acting player's turn (ignored while its selected hero runs); the next player acts.
     void NextPlayersExecute();

@@ -117,6 +117,9 @@ void PlayerController::Init() {
 void PlayerController::Tick(float dt) {
     MainController* main = MainController::CurrentMainController.Get();
     bool acting = main && main->TargetPlayerController.Get() == this;
+    // L saves at once, through the same guarded save as the save button.
+    if (main && IsMine && IsUserPlayer() && GetWorld().Input().KeyPressed("L") && !GetWorld().Input().ModalOpen)
+        main->Save();
     if (acting && _computerTurn) {
         // A computer turn goes on through arrivals, stops and battle ends. A hero that stands
         // without one of them (at a shop, short of an unreachable point) is decided on again,

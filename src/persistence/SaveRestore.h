@@ -1,0 +1,23 @@
+#pragma once
+
+#include "persistence/SaveRecords.h"
+
+#include <string>
+#include <vector>
+
+class MainController;
+
+// Puts a saved game into a mission scene that holds its authored start state: records are matched
+// to scene objects by MainControllerIndex, Id, position or template path; what the save lacks is
+// destroyed, what the scene lacks is made again from its template. Every value from the save is
+// checked before it is applied: an index, count, reference or template path out of range is
+// refused with a line in Refusals (and the diagnostic log), and the rest of the save goes on.
+class SaveRestore {
+public:
+    // The main pass; the artefact objectives, the mission and the fog of war follow as delayed
+    // steps (0.1 s), the mission's current objective 0.1 s after that.
+    static void Load(MainController& game, const MainControllerSave& save, std::vector<std::string>& refusals);
+    // A template path from a save: a relative resource path below content/ that names a template
+    // ("Prefabs/Heroes/Knight"); empty when it may be used, else why not.
+    static std::string CheckTemplatePath(const std::string& path);
+};

@@ -42,6 +42,7 @@ enum Id : int {
     FULLSCREEN = 'f',
     WINDOWED = 'w',
     SCENE = 's',
+    LOAD = 'l',
     HEADLESS = 256,
     DAYS,
     CHECK_INVARIANTS,
@@ -69,6 +70,7 @@ constexpr option OPTIONS[] = {
     {"fullscreen", no_argument, nullptr, FULLSCREEN},
     {"windowed", no_argument, nullptr, WINDOWED},
     {"scene", required_argument, nullptr, SCENE},
+    {"load", required_argument, nullptr, LOAD},
     {"headless", no_argument, nullptr, HEADLESS},
     {"days", required_argument, nullptr, DAYS},
     {"check-invariants", no_argument, nullptr, CHECK_INVARIANTS},
@@ -93,7 +95,7 @@ constexpr option OPTIONS[] = {
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
 // is told apart from an unknown option.
-constexpr const char* SHORT_OPTIONS = "+:hvfws:";
+constexpr const char* SHORT_OPTIONS = "+:hvfws:l:";
 
 // The option as the player wrote it, for messages: "--scene" or "-s".
 std::string Written(int id) {
@@ -108,6 +110,7 @@ std::string CommandLine::Usage() {
     return "Usage: banneret [options]\n"
            "  -s, --scene NAME      scene to open: a mission, played on its own (default: the start menu;\n"
            "                        Mission1 with --headless)\n"
+           "  -l, --load SAVE       start from a save file (its mission, day and everything as saved)\n"
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
@@ -185,6 +188,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         if (id == ':' || (optarg && missing(optarg))) {
             switch (id == ':' ? optopt : id) {
                 case SCENE: return R::Fail(Written(SCENE) + " needs a scene name");
+                case LOAD: return R::Fail(Written(LOAD) + " needs a save file");
                 case DAYS: return R::Fail("--days needs a number of days");
                 case REPORT: return R::Fail("--report needs a file name");
                 case SEED: return R::Fail("--seed needs a number");
@@ -223,6 +227,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 options.Scene = value;
                 sceneGiven = true;
                 break;
+            case LOAD: options.LoadSave = value; break;
             case DAYS:
                 if (auto error = ReadNumber("--days", value, "days", 0, 100000, options.Days)) return R::Fail(*error);
                 break;
@@ -310,6 +315,9 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         return R::Fail("--simulate-battle plays no days; leave out --days");
     if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
     if (options.Jobs && options.SimulateSquadA.empty()) return R::Fail("--jobs works with --simulate-battle");
+    if (!options.LoadSave.empty() && sceneGiven) return R::Fail("--load and --scene: a save names its own mission");
+    if (!options.LoadSave.empty() && !options.BattleSquadA.empty())
+        return R::Fail("--load and --battle: one at a time");
     if (options.InspectsSave()) {
         if (!options.SaveToXmlSave.empty() && !options.XmlToSaveIn.empty())
             return R::Fail("--save-to-xml and --xml-to-save: one at a time");

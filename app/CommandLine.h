@@ -17,6 +17,7 @@ struct CommandLine {
     bool SizeGiven = false;             // --size was given: it wins over the stored window size
     bool NoSound = false;               // --nosound: no sound device is opened
     std::string Scene = "StartScene1";  // the start menu; --scene opens a mission directly
+    std::string LoadSave;               // --load SAVE (-l): start from this save file instead of a new game
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
     bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule
     std::string ReportPath;   // --report FILE: JSON summary when the run ends

@@ -7,7 +7,10 @@
 #include "map/presentation/MapView.h"
 #include "missions/MissionCheck.h"
 #include "missions/SceneLoader.h"
+#include "persistence/SavedGame.h"
+#include "persistence/SavesController.h"
 #include "screens/DialogController.h"
+#include "turns/MainController.h"
 
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -16,6 +19,10 @@
 
 #include <chrono>
 #include <filesystem>
+
+namespace {
+constexpr const char* CANNOT_RESTORE_KEY = "This saved game cannot be loaded";
+}  // namespace
 
 Result<void> GameSession::UseFolders(const CommandLine& options) {
     if (!options.DataDir.empty()) {
@@ -58,10 +65,19 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
         if (!battle) return R::Fail("--battle: " + battle.Error());
         return R::Ok(std::move(session));
     }
+    session->_hasScreen = hasScreen;
+    InstallSaveHooks(*session, hasScreen);
+    if (!options.LoadSave.empty()) {
+        Result<ContentNode> save = SavesController::ReadSave(options.LoadSave);
+        if (!save) return R::Fail("--load: " + save.Error());
+        auto restored = session->Restore(*save, options.LoadSave);
+        if (!restored) return R::Fail("--load: " + restored.Error());
+        if (hasScreen) MissionRestarter::SetCurrent(session.get());
+        return R::Ok(std::move(session));
+    }
     auto loaded = session->_world->LoadScene(options.Scene);
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
     session->_sceneName = options.Scene;
-    session->_hasScreen = hasScreen;
     session->SetUpScene();
     if (hasScreen) MissionRestarter::SetCurrent(session.get());
     return R::Ok(std::move(session));
@@ -75,7 +91,6 @@ void GameSession::SetUpScene() {
     if (_hasScreen) {
         MapView::Attach(*_world);
         DialogController::Attach(*_world);
-        InstallSaveListHooks();
     }
 }
 
@@ -90,6 +105,33 @@ bool GameSession::FinishSceneLoad() {
 
 GameSession::~GameSession() {
     if (MissionRestarter::Current() == this) MissionRestarter::SetCurrent(nullptr);
+    RemoveSaveHooks();
+}
+
+Result<void> GameSession::Restore(const ContentNode& document, const std::string& filePath) {
+    auto restored = SavedGame::Restore(*_world, document, [this](World&) { SetUpScene(); });
+    if (!restored) return Result<void>::Fail(restored.Error());
+    _sceneName = _world->ActiveSceneName();
+    Log::Info("the saved game " + filePath + " is restored (" + _sceneName + ", " +
+              std::to_string(restored->Refusals.size()) + " values refused)");
+    return Result<void>::Ok();
+}
+
+void GameSession::RequestRestore(const ContentNode& document, const std::string& filePath) {
+    _restoreRequested.emplace(document, filePath);
+}
+
+bool GameSession::FinishRestore() {
+    if (!_restoreRequested) return false;
+    auto [document, filePath] = std::move(*_restoreRequested);
+    _restoreRequested.reset();
+    auto restored = Restore(document, filePath);
+    if (!restored) {
+        Log::Error("the saved game " + filePath + " cannot be restored: " + restored.Error());
+        MainController::UserLog(MainController::LocalString(CANNOT_RESTORE_KEY));
+        return false;
+    }
+    return true;
 }
 
 void GameSession::RestartMission() { _restartRequested = true; }

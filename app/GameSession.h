@@ -2,13 +2,16 @@
 
 #include "CommandLine.h"
 
+#include "platform/ContentNode.h"
 #include "platform/Result.h"
 #include "platform/WidgetSystem.h"
 #include "platform/World.h"
 #include "screens/MissionRestarter.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 // One run of the game: the world with its content folders, the screen widgets and the
 // opened mission scene, set up from the command line. A session with a screen takes the mission
@@ -40,14 +43,25 @@ public:
     // was reported and the old scene plays on.
     bool FinishSceneLoad();
 
+    // The save list's Load: remembers the saved game; FinishRestore puts it in place of the
+    // running one.
+    void RequestRestore(const ContentNode& document, const std::string& filePath);
+    // Between two frames: after a request, the saved game replaces the running one and shows on the
+    // map screen. True when it did; a save that cannot be restored is said on the message line and
+    // in the log, and the game that ran plays on where the scene could be kept.
+    bool FinishRestore();
+
 private:
     GameSession() = default;
+    // Puts a saved game (read from a save file) into the world, its mission scene loaded afresh.
+    Result<void> Restore(const ContentNode& document, const std::string& filePath);
     // The checks and the screens of a freshly loaded scene.
     void SetUpScene();
 
     std::string _sceneName;  // the scene the session shows; empty for a lone battle
     bool _hasScreen = false;
     bool _restartRequested = false;
+    std::optional<std::pair<ContentNode, std::string>> _restoreRequested;  // the save and its file
     std::unique_ptr<World> _world;
     std::unique_ptr<WidgetSystem> _widgets;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
-// What the save list's Load does in this program: until the running game can be restored from
-// a save, it reports that the save was read (diagnostic log and message line) and changes
-// nothing. There is no Save button yet: the game cannot be turned into a save's document.
-void InstallSaveListHooks();
+class GameSession;
+
+// The save files of a run: the manual save (the save list's Save and the L key) and the day's
+// autosave write the running game into the data folder's SAVES; the save list's Load hands the
+// chosen save to the session, which restores it between two frames. Installed for the life of the
+// session (headless runs write their autosaves too); RemoveSaveHooks takes them out again.
+void InstallSaveHooks(GameSession& session, bool hasScreen);
+void RemoveSaveHooks();

@@ -144,6 +144,8 @@ int RunInWindow(const CommandLine& options) {
         session.FinishRestart();
         // So does a mission chosen from the campaign list, or a campaign's next mission.
         session.FinishSceneLoad();
+        // And a game chosen from the save list.
+        session.FinishRestore();
         // While a computer player acts and none of its heroes in sight moves, game time runs fast
         // so the player never waits on moves hidden in the fog.
         MainController* game = MainController::CurrentMainController.Get();

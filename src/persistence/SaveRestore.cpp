@@ -265,6 +265,7 @@ public:
                    std::to_string(player.Gold()));
         else
             player.SetGold(record.Gold);
+        player.ResetGoldLedger();  // the saved gold is where the restored game's ledger opens
         if (record.IsMine != player.IsMine)
             Refuse("player " + player.Name + ": the save makes it " + (record.IsMine ? "the human" : "a computer") +
                    " player; it stays as the scene has it");

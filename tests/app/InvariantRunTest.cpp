@@ -17,7 +17,7 @@
 #include <vector>
 
 TEST(InvariantChecks, ThirtyHeadlessDaysOfMission1BreakNone) {
-    HeadlessRun run{"banneret-invariants"};
+    HeadlessRun run{"banneret-thirty-days"};  // a name without the word looked for below
     EXPECT_EQ(run.Run({"--headless", "--scene", "Mission1", "--days", "30", "--seed", "3", "--check-invariants"}), 0)
         << run.Errors();
     EXPECT_EQ(run.Errors().find("invariant"), std::string::npos) << run.Errors();

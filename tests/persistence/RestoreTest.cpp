@@ -7,6 +7,8 @@
 #include "map/MapUnite.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
+#include "turns/GameInvariants.h"
+#include "turns/MainController.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
@@ -137,6 +139,19 @@ TEST_F(Restore, ACastleThatChangedHandsBelongsToItsNewOwner) {
     EXPECT_TRUE(game.Player(1)->Owns(westholm));
     EXPECT_FALSE(game.Human()->Owns(westholm));
     EXPECT_EQ(std::count(game.Player(1)->MapCastles.begin(), game.Player(1)->MapCastles.end(), westholm), 1);
+}
+
+// The restored game holds the checks of every day change: gold earned and spent before the save is
+// the restored game's opening balance, not a hole in its ledger.
+TEST_F(Restore, ARestoredGameBreaksNoInvariantItsGoldLedgerOpeningAtTheSavedGold) {
+    game.Human()->AddIncome(570);
+    game.Player(1)->AddIncome(120);
+    const int saved = game.Human()->Gold();
+    SaveAndRestore();
+    MainController* restored = MainController::CurrentMainController.Get();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(game.Human()->Gold(), saved);
+    for (const GameInvariants::Broken& broken : GameInvariants::Check(*restored)) ADD_FAILURE() << broken.Message();
 }
 
 TEST_F(Restore, ATriggerWithTwoOfThreeEventsStartedWaitsOnlyForTheThird) {

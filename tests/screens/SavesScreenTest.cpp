@@ -245,7 +245,7 @@ TEST_F(SavesScreen, EveryTextItShowsIsInBothLanguageFiles) {
         "Delete this save?",
         "Yes, delete",
         "Keep it",
-        "The save was read; loading it into the running game is not built yet",
+        "This saved game cannot be loaded",
         SavesController::AUTOSAVE,
     };
     for (SaveProblems problem :

@@ -150,8 +150,8 @@ void MainController::Start() {
     if (MissionController* mission = GetComponent<MissionController>(); mission && !RestorePending)
         mission->Init(HumanPlayer());
     // The tips (and the help button's pulse) are offered in a campaign's first mission, and in a
-    // mission played on its own, outside any campaign.
-    if (_presenter && IsFirstMission()) _presenter->TipsOffered(Day);
+    // mission played on its own, outside any campaign; a restored game does not offer them again.
+    if (_presenter && IsFirstMission() && !RestorePending) _presenter->TipsOffered(Day);
 }
 
 bool MainController::IsFirstMission() const {

@@ -2,6 +2,8 @@
 
 #include "Version.h"
 
+#include "skirmish/MapGenerationSettings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -60,6 +62,13 @@ enum Id : int {
     JOBS,
     BATTLE_SCENE,
     NOSOUND,
+    GENERATE_MAP,
+    SKIRMISH,
+    OUT,
+    PLAYERS,
+    RACES,
+    NEUTRALS,
+    SEAT_SHIFT,
 };
 constexpr option OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
@@ -85,6 +94,13 @@ constexpr option OPTIONS[] = {
     {"jobs", required_argument, nullptr, JOBS},
     {"battle-scene", required_argument, nullptr, BATTLE_SCENE},
     {"nosound", no_argument, nullptr, NOSOUND},
+    {"generate-map", required_argument, nullptr, GENERATE_MAP},
+    {"skirmish", required_argument, nullptr, SKIRMISH},
+    {"out", required_argument, nullptr, OUT},
+    {"players", required_argument, nullptr, PLAYERS},
+    {"races", required_argument, nullptr, RACES},
+    {"neutrals", required_argument, nullptr, NEUTRALS},
+    {"seat-shift", required_argument, nullptr, SEAT_SHIFT},
     {nullptr, 0, nullptr, 0},
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
@@ -128,6 +144,16 @@ std::string CommandLine::Usage() {
            "                        --report FILE give a reproducible JSON summary\n"
            "      --jobs N          with --simulate-battle: threads that fight (default: one per core);\n"
            "                        the report is the same for any N\n"
+           "      --generate-map SIZE  write a generated skirmish map (small, medium or large) to --out\n"
+           "                        FILE and stop; --seed S gives the same map again\n"
+           "      --skirmish SIZE   generate a skirmish map and play it (in the window, or --headless\n"
+           "                        with --autoplay); won by taking every enemy capital or beating\n"
+           "                        every enemy hero\n"
+           "      --out FILE        with --generate-map: the scene file to write\n"
+           "      --players N       with --generate-map or --skirmish: 2 to 8 players (default 2)\n"
+           "      --races LIST      races of the players in turn, such as Human,Horde,Unholy\n"
+           "      --neutrals LEVEL  strength of the neutral squads: weak, normal (default) or strong\n"
+           "      --seat-shift N    the first player (yours) takes the map's seat N, the others follow\n"
            "  -v, --version         show the name and version of the game\n"
            "  -h, --help            show this help\n"
            "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
@@ -192,6 +218,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 case COUNT: return R::Fail("--count needs a number of battles");
                 case JOBS: return R::Fail("--jobs needs a number of threads");
                 case BATTLE_SCENE: return R::Fail("--battle-scene needs a battle scene template");
+                case GENERATE_MAP:
+                case SKIRMISH:
+                    return R::Fail(Written(id == ':' ? optopt : id) + " needs a map size: small, medium or large");
+                case OUT: return R::Fail("--out needs a file name");
+                case PLAYERS: return R::Fail("--players needs a number of players");
+                case RACES: return R::Fail("--races needs a list of races, such as Human,Horde");
+                case NEUTRALS: return R::Fail("--neutrals needs weak, normal or strong");
                 default: return R::Fail(Written(id == ':' ? optopt : id) + " needs a value");
             }
         }
@@ -202,7 +235,10 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             case WINDOWED: options.Fullscreen = false; break;
             case NOSOUND: options.NoSound = true; break;
             case HEADLESS: options.Headless = true; break;
-            case SCENE: options.Scene = value; break;
+            case SCENE:
+                options.Scene = value;
+                options.SceneGiven = true;
+                break;
             case DAYS:
                 if (auto error = ReadNumber("--days", value, "days", 0, 100000, options.Days)) return R::Fail(*error);
                 break;
@@ -252,6 +288,36 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 if (auto error = ReadNumber("--jobs", value, "threads", 1, 1024, options.Jobs)) return R::Fail(*error);
                 break;
             case BATTLE_SCENE: options.BattleScene = value; break;
+            case GENERATE_MAP:
+            case SKIRMISH: {
+                auto size = MapGenerationSettings::ParseSize(value);
+                if (!size) return R::Fail(Written(id) + ": " + size.Error());
+                (id == GENERATE_MAP ? options.GenerateMapSize : options.SkirmishSize) = value;
+                break;
+            }
+            case OUT: options.OutPath = value; break;
+            case PLAYERS:
+                if (auto error = ReadNumber("--players", value, "players", MapGenerationSettings::MIN_PLAYERS,
+                                            MapGenerationSettings::MAX_PLAYERS, options.Players))
+                    return R::Fail(*error);
+                break;
+            case RACES: {
+                auto races = MapGenerationSettings::ParseRaces(value);
+                if (!races) return R::Fail("--races: " + races.Error());
+                options.Races = *races;
+                break;
+            }
+            case NEUTRALS: {
+                auto strength = MapGenerationSettings::ParseStrength(value);
+                if (!strength) return R::Fail("--neutrals: " + strength.Error());
+                options.Neutrals = value;
+                break;
+            }
+            case SEAT_SHIFT:
+                if (auto error = ReadNumber("--seat-shift", value, "seats", 0, MapGenerationSettings::MAX_PLAYERS - 1,
+                                            options.SeatShift))
+                    return R::Fail(*error);
+                break;
             default:
                 return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");
         }
@@ -277,5 +343,25 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
         return R::Fail("--simulate-battle plays no days; leave out --days");
     if (options.Count && options.SimulateSquadA.empty()) return R::Fail("--count works with --simulate-battle");
     if (options.Jobs && options.SimulateSquadA.empty()) return R::Fail("--jobs works with --simulate-battle");
+    const bool generates = !options.GenerateMapSize.empty() || !options.SkirmishSize.empty();
+    if (!options.GenerateMapSize.empty() && !options.SkirmishSize.empty())
+        return R::Fail("--generate-map and --skirmish do not go together: write a map or play one");
+    if (!options.GenerateMapSize.empty() && options.OutPath.empty())
+        return R::Fail("--generate-map needs --out FILE, the scene file to write");
+    if (!options.OutPath.empty() && options.GenerateMapSize.empty()) return R::Fail("--out works with --generate-map");
+    if (!generates && (options.Players || !options.Races.empty() || !options.Neutrals.empty() || options.SeatShift))
+        return R::Fail("--players, --races, --neutrals and --seat-shift work with --generate-map or --skirmish");
+    if (generates && options.SceneGiven) return R::Fail("--scene does not go with a generated map; leave it out");
+    if (generates && (!options.BattleSquadA.empty() || !options.SimulateSquadA.empty()))
+        return R::Fail("a generated map plays no lone battles; leave out --battle and --simulate-battle");
+    const int players = options.Players.value_or(MapGenerationSettings::MIN_PLAYERS);
+    if (static_cast<int>(options.Races.size()) > players)
+        return R::Fail("--races names " + std::to_string(options.Races.size()) + " races for " +
+                       std::to_string(players) + " players");
+    if (options.SeatShift && *options.SeatShift >= players)
+        return R::Fail("--seat-shift: " + std::to_string(*options.SeatShift) + " is no seat of a map for " +
+                       std::to_string(players) + " players (0 to " + std::to_string(players - 1) + ")");
+    if (!options.GenerateMapSize.empty() && (options.Headless || options.Autoplay || options.Days))
+        return R::Fail("--generate-map only writes the map; play it with --skirmish, or --scene after copying it");
     return R::Ok(options);
 }

@@ -52,8 +52,8 @@ int SkirmishLauncher::GenerateMap(const CommandLine& options) {
         return 1;
     }
     std::cout << "banneret: wrote a " << MapGenerationSettings::SizeName(settings.Size) << " map for "
-              << settings.Players << " players to " << options.OutPath << " (seed " << settings.Seed
-              << ", start score " << generated->Score.Spread << ", " << generated->Rolls << " rolls)\n";
+              << settings.Players << " players to " << options.OutPath << " (seed " << settings.Seed << ", start score "
+              << generated->Score.Spread << ", " << generated->Rolls << " rolls)\n";
     return 0;
 }
 
@@ -63,7 +63,8 @@ Result<void> SkirmishLauncher::Prepare(CommandLine& options, const std::string& 
     if (!generated) return Result<void>::Fail("--skirmish: " + generated.Error());
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(folder) / "Scenes", error);
-    if (error) return Result<void>::Fail("--skirmish: the folder \"" + folder + "\" cannot be made: " + error.message());
+    if (error)
+        return Result<void>::Fail("--skirmish: the folder \"" + folder + "\" cannot be made: " + error.message());
     const std::string file = (std::filesystem::path(folder) / "Scenes" / (std::string(SCENE_NAME) + ".xml")).string();
     if (auto written = Files::WriteAtomically(file, generated->Scene); !written)
         return Result<void>::Fail("--skirmish: " + written.Error());

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <limits>
 
-float GeneratedMap::DistanceToRiver(glm::vec2 point) const {
-    return MapGeometry::DistanceToLine(RiverLine, point);
-}
+float GeneratedMap::DistanceToRiver(glm::vec2 point) const { return MapGeometry::DistanceToLine(RiverLine, point); }
 
 float GeneratedMap::Footprint(SiteKinds kind) {
     switch (kind) {

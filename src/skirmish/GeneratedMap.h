@@ -29,13 +29,13 @@ struct GeneratedMap {
     struct Site {
         SiteKinds Kind = SiteKinds::Castle;
         glm::vec2 Position{0.0f};
-        float Yaw = 0.0f;  // degrees about the up axis; the site's front faces its gate side
-        int Owner = -1;    // player index, or -1 for none
-        int Seat = -1;     // the seat whose share of the map it belongs to, -1 when shared
-        std::string Name;  // castles: the language key of its name
-        std::string GuardTemplate;                // guards and catacombs: the squad template
+        float Yaw = 0.0f;                        // degrees about the up axis; the site's front faces its gate side
+        int Owner = -1;                          // player index, or -1 for none
+        int Seat = -1;                           // the seat whose share of the map it belongs to, -1 when shared
+        std::string Name;                        // castles: the language key of its name
+        std::string GuardTemplate;               // guards and catacombs: the squad template
         std::vector<std::string> ItemTemplates;  // what lies inside or on it
-        int Tier = 0;                             // guards and catacombs: the strength step
+        int Tier = 0;                            // guards and catacombs: the strength step
     };
     struct Player {
         std::string Race;

@@ -39,7 +39,8 @@ void GuardPlanner::Plan(GeneratedMap& map, SkirmishRandom& random, const MapGene
         map.Sites.push_back(guard);
     }
     std::vector<glm::vec2> capitals;
-    for (const auto& player : map.Players) capitals.push_back(map.Sites[static_cast<std::size_t>(player.Capital)].Position);
+    for (const auto& player : map.Players)
+        capitals.push_back(map.Sites[static_cast<std::size_t>(player.Capital)].Position);
     for (auto& site : map.Sites) {
         if (site.Kind != GeneratedMap::SiteKinds::Guard && site.Kind != GeneratedMap::SiteKinds::Catacombs) continue;
         float nearest = 1.0e9f;

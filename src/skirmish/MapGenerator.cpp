@@ -43,7 +43,7 @@ bool MapGenerator::Roll(const MapGenerationSettings& settings, std::uint64_t see
     const float riverAngle = random.Between(0.0f, 2.0f * PI);
     const int crossings = settings.Size == MapGenerationSettings::Sizes::Small    ? 2
                           : settings.Size == MapGenerationSettings::Sizes::Medium ? 3
-                                                                                   : 4;
+                                                                                  : 4;
     // An even number of players has the river run through the middle between them; an odd one
     // sees it end a little past the middle, so it never runs through a capital.
     RiverPlanner::Plan(map, random, riverAngle, settings.Players % 2 == 0, crossings);
@@ -120,7 +120,8 @@ Result<MapGenerator::Generated> MapGenerator::Generate(const MapGenerationSettin
             auto unreachable = ReachabilityCheck::Unreachable(world, candidate.Map);
             if (!unreachable) return R::Fail(unreachable.Error());
             if (!unreachable->empty()) {
-                lastFault = "roll " + std::to_string(candidate.Index) + ": " + unreachable->front() + " cannot be reached";
+                lastFault =
+                    "roll " + std::to_string(candidate.Index) + ": " + unreachable->front() + " cannot be reached";
                 continue;
             }
             Generated generated;

@@ -34,8 +34,8 @@ std::vector<std::string> ReachabilityCheck::Walk(World& world, const GeneratedMa
         for (std::size_t i = 0; i < map.Sites.size(); ++i) {
             const glm::vec2 entry = map.EntryPoint(map.Sites[i]);
             auto path = mesh->FindPath({gate.x, 0.0f, gate.y}, {entry.x, 0.0f, entry.y});
-            const bool arrives = path && !path->empty() &&
-                                 glm::distance(glm::vec2(path->back().x, path->back().z), entry) < REACH;
+            const bool arrives =
+                path && !path->empty() && glm::distance(glm::vec2(path->back().x, path->back().z), entry) < REACH;
             if (!arrives)
                 unreachable.push_back(std::string(KindName(map.Sites[i].Kind)) + " " + std::to_string(i) +
                                       " from the capital of seat " + std::to_string(seat));

@@ -5,8 +5,8 @@
 #include <cmath>
 
 namespace {
-constexpr float STEP = 24.0f;         // world units between the river's points
-constexpr float FORD_HALF = 18.0f;    // half the length of river a ford keeps shallow
+constexpr float STEP = 24.0f;       // world units between the river's points
+constexpr float FORD_HALF = 18.0f;  // half the length of river a ford keeps shallow
 
 glm::vec2 Direction(float angle) { return {std::cos(angle), std::sin(angle)}; }
 
@@ -31,8 +31,7 @@ float Length(const std::vector<glm::vec2>& line) {
 }
 }  // namespace
 
-void RiverPlanner::Plan(GeneratedMap& map, SkirmishRandom& random, float angle, bool throughTheMiddle,
-                        int crossings) {
+void RiverPlanner::Plan(GeneratedMap& map, SkirmishRandom& random, float angle, bool throughTheMiddle, int crossings) {
     const float side = map.Side;
     const glm::vec2 middle(side * 0.5f);
     const glm::vec2 toEntry = Direction(angle);

@@ -8,9 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include <array>
-#include <map>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -21,13 +21,13 @@ struct Colour {
     const char* Rgba;
 };
 constexpr std::array<Colour, 8> COLOURS{{{"Blue", "0.16 0.36 0.82 1"},
-                                          {"Red", "0.80 0.14 0.12 1"},
-                                          {"Green", "0.18 0.62 0.24 1"},
-                                          {"Yellow", "0.86 0.72 0.12 1"},
-                                          {"Purple", "0.52 0.24 0.70 1"},
-                                          {"Orange", "0.92 0.48 0.10 1"},
-                                          {"Teal", "0.10 0.62 0.62 1"},
-                                          {"White", "0.90 0.90 0.88 1"}}};
+                                         {"Red", "0.80 0.14 0.12 1"},
+                                         {"Green", "0.18 0.62 0.24 1"},
+                                         {"Yellow", "0.86 0.72 0.12 1"},
+                                         {"Purple", "0.52 0.24 0.70 1"},
+                                         {"Orange", "0.92 0.48 0.10 1"},
+                                         {"Teal", "0.10 0.62 0.62 1"},
+                                         {"White", "0.90 0.90 0.88 1"}}};
 
 std::string Vec(glm::vec2 xz) { return SceneWriter::Number(xz.x) + " 0 " + SceneWriter::Number(xz.y); }
 std::string Yaw(float degrees) { return "0 " + SceneWriter::Number(degrees) + " 0"; }
@@ -39,19 +39,26 @@ std::string Points(const std::vector<glm::vec2>& points) {
 }
 
 std::string Garrison(const std::string& race, bool capital) {
-    if (!capital) return "    <Object name=\"Garrison\"><UniteSquad Race=\"Neutrals\" MaxCountUnites=\"6\"/></Object>\n";
+    if (!capital)
+        return "    <Object name=\"Garrison\"><UniteSquad Race=\"Neutrals\" MaxCountUnites=\"6\"/></Object>\n";
     struct Unit {
         const char* Name;
         int Line, Position;
     };
     std::array<std::string, 2> units;
-    if (race == "Horde") units = {"Prefabs/Unites/Horde/WildOrc", "Prefabs/Unites/Horde/GoblinArcher"};
-    else if (race == "Unholy") units = {"Prefabs/Unites/Unholy/Skeleton", "Prefabs/Unites/Unholy/SkeletonArcher"};
-    else units = {"Prefabs/Unites/Human/Swordsman", "Prefabs/Unites/Human/Archer"};
+    if (race == "Horde")
+        units = {"Prefabs/Unites/Horde/WildOrc", "Prefabs/Unites/Horde/GoblinArcher"};
+    else if (race == "Unholy")
+        units = {"Prefabs/Unites/Unholy/Skeleton", "Prefabs/Unites/Unholy/SkeletonArcher"};
+    else
+        units = {"Prefabs/Unites/Human/Swordsman", "Prefabs/Unites/Human/Archer"};
     std::string text = "    <Object name=\"Garrison\"><UniteSquad Race=\"" + race + "\" MaxCountUnites=\"6\"/>\n";
-    text += "      <Object name=\"Front1\" template=\"" + units[0] + "\"><UniteProperties Line=\"0\" Position=\"0\"/></Object>\n";
-    text += "      <Object name=\"Front2\" template=\"" + units[0] + "\"><UniteProperties Line=\"0\" Position=\"2\"/></Object>\n";
-    text += "      <Object name=\"Back\" template=\"" + units[1] + "\"><UniteProperties Line=\"1\" Position=\"1\"/></Object>\n";
+    text += "      <Object name=\"Front1\" template=\"" + units[0] +
+            "\"><UniteProperties Line=\"0\" Position=\"0\"/></Object>\n";
+    text += "      <Object name=\"Front2\" template=\"" + units[0] +
+            "\"><UniteProperties Line=\"0\" Position=\"2\"/></Object>\n";
+    text += "      <Object name=\"Back\" template=\"" + units[1] +
+            "\"><UniteProperties Line=\"1\" Position=\"1\"/></Object>\n";
     text += "    </Object>\n";
     return text;
 }
@@ -153,8 +160,9 @@ std::string Sites(const GeneratedMap& map, const std::vector<std::string>& ids, 
             case Kinds::Castle:
                 out << "    <MapCastle Name=\"" << site.Name << "\" MainControllerIndex=\"" << number << "\""
                     << (site.Kind == Kinds::Capital ? " IsCapitalCity=\"true\"" : "") << "/>\n";
-                out << Garrison(site.Kind == Kinds::Capital ? map.Players[static_cast<std::size_t>(site.Owner)].Race : "",
-                                site.Kind == Kinds::Capital);
+                out << Garrison(
+                    site.Kind == Kinds::Capital ? map.Players[static_cast<std::size_t>(site.Owner)].Race : "",
+                    site.Kind == Kinds::Capital);
                 break;
             case Kinds::Mine:
                 out << "    <MapGoldMine Name=\"Gold mine\" MainControllerIndex=\"" << number << "\"/>\n";
@@ -256,15 +264,13 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
     out << "    <!-- The skirmish is won by taking every enemy capital or beating every enemy hero. -->\n";
     out << "    <MissionController Name=\"" << sceneName << "\" SequentialActions=\"#skirmish\"/>\n";
     out << "  </Object>\n";
-    for (const char* screen : {"MapScreen\" id=\"screen\" template=\"Prefabs/UI/MapScreen",
-                               "MapSiteLabels\" template=\"Prefabs/UI/MapSiteLabels",
-                               "ShopScreen\" template=\"Prefabs/UI/ShopScreen",
-                               "FoundItems\" template=\"Prefabs/UI/FoundItems",
-                               "HeroScreen\" template=\"Prefabs/UI/HeroScreen",
-                               "CastleScreen\" template=\"Prefabs/UI/CastleScreen",
-                               "SquadPreview\" template=\"Prefabs/UI/SquadPreview",
-                               "CareersScreen\" template=\"Prefabs/UI/Careers/CareersScreen",
-                               "SkillsScreen\" template=\"Prefabs/UI/Skills/SkillsScreen"})
+    for (const char* screen :
+         {"MapScreen\" id=\"screen\" template=\"Prefabs/UI/MapScreen",
+          "MapSiteLabels\" template=\"Prefabs/UI/MapSiteLabels", "ShopScreen\" template=\"Prefabs/UI/ShopScreen",
+          "FoundItems\" template=\"Prefabs/UI/FoundItems", "HeroScreen\" template=\"Prefabs/UI/HeroScreen",
+          "CastleScreen\" template=\"Prefabs/UI/CastleScreen", "SquadPreview\" template=\"Prefabs/UI/SquadPreview",
+          "CareersScreen\" template=\"Prefabs/UI/Careers/CareersScreen",
+          "SkillsScreen\" template=\"Prefabs/UI/Skills/SkillsScreen"})
         out << "  <Object name=\"" << screen << "\"/>\n";
     out << "  <Object name=\"TwoHeroesScreen\" template=\"Prefabs/UI/CastleScreen\"><CastlePanelController "
            "TwoHeroes=\"true\"/></Object>\n";
@@ -305,7 +311,8 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
     out << "  <Object name=\"FogOfWar\" layer=\"8\">\n    <FogOfWar Size=\"" << Number(map.Side) << " "
         << Number(map.Side) << "\" CellSize=\"2\" HeightAboveGround=\"3.5\" FogLayer=\"256\"/>\n";
     out << "    <MeshRenderer Shape=\"Custom\" Material=\"0.42 0.47 0.58 1\"/>\n  </Object>\n";
-    out << "  <!-- Sites: capitals and neutral castles, mines, catacombs, shops, chests, sacks and neutral squads. -->\n";
+    out << "  <!-- Sites: capitals and neutral castles, mines, catacombs, shops, chests, sacks and neutral squads. "
+           "-->\n";
     out << Sites(map, ids, true);
     out << "  <!-- Heroes: two of each player's race before its capital's gate. -->\n";
     std::map<std::string, std::size_t> names;  // the next name of each race

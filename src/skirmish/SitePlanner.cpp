@@ -38,9 +38,9 @@ std::string Pick(SkirmishRandom& random, const std::vector<std::string>& from) {
 
 // What a seat's share holds, by the map's size and how many share it.
 std::vector<ShareSpot> RollShare(SkirmishRandom& random, const MapGenerationSettings& settings) {
-    const int extra = settings.Size == MapGenerationSettings::Sizes::Small   ? 0
+    const int extra = settings.Size == MapGenerationSettings::Sizes::Small    ? 0
                       : settings.Size == MapGenerationSettings::Sizes::Medium ? 1
-                                                                               : 2;
+                                                                              : 2;
     const bool crowded = settings.Size == MapGenerationSettings::Sizes::Small && settings.Players > 4;
     std::vector<ShareSpot> share;
     auto add = [&](Kinds kind, float nearest, float farthest) {
@@ -101,8 +101,14 @@ bool SitePlanner::IsFree(const GeneratedMap& map, Kinds kind, glm::vec2 point) {
     if (map.DistanceToRiver(point) < GeneratedMap::RIVER_REACH + footprint + 4.0f) return false;
     for (const auto& crossing : map.Crossings)
         if (glm::distance(point, crossing.Center) < footprint + 22.0f) return false;
-    for (const auto& site : map.Sites)
-        if (glm::distance(point, site.Position) < footprint + GeneratedMap::Footprint(site.Kind) + 4.0f) return false;
+    for (const auto& site : map.Sites) {
+        float clearance = footprint + GeneratedMap::Footprint(site.Kind) + 4.0f;
+        // The land before a capital's gate stays open: its heroes step out without meeting a
+        // neutral squad on their doorstep.
+        if (site.Kind == Kinds::Capital && kind != Kinds::Capital)
+            clearance = kind == Kinds::Guard ? CAPITAL_GUARD_CLEARANCE : clearance + 12.0f;
+        if (glm::distance(point, site.Position) < clearance) return false;
+    }
     return true;
 }
 
@@ -159,7 +165,8 @@ bool SitePlanner::Plan(GeneratedMap& map, SkirmishRandom& random, const MapGener
     const float mineDistance = random.Between(38.0f, 48.0f);
     const float mineTurn = random.Between(0.9f, 1.6f) * (random.Below(2) == 0 ? 1.0f : -1.0f);
     for (int seat = 0; seat < players; ++seat) {
-        const glm::vec2 capital = map.Sites[static_cast<std::size_t>(map.Players[static_cast<std::size_t>(seat)].Capital)].Position;
+        const glm::vec2 capital =
+            map.Sites[static_cast<std::size_t>(map.Players[static_cast<std::size_t>(seat)].Capital)].Position;
         const float inward = std::atan2(middle.y - capital.y, middle.x - capital.x);
         glm::vec2 spot;
         if (!FindSpot(map, random, Kinds::Mine, capital + Direction(inward + mineTurn) * mineDistance, spot))

@@ -14,6 +14,8 @@
 // site moves to the nearest free one. No two sites overlap.
 class SitePlanner {
 public:
+    // World units between a capital and the nearest neutral squad.
+    static constexpr float CAPITAL_GUARD_CLEARANCE = 50.0f;
     // False when some site found no free spot (the roll is rolled again).
     static bool Plan(GeneratedMap& map, SkirmishRandom& random, const MapGenerationSettings& settings,
                      float riverAngle);
@@ -22,8 +24,8 @@ public:
     // crossings, clear of every site already placed.
     static bool IsFree(const GeneratedMap& map, GeneratedMap::SiteKinds kind, glm::vec2 point);
     // The free spot nearest to `ideal` (searched outwards), or false.
-    static bool FindSpot(const GeneratedMap& map, SkirmishRandom& random, GeneratedMap::SiteKinds kind,
-                         glm::vec2 ideal, glm::vec2& spot);
+    static bool FindSpot(const GeneratedMap& map, SkirmishRandom& random, GeneratedMap::SiteKinds kind, glm::vec2 ideal,
+                         glm::vec2& spot);
     // The language keys of the castles' names, in the order they are given out.
     static const std::vector<std::string>& CastleNames();
 };

@@ -42,9 +42,7 @@ StartScorer::Score StartScorer::Rate(const GeneratedMap& map, const Odds& odds) 
                     start.NearestCastle = std::min(start.NearestCastle, way);
                     start.Value += 4.0f * pull;
                     break;
-                case Kinds::Catacombs:
-                    start.Value += 2.0f * pull * odds(player.Race, site.Tier);
-                    break;
+                case Kinds::Catacombs: start.Value += 2.0f * pull * odds(player.Race, site.Tier); break;
                 case Kinds::Shop:
                 case Kinds::Chest:
                 case Kinds::Sack: start.Value += pull; break;

@@ -4,6 +4,7 @@
 #include "skirmish/GuardPlanner.h"
 #include "skirmish/MapGenerator.h"
 #include "skirmish/ReachabilityCheck.h"
+#include "skirmish/SitePlanner.h"
 #include "skirmish/SkirmishAction.h"
 
 #include "map/DrawPath.h"
@@ -119,8 +120,8 @@ TEST(GeneratedMap, NeutralSquadsGrowStrongerWithTheirDistanceFromTheCapitals) {
         if (site.Kind != GeneratedMap::SiteKinds::Guard) continue;
         float nearest = 1.0e9f;
         for (const auto& player : map.Players)
-            nearest = std::min(nearest, glm::distance(site.Position,
-                                                      map.Sites[static_cast<std::size_t>(player.Capital)].Position));
+            nearest = std::min(
+                nearest, glm::distance(site.Position, map.Sites[static_cast<std::size_t>(player.Capital)].Position));
         guards.push_back({nearest, site.Tier});
         EXPECT_EQ(site.GuardTemplate, GuardPlanner::Squads()[static_cast<std::size_t>(site.Tier)]);
     }
@@ -181,6 +182,14 @@ TEST_P(GeneratedMaps, PassTheContentCheckReachEverySiteFromEveryCapitalAndPlayTh
         EXPECT_EQ(world->FindAll<MapShop>().size(), shops);
         EXPECT_EQ(world->FindAll<MapUnite>().size(), camps);
         EXPECT_GE(catacombs, static_cast<std::size_t>(at.Players));
+        // No neutral squad waits on a capital's doorstep.
+        for (MapUnite* camp : world->FindAll<MapUnite>())
+            for (MapCastle* castle : world->FindAll<MapCastle>()) {
+                if (!castle->IsCapitalCity) continue;
+                const glm::vec3 a = camp->GetTransform().Position(), b = castle->GetTransform().Position();
+                EXPECT_GE(glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)), SitePlanner::CAPITAL_GUARD_CLEARANCE)
+                    << camp->Object().Name << " stands before " << castle->Name;
+            }
         // On the mesh the game baked from the scene itself.
         for (const std::string& fault : ReachabilityCheck::Walk(*world, map)) ADD_FAILURE() << fault;
         // No two sites overlap: their solid boxes stay apart.
@@ -188,7 +197,8 @@ TEST_P(GeneratedMaps, PassTheContentCheckReachEverySiteFromEveryCapitalAndPlayTh
         for (BoxCollider* box : world->FindAll<BoxCollider>()) {
             SceneObject& object = box->Object();
             if (object.GetComponent<MapCastle>() || object.GetComponent<MapGoldMine>() ||
-                object.GetComponent<MapCatacombs>() || object.GetComponent<MapShop>() || object.GetComponent<MapUnite>())
+                object.GetComponent<MapCatacombs>() || object.GetComponent<MapShop>() ||
+                object.GetComponent<MapUnite>())
                 boxes.push_back(box);
         }
         ASSERT_EQ(boxes.size(), castles + mines + catacombs + shops + camps);
@@ -240,11 +250,11 @@ TEST(SkirmishRules, WonByEveryEnemyCapitalOrEveryEnemyHeroLostWithNeitherCastleN
         std::optional<int> Winner;
         bool HumanOut;
     };
-    const Case cases[] = {{"the enemy capital taken", Change::EnemyCapitalTaken, 0, false},
-                          {"every enemy hero beaten", Change::EnemyHeroesBeaten, 0, false},
-                          {"the human player without castle and heroes", Change::HumanHasNothing, 1, true},
-                          {"an enemy without heroes keeps its capital: beaten all the same", Change::EnemyHasOnlyACastle,
-                           0, false}};
+    const Case cases[] = {
+        {"the enemy capital taken", Change::EnemyCapitalTaken, 0, false},
+        {"every enemy hero beaten", Change::EnemyHeroesBeaten, 0, false},
+        {"the human player without castle and heroes", Change::HumanHasNothing, 1, true},
+        {"an enemy without heroes keeps its capital: beaten all the same", Change::EnemyHasOnlyACastle, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Label);
         std::unique_ptr<World> world = Load(run.PathOf("content"));

@@ -11,15 +11,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
-void Generate(benchmark::State& state, MapGenerationSettings::Sizes size, int players) {
+// The shipped content, found as the game finds it; none (the case skipped) when it is missing.
+std::optional<std::vector<std::string>> Roots(benchmark::State& state) {
     Log::SetMuted(true);
     RegisterGameComponents();
     auto roots = ContentSearch::Roots({});
     if (!roots) {
         state.SkipWithError(roots.Error().c_str());
-        return;
+        return std::nullopt;
     }
+    return *roots;
+}
+
+void Generate(benchmark::State& state, MapGenerationSettings::Sizes size, int players) {
+    auto roots = Roots(state);
+    if (!roots) return;
     MapGenerationSettings settings;
     settings.Size = size;
     settings.Players = players;
@@ -42,13 +53,8 @@ void Generate(benchmark::State& state, MapGenerationSettings::Sizes size, int pl
 // The guards' odds for every race and step: the win-chance engine's battles, fought once per process
 // (registered first, so it is timed before the generations below fill the store).
 static void BM_SkirmishGuardOddsFirstTime(benchmark::State& state) {
-    Log::SetMuted(true);
-    RegisterGameComponents();
-    auto roots = ContentSearch::Roots({});
-    if (!roots) {
-        state.SkipWithError(roots.Error().c_str());
-        return;
-    }
+    auto roots = Roots(state);
+    if (!roots) return;
     for (auto _ : state) {
         auto odds = MapGenerator::Odds(*roots);
         benchmark::DoNotOptimize(odds("Human", 0));

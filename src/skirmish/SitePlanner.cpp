@@ -69,6 +69,16 @@ std::vector<ShareSpot> RollShare(SkirmishRandom& random, const MapGenerationSett
     return share;
 }
 
+// A site at the spot, facing `towards` (its gate on that side), in a seat's share.
+GeneratedMap::Site Placed(Kinds kind, glm::vec2 spot, glm::vec2 towards, int seat) {
+    GeneratedMap::Site site;
+    site.Kind = kind;
+    site.Position = spot;
+    site.Yaw = MapGeometry::YawFacing(towards - spot);
+    site.Seat = seat;
+    return site;
+}
+
 // Guards for the way to a neutral castle or a free mine: in front of it, towards the capital.
 void GuardTheWay(GeneratedMap& map, SkirmishRandom& random, std::size_t siteIndex, glm::vec2 capital) {
     const GeneratedMap::Site& site = map.Sites[siteIndex];
@@ -76,12 +86,7 @@ void GuardTheWay(GeneratedMap& map, SkirmishRandom& random, std::size_t siteInde
     const glm::vec2 toCapital = glm::normalize(capital - entry);
     glm::vec2 spot;
     if (!SitePlanner::FindSpot(map, random, Kinds::Guard, entry + toCapital * 9.0f, spot)) return;
-    GeneratedMap::Site guard;
-    guard.Kind = Kinds::Guard;
-    guard.Position = spot;
-    guard.Yaw = MapGeometry::YawFacing(capital - spot);
-    guard.Seat = site.Seat;
-    map.Sites.push_back(guard);
+    map.Sites.push_back(Placed(Kinds::Guard, spot, capital, site.Seat));
 }
 }  // namespace
 
@@ -150,12 +155,8 @@ bool SitePlanner::Plan(GeneratedMap& map, SkirmishRandom& random, const MapGener
         angles.push_back(angle);
         glm::vec2 spot;
         if (!FindSpot(map, random, Kinds::Capital, middle + Direction(angle) * ring, spot)) return false;
-        GeneratedMap::Site capital;
-        capital.Kind = Kinds::Capital;
-        capital.Position = spot;
-        capital.Yaw = MapGeometry::YawFacing(middle - spot);
+        GeneratedMap::Site capital = Placed(Kinds::Capital, spot, middle, seat);
         capital.Owner = seat;
-        capital.Seat = seat;
         capital.Name = name();
         map.Players[static_cast<std::size_t>(seat)].Race = settings.RaceOf(seat);
         map.Players[static_cast<std::size_t>(seat)].Capital = static_cast<int>(map.Sites.size());
@@ -171,12 +172,8 @@ bool SitePlanner::Plan(GeneratedMap& map, SkirmishRandom& random, const MapGener
         glm::vec2 spot;
         if (!FindSpot(map, random, Kinds::Mine, capital + Direction(inward + mineTurn) * mineDistance, spot))
             return false;
-        GeneratedMap::Site mine;
-        mine.Kind = Kinds::Mine;
-        mine.Position = spot;
-        mine.Yaw = MapGeometry::YawFacing(capital - spot);
+        GeneratedMap::Site mine = Placed(Kinds::Mine, spot, capital, seat);
         mine.Owner = seat;
-        mine.Seat = seat;
         map.Players[static_cast<std::size_t>(seat)].Mine = static_cast<int>(map.Sites.size());
         map.Sites.push_back(mine);
     }
@@ -190,11 +187,7 @@ bool SitePlanner::Plan(GeneratedMap& map, SkirmishRandom& random, const MapGener
             if (!FindSpot(map, random, planned.Kind, ideal, spot)) return false;
             const glm::vec2 capital =
                 map.Sites[static_cast<std::size_t>(map.Players[static_cast<std::size_t>(seat)].Capital)].Position;
-            GeneratedMap::Site site;
-            site.Kind = planned.Kind;
-            site.Position = spot;
-            site.Yaw = MapGeometry::YawFacing(capital - spot);
-            site.Seat = seat;
+            GeneratedMap::Site site = Placed(planned.Kind, spot, capital, seat);
             site.ItemTemplates = planned.Items;
             if (site.Kind == Kinds::Castle) site.Name = name();
             map.Sites.push_back(site);

@@ -262,7 +262,8 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
            "                    BtnHelp=\"#screen/btnHelp\" HelpfulTips=\"#screen/helpfulTips\"\n"
            "                    PlusButton=\"#screen/plusButton\"/>\n";
     out << "    <!-- The skirmish is won by taking every enemy capital or beating every enemy hero. -->\n";
-    out << "    <MissionController Name=\"" << sceneName << "\" SequentialActions=\"#skirmish\"/>\n";
+    out << "    <MissionController Name=\"" << sceneName
+        << "\" SequentialActions=\"#skirmish\" WinMessage=\"Skirmish won\"/>\n";
     out << "  </Object>\n";
     for (const char* screen :
          {"MapScreen\" id=\"screen\" template=\"Prefabs/UI/MapScreen",

@@ -13,6 +13,8 @@
 #include "map/MapGoldMine.h"
 #include "map/MapShop.h"
 #include "map/MapUnite.h"
+#include "missions/MissionController.h"
+#include "missions/MissionPresenter.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +57,14 @@ std::unique_ptr<World> Load(const std::string& contentFolder) {
     for (int i = 0; i < 3; ++i) world->Frame(1.0 / 30.0);
     return world;
 }
+
+// What the result panel would be opened with.
+struct ResultRecorder : MissionPresenter {
+    std::vector<std::string> Shown;
+    void TaskChanged(const std::string& key) override { Shown.push_back("task: " + key); }
+    void MissionWon(const std::string& key) override { Shown.push_back("won: " + key); }
+    void MissionFailed(const std::string& key) override { Shown.push_back("failed: " + key); }
+};
 
 struct MapCase {
     Sizes Size;
@@ -283,5 +294,19 @@ TEST(SkirmishRules, WonByEveryEnemyCapitalOrEveryEnemyHeroLostWithNeitherCastleN
         ASSERT_NE(objective, nullptr);
         EXPECT_EQ(objective->IsTriggerToNextSequentialAction(), c.Winner == 0);
         EXPECT_EQ(objective->IsTriggerByDay(), c.HumanOut);
+        // The evaluation pass: the result panel names the skirmish's outcome.
+        MissionController* mission = world->FindFirst<MissionController>(true);
+        ASSERT_NE(mission, nullptr);
+        ResultRecorder recorder;
+        mission->SetPresenter(&recorder);
+        mission->OnActionIsDone();
+        mission->SetPresenter(nullptr);
+        const std::string expected = c.HumanOut ? "failed: Mission Fiasco" : "won: Skirmish won";
+        EXPECT_NE(std::find(recorder.Shown.begin(), recorder.Shown.end(), expected), recorder.Shown.end())
+            << (recorder.Shown.empty() ? std::string("nothing shown") : recorder.Shown.back());
+        if (c.HumanOut) {
+            EXPECT_NE(std::find(recorder.Shown.begin(), recorder.Shown.end(), "task: Skirmish lost"),
+                      recorder.Shown.end());
+        }
     }
 }

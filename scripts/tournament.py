@@ -110,14 +110,16 @@ def table(results, options):
         lines.append("Maps passing the content check: %d of %d" % (sum(1 for r in checked if r["contentOk"]),
                                                                   len(checked)))
     lines.append("")
-    lines.append("| seat (order of moving) | wins | games | share | 95 % interval |")
-    lines.append("|---|---|---|---|---|")
+    lines.append("| seat (order of moving) | wins | games | share | 95 % interval | share of decided | 95 % interval |")
+    lines.append("|---|---|---|---|---|---|---|")
     for seat in range(options.players):
         wins = sum(1 for r in games if r["winner"] == seat)
         low, high = wilson(wins, len(games))
-        lines.append("| %d | %d | %d | %s | %s - %s |" % (seat, wins, len(games),
-                                                         percent(wins / len(games)) if games else "-",
-                                                         percent(low), percent(high)))
+        decidedLow, decidedHigh = wilson(wins, len(decided))
+        lines.append("| %d | %d | %d | %s | %s - %s | %s | %s - %s |" %
+                     (seat, wins, len(games), percent(wins / len(games)) if games else "-", percent(low),
+                      percent(high), percent(wins / len(decided)) if decided else "-", percent(decidedLow),
+                      percent(decidedHigh)))
     lines.append("")
     lines.append("| race | wins | seats played | share of its seats | 95 % interval |")
     lines.append("|---|---|---|---|---|")

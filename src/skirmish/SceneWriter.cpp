@@ -207,6 +207,8 @@ std::vector<std::string> SiteIds(const GeneratedMap& map) {
 }
 }  // namespace
 
+int SceneWriter::StartingGold(int player) { return START_GOLD + LATER_MOVER_GOLD * player; }
+
 std::string SceneWriter::Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
@@ -287,7 +289,7 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
         const std::string& capital = ids[static_cast<std::size_t>(plan.Capital)];
         out << "  <Object name=\"Player" << player << "\" id=\"player_" << player << "\">\n";
         out << "    <PlayerController IsMine=\"" << (player == 0 ? "true" : "false") << "\" Name=\"" << colour.Name
-            << "\" Color=\"" << colour.Rgba << "\" Gold=\"500\"\n";
+            << "\" Color=\"" << colour.Rgba << "\" Gold=\"" << StartingGold(player) << "\"\n";
         out << "                      MapHeroes=\"" << hero << "1;" << hero << "2\" TargetMapHero=\"" << hero
             << "1\"\n";
         out << "                      MapCastles=\"#" << capital << "\" TargetMapCastle=\"#" << capital

@@ -13,6 +13,11 @@
 // the same text byte for byte.
 class SceneWriter {
 public:
+    static constexpr int START_GOLD = 500;
+    // Each player who moves later in the day starts with this much more gold than the one before:
+    // moving first is worth a head start to the mines and castles.
+    static constexpr int LATER_MOVER_GOLD = 400;
+    static int StartingGold(int player);
     static std::string Write(const GeneratedMap& map, const MapGenerationSettings& settings,
                              const StartScorer::Score& score, const std::string& sceneName);
     // Only what the navigation mesh is made of and the sites stand on: the ground, the bridges and

@@ -230,6 +230,9 @@ TEST_P(GeneratedMaps, PassTheContentCheckReachEverySiteFromEveryCapitalAndPlayTh
             EXPECT_TRUE(player->MapCastles.front()->IsCapitalCity);
             EXPECT_EQ(player->MapHeroes.size(), 2u);
         }
+        // Moving later in the day is made up for with gold.
+        for (std::size_t p = 1; p < game->PlayerControllers.size(); ++p)
+            EXPECT_GT(game->PlayerControllers[p]->Gold(), game->PlayerControllers[p - 1]->Gold()) << "player " << p;
         EXPECT_FALSE(SkirmishAction::Winner(*game)) << "nobody has won on the first day";
     }
 

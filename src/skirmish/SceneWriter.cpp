@@ -52,12 +52,12 @@ std::string Garrison(const std::string& race, bool capital) {
         units = {"Prefabs/Unites/Unholy/Skeleton", "Prefabs/Unites/Unholy/SkeletonArcher"};
     else
         units = {"Prefabs/Unites/Human/Swordsman", "Prefabs/Unites/Human/Archer"};
-    std::string text = "    <Object name=\"Garrison\"><UniteSquad Race=\"" + race + "\" MaxCountUnites=\"6\"/>\n";
-    text += "      <Object name=\"Front1\" template=\"" + units[0] +
+    std::string text = R"(    <Object name="Garrison"><UniteSquad Race=")" + race + "\" MaxCountUnites=\"6\"/>\n";
+    text += R"(      <Object name="Front1" template=")" + units[0] +
             "\"><UniteProperties Line=\"0\" Position=\"0\"/></Object>\n";
-    text += "      <Object name=\"Front2\" template=\"" + units[0] +
+    text += R"(      <Object name="Front2" template=")" + units[0] +
             "\"><UniteProperties Line=\"0\" Position=\"2\"/></Object>\n";
-    text += "      <Object name=\"Back\" template=\"" + units[1] +
+    text += R"(      <Object name="Back" template=")" + units[1] +
             "\"><UniteProperties Line=\"1\" Position=\"1\"/></Object>\n";
     text += "    </Object>\n";
     return text;
@@ -98,13 +98,13 @@ std::string Ground(const GeneratedMap& map) {
         out << "          <Road Points=\"" << Points(road) << "\" Width=\"5\" Color=\"0.78 0.66 0.45 1\"/>\n";
     out << "        </Roads>\n      </Terrain>\n    </Object>\n";
     const std::string middle = SceneWriter::Number(map.Side * 0.5f);
-    out << "    <Object name=\"Water\" position=\"" << middle << " -0.6 " << middle << "\">\n";
-    out << "      <MeshRenderer Shape=\"Plane\" Size=\"" << side << " 0 " << side
+    out << R"(    <Object name="Water" position=")" << middle << " -0.6 " << middle << "\">\n";
+    out << R"(      <MeshRenderer Shape="Plane" Size=")" << side << " 0 " << side
         << "\" Material=\"0.22 0.50 0.80 0.8\"/>\n    </Object>\n";
     int bridge = 0;
     for (const auto& crossing : map.Crossings) {
         if (crossing.Kind != GeneratedMap::Crossing::Kinds::Bridge) continue;
-        out << "    <Object name=\"Bridge" << ++bridge << "\" template=\"Prefabs/enviroment/Bridge1\" position=\""
+        out << "    <Object name=\"Bridge" << ++bridge << R"(" template="Prefabs/enviroment/Bridge1" position=")"
             << Vec(crossing.Center) << "\" rotation=\"" << Yaw(MapGeometry::YawAlongX(crossing.Across)) << "\"/>\n";
     }
     out << "  </Object>\n";
@@ -165,22 +165,22 @@ std::string Sites(const GeneratedMap& map, const std::vector<std::string>& ids, 
                     site.Kind == Kinds::Capital);
                 break;
             case Kinds::Mine:
-                out << "    <MapGoldMine Name=\"Gold mine\" MainControllerIndex=\"" << number << "\"/>\n";
+                out << R"(    <MapGoldMine Name="Gold mine" MainControllerIndex=")" << number << "\"/>\n";
                 break;
             case Kinds::Catacombs:
-                out << "    <MapCatacombs Name=\"Catacombs\" MainControllerIndex=\"" << number << "\"/>\n";
-                out << "    <Object name=\"Guards\" template=\"" << site.GuardTemplate << "\"/>\n";
+                out << R"(    <MapCatacombs Name="Catacombs" MainControllerIndex=")" << number << "\"/>\n";
+                out << R"(    <Object name="Guards" template=")" << site.GuardTemplate << "\"/>\n";
                 out << "    <Inventory/>\n" << Items(site.ItemTemplates, "    ");
                 break;
             case Kinds::Shop:
-                out << "    <MapShop Name=\"Trader\" MainControllerIndex=\"" << number << "\"/>\n";
+                out << R"(    <MapShop Name="Trader" MainControllerIndex=")" << number << "\"/>\n";
                 out << "    <Inventory/>\n" << Items(site.ItemTemplates, "    ");
                 break;
             case Kinds::Chest:
             case Kinds::Sack: out << Items(site.ItemTemplates, "    "); break;
             case Kinds::Guard:
-                out << "    <MapUnite Name=\"Neutral squad\" MainControllerIndex=\"" << number << "\"/>\n";
-                out << "    <Object name=\"Squad\" template=\"" << site.GuardTemplate << "\"/>\n";
+                out << R"(    <MapUnite Name="Neutral squad" MainControllerIndex=")" << number << "\"/>\n";
+                out << R"(    <Object name="Squad" template=")" << site.GuardTemplate << "\"/>\n";
                 break;
         }
         out << "  </Object>\n";
@@ -268,7 +268,7 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
         << "\" SequentialActions=\"#skirmish\" WinMessage=\"Skirmish won\"/>\n";
     out << "  </Object>\n";
     for (const char* screen :
-         {"MapScreen\" id=\"screen\" template=\"Prefabs/UI/MapScreen",
+         {R"(MapScreen" id="screen" template="Prefabs/UI/MapScreen)",
           "MapSiteLabels\" template=\"Prefabs/UI/MapSiteLabels", "ShopScreen\" template=\"Prefabs/UI/ShopScreen",
           "FoundItems\" template=\"Prefabs/UI/FoundItems", "HeroScreen\" template=\"Prefabs/UI/HeroScreen",
           "CastleScreen\" template=\"Prefabs/UI/CastleScreen", "SquadPreview\" template=\"Prefabs/UI/SquadPreview",
@@ -301,7 +301,7 @@ std::string SceneWriter::Write(const GeneratedMap& map, const MapGenerationSetti
         map.Sites[static_cast<std::size_t>(map.Players[static_cast<std::size_t>(seatOf(0))].Capital)];
     // The camera looks north and down: its rig stands south of the human player's heroes.
     const glm::vec2 look = map.EntryPoint(home) + MapGeometry::Front(home.Yaw) * 3.0f - glm::vec2(0.0f, 19.0f);
-    out << "  <Object name=\"CameraRig\" position=\"" << Number(look.x) << " 10 " << Number(look.y) << "\">\n";
+    out << R"(  <Object name="CameraRig" position=")" << Number(look.x) << " 10 " << Number(look.y) << "\">\n";
     out << "    <CameraMove1 startPoint=\"" << Vec(look)
         << "\" Speed=\"15\" rotationLimit=\"240\" maxHeight=\"50\" minHeight=\"14\"/>\n";
     out << "    <Object name=\"MainCamera\" tag=\"MainCamera\" rotation=\"50 0 0\">\n";

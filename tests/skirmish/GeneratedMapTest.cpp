@@ -17,6 +17,8 @@
 #include "missions/MissionPresenter.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
+#include "platform/NavMesh.h"
+#include "platform/Navigation.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "turns/MainController.h"
@@ -312,4 +314,35 @@ TEST(SkirmishRules, WonByEveryEnemyCapitalOrEveryEnemyHeroLostWithNeitherCastleN
                       recorder.Shown.end());
         }
     }
+}
+
+TEST(GeneratedMap, EveryBridgeAndFordTakesAHeroStraightAcrossTheRiver) {
+    WorldOptions options;
+    options.ContentRoots = {BANNERET_CONTENT_DIR};
+    World world(options);
+    int bridges = 0, fords = 0;
+    for (const MapGenerationSettings::Sizes size : {Sizes::Small, Sizes::Large}) {
+        GeneratedMap map;
+        ASSERT_TRUE(MapGenerator::Roll(Settings(size, 4, 3), 3, map));
+        auto built = ReachabilityCheck::Unreachable(world, map);
+        ASSERT_TRUE(built) << built.Error();
+        const NavMesh* mesh = world.GetNavigation().Mesh();
+        ASSERT_NE(mesh, nullptr);
+        for (const auto& crossing : map.Crossings) {
+            const bool bridge = crossing.Kind == GeneratedMap::Crossing::Kinds::Bridge;
+            (bridge ? bridges : fords) += 1;
+            const glm::vec2 from = crossing.Center + crossing.Across * 20.0f,
+                            to = crossing.Center - crossing.Across * 20.0f;
+            auto path = mesh->FindPath({from.x, 0.0f, from.y}, {to.x, 0.0f, to.y});
+            ASSERT_TRUE(path) << path.Error();
+            float length = 0.0f;
+            for (std::size_t i = 1; i < path->size(); ++i) length += glm::distance((*path)[i - 1], (*path)[i]);
+            const glm::vec3 end = path->back();
+            EXPECT_LT(glm::distance(glm::vec2(end.x, end.z), to), ReachabilityCheck::REACH)
+                << (bridge ? "bridge" : "ford") << " at " << crossing.Center.x << " " << crossing.Center.y;
+            EXPECT_LT(length, 50.0f) << (bridge ? "bridge" : "ford") << ": the way goes round by another crossing";
+        }
+    }
+    EXPECT_GE(bridges, 2);
+    EXPECT_GE(fords, 2);
 }

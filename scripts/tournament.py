@@ -137,6 +137,9 @@ def table(results, options):
     if games:
         battles = [r["battles"] for r in games]
         lines.append("Battles per game: mean %.1f, most %d" % (statistics.mean(battles), max(battles)))
+    undecided = [str(r["seed"]) for r in games if r["winner"] < 0]
+    if undecided:
+        lines.append("Seeds of the undecided games: " + ", ".join(undecided))
     for r in results:
         if r["error"] is not None:
             lines.append("- game %d (seed %d): %s" % (r["game"], r["seed"], r["error"]))

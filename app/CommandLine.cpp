@@ -69,6 +69,8 @@ enum Id : int {
     RACES,
     NEUTRALS,
     SEAT_SHIFT,
+    SAVE_TO_XML,
+    XML_TO_SAVE,
 };
 constexpr option OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
@@ -101,6 +103,8 @@ constexpr option OPTIONS[] = {
     {"races", required_argument, nullptr, RACES},
     {"neutrals", required_argument, nullptr, NEUTRALS},
     {"seat-shift", required_argument, nullptr, SEAT_SHIFT},
+    {"save-to-xml", required_argument, nullptr, SAVE_TO_XML},
+    {"xml-to-save", required_argument, nullptr, XML_TO_SAVE},
     {nullptr, 0, nullptr, 0},
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
@@ -118,7 +122,8 @@ std::string Written(int id) {
 
 std::string CommandLine::Usage() {
     return "Usage: banneret [options]\n"
-           "  -s, --scene NAME      mission scene to open (default Mission1)\n"
+           "  -s, --scene NAME      scene to open: a mission, played on its own (default: the start menu;\n"
+           "                        Mission1 with --headless)\n"
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
@@ -154,11 +159,14 @@ std::string CommandLine::Usage() {
            "      --races LIST      races of the players in turn, such as Human,Horde,Unholy\n"
            "      --neutrals LEVEL  strength of the neutral squads: weak, normal (default) or strong\n"
            "      --seat-shift N    the first player (yours) takes the map's seat N, the others follow\n"
+           "      --save-to-xml SAVE OUT  write the XML text of the save (or export) file SAVE to OUT\n"
+           "      --xml-to-save IN SAVE   write the XML text IN (a saved game or an exported hero) as the\n"
+           "                        encrypted save file SAVE\n"
            "  -v, --version         show the name and version of the game\n"
            "  -h, --help            show this help\n"
            "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
            "Exit codes: 0 done, 1 the game could not start or its content is broken, 2 a wrong command\n"
-           "line, 3 a broken invariant.\n";
+           "line or a file that is no save, 3 a broken invariant.\n";
 }
 
 std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }
@@ -178,6 +186,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     const int argc = static_cast<int>(copies.size());
     optind = 0;  // a fresh scan (glibc), also after an earlier Parse
     opterr = 0;  // the messages are ours
+    bool sceneGiven = false;
     // A value is missing when it is empty or is the next option (getopt_long takes any argument).
     auto missing = [](const char* value) { return !value || !*value || std::string(value).rfind("--", 0) == 0; };
     // The second value of --battle and --simulate-battle: the next argument, unless it is an option.
@@ -225,19 +234,27 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 case PLAYERS: return R::Fail("--players needs a number of players");
                 case RACES: return R::Fail("--races needs a list of races, such as Human,Horde");
                 case NEUTRALS: return R::Fail("--neutrals needs weak, normal or strong");
+                case SAVE_TO_XML: return R::Fail("--save-to-xml needs a save file and an XML file to write");
+                case XML_TO_SAVE: return R::Fail("--xml-to-save needs an XML file and a save file to write");
                 default: return R::Fail(Written(id == ':' ? optopt : id) + " needs a value");
             }
         }
         switch (id) {
             case HELP: options.ShowHelp = true; break;
             case VERSION: options.ShowVersion = true; break;
-            case FULLSCREEN: options.Fullscreen = true; break;
-            case WINDOWED: options.Fullscreen = false; break;
+            case FULLSCREEN:
+                options.Fullscreen = true;
+                options.WindowModeGiven = true;
+                break;
+            case WINDOWED:
+                options.Fullscreen = false;
+                options.WindowModeGiven = true;
+                break;
             case NOSOUND: options.NoSound = true; break;
             case HEADLESS: options.Headless = true; break;
             case SCENE:
                 options.Scene = value;
-                options.SceneGiven = true;
+                sceneGiven = true;
                 break;
             case DAYS:
                 if (auto error = ReadNumber("--days", value, "days", 0, 100000, options.Days)) return R::Fail(*error);
@@ -267,6 +284,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                     return R::Fail("--size: \"" + value + "\" is not WIDTHxHEIGHT (at least 320x240)");
                 options.Width = static_cast<int>(*width);
                 options.Height = static_cast<int>(*height);
+                options.SizeGiven = true;
                 break;
             }
             case BATTLE:
@@ -318,10 +336,22 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                                             options.SeatShift))
                     return R::Fail(*error);
                 break;
+            case SAVE_TO_XML:
+                options.SaveToXmlSave = value;
+                if (!second(options.SaveToXmlOut))
+                    return R::Fail("--save-to-xml needs a save file and an XML file to write");
+                break;
+            case XML_TO_SAVE:
+                options.XmlToSaveIn = value;
+                if (!second(options.XmlToSaveSave))
+                    return R::Fail("--xml-to-save needs an XML file and a save file to write");
+                break;
             default:
                 return R::Fail("unknown option \"" + std::string(argv[static_cast<std::size_t>(optind - 1)]) + "\"");
         }
     }
+    // A headless run plays a mission: the start menu has no game to play.
+    if (options.Headless && !sceneGiven) options.Scene = "Mission1";
     if (optind < argc)
         return R::Fail("unexpected argument \"" + std::string(argv[static_cast<std::size_t>(optind)]) +
                        "\" (the game takes options only)");
@@ -351,7 +381,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (!options.OutPath.empty() && options.GenerateMapSize.empty()) return R::Fail("--out works with --generate-map");
     if (!generates && (options.Players || !options.Races.empty() || !options.Neutrals.empty() || options.SeatShift))
         return R::Fail("--players, --races, --neutrals and --seat-shift work with --generate-map or --skirmish");
-    if (generates && options.SceneGiven) return R::Fail("--scene does not go with a generated map; leave it out");
+    if (generates && sceneGiven) return R::Fail("--scene does not go with a generated map; leave it out");
     if (generates && (!options.BattleSquadA.empty() || !options.SimulateSquadA.empty()))
         return R::Fail("a generated map plays no lone battles; leave out --battle and --simulate-battle");
     const int players = options.Players.value_or(MapGenerationSettings::MIN_PLAYERS);
@@ -363,5 +393,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                        std::to_string(players) + " players (0 to " + std::to_string(players - 1) + ")");
     if (!options.GenerateMapSize.empty() && (options.Headless || options.Autoplay || options.Days))
         return R::Fail("--generate-map only writes the map; play it with --skirmish, or --scene after copying it");
+    if (options.InspectsSave()) {
+        if (!options.SaveToXmlSave.empty() && !options.XmlToSaveIn.empty())
+            return R::Fail("--save-to-xml and --xml-to-save: one at a time");
+        if (options.Headless || !options.ScreenshotPath.empty() || !options.BattleSquadA.empty() ||
+            !options.SimulateSquadA.empty() || options.Autoplay || options.Days)
+            return R::Fail(std::string(options.SaveToXmlSave.empty() ? "--xml-to-save" : "--save-to-xml") +
+                           " starts no game; leave out the options that play one");
+    }
     return R::Ok(options);
 }

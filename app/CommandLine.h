@@ -10,11 +10,13 @@
 // What the player or a script asked for on the command line.
 struct CommandLine {
     bool Headless = false;
-    bool ShowHelp = false;     // --help: print Usage() and stop
-    bool ShowVersion = false;  // --version: print Version() and stop
-    bool Fullscreen = false;   // --fullscreen (-f) or --windowed (-w), the last one given wins
-    bool NoSound = false;      // --nosound: no sound device is opened
-    std::string Scene = "Mission1";
+    bool ShowHelp = false;              // --help: print Usage() and stop
+    bool ShowVersion = false;           // --version: print Version() and stop
+    bool Fullscreen = false;            // --fullscreen (-f) or --windowed (-w), the last one given wins
+    bool WindowModeGiven = false;       // one of them was given: it is kept as the player's choice
+    bool SizeGiven = false;             // --size was given: it wins over the stored window size
+    bool NoSound = false;               // --nosound: no sound device is opened
+    std::string Scene = "StartScene1";  // the start menu; --scene opens a mission directly
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
     bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule
     std::string ReportPath;   // --report FILE: JSON summary when the run ends
@@ -45,7 +47,12 @@ struct CommandLine {
     std::vector<std::string> Races;  // --races Human,Horde,... one per player in turn order
     std::string Neutrals;            // --neutrals weak|normal|strong
     std::optional<int> SeatShift;    // --seat-shift N: player p takes the map's seat (p + N) % players
-    bool SceneGiven = false;         // --scene was on the command line
+    // --save-to-xml SAVE OUT: decrypt a save (or export) file into its XML text in OUT.
+    std::string SaveToXmlSave;
+    std::string SaveToXmlOut;
+    // --xml-to-save IN SAVE: encrypt the XML text of a save (or export) into the file SAVE.
+    std::string XmlToSaveIn;
+    std::string XmlToSaveSave;
     int Width = 1280;
     int Height = 720;
 
@@ -53,6 +60,8 @@ struct CommandLine {
     // options ("-s NAME", "-sNAME"). Unknown flags, missing or bad values, stray arguments and
     // flags that do not fit together are refused with a one-line message for the player.
     static Result<CommandLine> Parse(const std::vector<std::string>& arguments);
+    // --save-to-xml or --xml-to-save: the run converts one file and starts no game.
+    bool InspectsSave() const { return !SaveToXmlSave.empty() || !XmlToSaveIn.empty(); }
     static std::string Usage();
     // What a refused command line prints after its message, on one line.
     static constexpr const char* TRY_HELP = "Try 'banneret --help' for more information.";

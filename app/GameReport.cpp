@@ -13,6 +13,8 @@
 #include "map/MapCastle.h"
 #include "map/MapGoldMine.h"
 #include "missions/BaseAction.h"
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "missions/MissionController.h"
 #include "missions/TriggerForAction.h"
 #include "platform/JsonWriter.h"
@@ -118,6 +120,14 @@ std::string GameReport::Build(World& world) {
     JsonWriter json;
     json.BeginObject();
     json.Field("scene", world.ActiveSceneName());
+    // The campaign a campaign mission is played in: its name key and the mission's place in it.
+    if (const Campaign* campaign = CampaignsController::RunningCampaign(world)) {
+        json.Key("campaign");
+        json.BeginObject();
+        json.Field("name", campaign->Name);
+        json.Field("missionIndex", campaign->IndexOfScene(world.ActiveSceneName()));
+        json.EndObject();
+    }
     MainController* game = MainController::CurrentMainController.Get();
     json.Field("day", game ? game->Day : 0);
     // A skirmish names the player (by its place in the players' list) that has won it, -1 while

@@ -2,9 +2,11 @@
 
 #include "BattleLauncher.h"
 #include "ContentSearch.h"
+#include "SaveHooks.h"
 
 #include "map/presentation/MapView.h"
 #include "missions/MissionCheck.h"
+#include "missions/SceneLoader.h"
 #include "screens/DialogController.h"
 
 #include "platform/Files.h"
@@ -60,16 +62,30 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     if (!loaded) return R::Fail("the scene \"" + options.Scene + "\" cannot be opened: " + loaded.Error());
     session->_sceneName = options.Scene;
     session->_hasScreen = hasScreen;
+    session->SetUpScene();
+    if (hasScreen) MissionRestarter::SetCurrent(session.get());
+    return R::Ok(std::move(session));
+}
+
+void GameSession::SetUpScene() {
     // Faults of the mission's content are content errors like the loader's; the game plays on
     // without what they name.
-    for (const std::string& fault : MissionCheck::Faults(*session->_world)) Log::Error(fault);
+    for (const std::string& fault : MissionCheck::Faults(*_world)) Log::Error(fault);
     // The map screen shows the game only where a window shows the world.
-    if (hasScreen) {
-        MapView::Attach(*session->_world);
-        DialogController::Attach(*session->_world);
-        MissionRestarter::SetCurrent(session.get());
+    if (_hasScreen) {
+        MapView::Attach(*_world);
+        DialogController::Attach(*_world);
+        InstallSaveListHooks();
     }
-    return R::Ok(std::move(session));
+}
+
+bool GameSession::FinishSceneLoad() {
+    std::shared_ptr<SceneLoad> load = SceneLoader::TakeFinished();
+    if (!load || !load->Error.empty()) return false;  // a failed load was reported when it was asked for
+    _sceneName = load->SceneName;
+    Log::Info("the scene \"" + _sceneName + "\" opens");
+    SetUpScene();
+    return true;
 }
 
 GameSession::~GameSession() {
@@ -88,9 +104,6 @@ bool GameSession::FinishRestart() {
         return false;
     }
     Log::Info("the mission \"" + _sceneName + "\" starts again from its first day");
-    if (_hasScreen) {
-        MapView::Attach(*_world);
-        DialogController::Attach(*_world);
-    }
+    SetUpScene();
     return true;
 }

@@ -34,11 +34,18 @@ public:
     // running again) and shows it on the map screen. True when a new scene was loaded; a scene
     // that cannot be loaded again is reported and the old game plays on.
     bool FinishRestart();
+    // Between two frames: a scene the game asked to load (SceneLoader: a mission from the campaign
+    // list, a campaign's next mission, the start scene) that has just replaced the old one is set up
+    // like the scene the session opened. True when a new scene came; one that could not be read
+    // was reported and the old scene plays on.
+    bool FinishSceneLoad();
 
 private:
     GameSession() = default;
+    // The checks and the screens of a freshly loaded scene.
+    void SetUpScene();
 
-    std::string _sceneName;  // the mission scene the session opened; empty for a lone battle
+    std::string _sceneName;  // the scene the session shows; empty for a lone battle
     bool _hasScreen = false;
     bool _restartRequested = false;
     std::unique_ptr<World> _world;

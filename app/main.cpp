@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "GameComponents.h"
 #include "HeadlessRunner.h"
+#include "SaveInspector.h"
 #include "SkirmishLauncher.h"
 
 #ifdef BANNERET_HAS_WINDOW
@@ -49,6 +50,14 @@ int main(int argc, char** argv) {
     if (options.ShowVersion) {
         std::cout << CommandLine::Version();
         return 0;
+    }
+    if (options.InspectsSave()) {
+        std::string message;
+        int code = options.XmlToSaveIn.empty()
+                       ? SaveInspector::SaveToXml(options.SaveToXmlSave, options.SaveToXmlOut, message)
+                       : SaveInspector::XmlToSave(options.XmlToSaveIn, options.XmlToSaveSave, message);
+        if (code != 0) std::cerr << "banneret: " << message << "\n";
+        return code;
     }
     KeepLog(options);
     RegisterGameComponents();

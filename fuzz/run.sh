@@ -11,9 +11,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer}
+targets=${FUZZ_TARGETS:-TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SaveReaderFuzzer}
 # Longest input of each target: room for the larger shipped files (a seed over it is cut short).
-declare -A max_len=([TemplateLoaderFuzzer]=32768 [LanguageFileFuzzer]=32768 [InputScriptFuzzer]=4096)
+declare -A max_len=([TemplateLoaderFuzzer]=32768 [LanguageFileFuzzer]=32768 [InputScriptFuzzer]=4096 [SaveReaderFuzzer]=16384)
 
 cmake --preset fuzz >/dev/null || exit 1
 # shellcheck disable=SC2086

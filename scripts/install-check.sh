@@ -6,7 +6,7 @@
 #     $ORIGIN/../lib/banneret, the libraries each other through $ORIGIN, and none lies in lib/;
 #   - with the source and build trees covered by empty folders (a private mount namespace, so
 #     nothing on disk moves) and the working folder /, `banneret --version` prints the project
-#     version, `banneret --headless --days 1` plays a day, and banneret-content-check passes;
+#     version, `banneret --headless --scene Mission1 --days 1` plays a day, and banneret-content-check passes;
 #   - a run with --data-dir leaves its log there; without HOME the game writes nothing into the
 #     working folder and says it keeps no settings;
 #   - the game also finds its content in $XDG_DATA_HOME/banneret/content, and without any content
@@ -94,7 +94,7 @@ away() {
 export XDG_DATA_HOME=$scratch/xdg-home XDG_DATA_DIRS=$scratch/xdg-system
 mkdir -p "$XDG_DATA_HOME" "$XDG_DATA_DIRS"
 game=$prefix/bin/banneret
-play_a_day=(--headless --days 1 --seed 5 --data-dir "$scratch/data")
+play_a_day=(--headless --scene Mission1 --days 1 --seed 5 --data-dir "$scratch/data")
 
 echo "== with the source tree covered: --version, --help, a day, the content check"
 shown=$(away "$game" --version) || fail "banneret --version exited with $?"
@@ -111,7 +111,7 @@ echo "== the log of the run beside the saves of --data-dir"
 echo "== without HOME: nothing written into the working folder, and the game says so"
 mkdir "$scratch/cwd"
 (cd "$scratch/cwd" && env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME \
-  "$game" --headless --days 1 --seed 5 >/dev/null 2>"$scratch/nohome.log") || { cat "$scratch/nohome.log"; fail "the game without HOME"; }
+  "$game" --headless --scene Mission1 --days 1 --seed 5 >/dev/null 2>"$scratch/nohome.log") || { cat "$scratch/nohome.log"; fail "the game without HOME"; }
 [ -z "$(ls -A "$scratch/cwd")" ] || fail "without HOME the game wrote into the working folder: $(ls -A "$scratch/cwd")"
 grep -q "keeps no settings" "$scratch/nohome.log" || { cat "$scratch/nohome.log"; fail "without HOME the game did not say it keeps no settings"; }
 

@@ -14,6 +14,7 @@ PACKAGES=(
   desktop-file-utils appstream  # scripts/check-desktop-files.sh
   lintian  # scripts/package-check.sh
   xvfb xauth python3
+  vorbis-tools  # scripts/music/make_music.py encodes the background tracks with oggenc
   clang-format clang-tidy
   clang libclang-rt-dev  # fuzz/run.sh: clang with libFuzzer and the sanitizer runtimes
 )

@@ -66,6 +66,6 @@ mkdir "$scratch/data"
 shown=$(cd / && "$scratch/root/usr/games/banneret" --version) || fail "banneret --version exited with $?"
 [ "$shown" = "Banneret $(dpkg-deb -f "$package" Version)" ] || fail "banneret --version printed \"$shown\""
 (cd / && XDG_DATA_HOME=$scratch/data XDG_DATA_DIRS=$scratch/data XDG_STATE_HOME=$scratch/data XDG_CONFIG_HOME=$scratch/data \
-  "$scratch/root/usr/games/banneret" --headless --days 1 --seed 5 --data-dir "$scratch/data") >/dev/null ||
+  "$scratch/root/usr/games/banneret" --headless --scene Mission1 --days 1 --seed 5 --data-dir "$scratch/data") >/dev/null ||
   fail "the unpacked game could not play a day"
 echo "package check passed ($(basename "$package"))"

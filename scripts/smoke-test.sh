@@ -39,6 +39,23 @@ in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/path.png" --frames 170 --input tests/smoke/show-path.input
 python3 scripts/check-screenshot.py "$out/path.png" 300
 
+echo "== the save inspector: an XML text to a save and back; what is no save is refused with exit code 2"
+mkdir -p "$out/data/SAVES"
+printf '<MainControllerSave><SceneName>Mission1</SceneName><Day>7</Day></MainControllerSave>' >"$out/save.xml"
+"$game" --xml-to-save "$out/save.xml" "$out/data/SAVES/Mission1_05031998143015250_7.save"
+"$game" --save-to-xml "$out/data/SAVES/Mission1_05031998143015250_7.save" "$out/back.xml"
+cmp "$out/save.xml" "$out/back.xml"
+set +e
+"$game" --save-to-xml "$out/save.xml" "$out/never.xml" 2>/dev/null; code=$?
+set -e
+[ "$code" -eq 2 ] && [ ! -e "$out/never.xml" ] || { echo "expected exit code 2 for a file that is no save, got $code"; exit 1; }
+
+echo "== window: the save list opens from the map screen and reads a save"
+in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
+  --screenshot "$out/saves.png" --frames 170 --input tests/smoke/save-list.input 2>"$out/saves.err"
+grep -q 'Mission1_05031998143015250_7.save read' "$out/saves.err" || { cat "$out/saves.err"; echo "the save was not read"; exit 1; }
+python3 scripts/check-screenshot.py "$out/saves.png" 300
+
 echo "== window: two of the player's heroes meet and the two-heroes screen opens"
 in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/meet.png" --frames 260 --input tests/smoke/meet-heroes.input

@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/RenderCollector.h"
+#include "platform/WindowSetting.h"
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
 #include "turns/GameInvariants.h"
@@ -26,6 +27,37 @@ constexpr int DEFAULT_SCREENSHOT_FRAMES = 60;
 constexpr int AUTOPLAY_START_FRAME = 10;  // every component has started by then
 constexpr int FAST_FRAMES = 8;            // game frames per drawn frame while the enemy acts out of sight
 }  // namespace
+
+// Keeps the window in the mode and size the settings store holds; F11 and the settings screen
+// change them there.
+class WindowFollower {
+public:
+    WindowFollower(WindowFrontend& frontend, const CommandLine& options, bool screenshot)
+        : _frontend(frontend), _fixed(screenshot) {
+        if (_fixed) return;
+        if (options.WindowModeGiven) WindowSetting::SetFullscreen(options.Fullscreen);
+        if (options.SizeGiven) _stored = WindowSetting::WindowSize().value_or(NONE);  // followed once it changes
+        Follow();
+    }
+    void Follow() {
+        if (_fixed) return;
+        if (const bool fullscreen = WindowSetting::Fullscreen(); fullscreen != _fullscreen) {
+            _fullscreen = fullscreen;
+            if (auto done = _frontend.SetFullscreen(fullscreen); !done) Log::Info(done.Error());
+        }
+        if (const glm::ivec2 size = WindowSetting::WindowSize().value_or(NONE); size != _stored) {
+            _stored = size;
+            if (size != NONE) _frontend.SetWindowSize(size.x, size.y);
+        }
+    }
+
+private:
+    WindowFrontend& _frontend;
+    bool _fixed;
+    bool _fullscreen = false;
+    static constexpr glm::ivec2 NONE{0, 0};
+    glm::ivec2 _stored = NONE;  // the stored size the window last followed; NONE for none
+};
 
 int RunInWindow(const CommandLine& options) {
     bool screenshot = !options.ScreenshotPath.empty();
@@ -54,10 +86,6 @@ int RunInWindow(const CommandLine& options) {
         return 1;
     }
     WindowFrontend& frontend = **window;
-    if (options.Fullscreen && !screenshot) {
-        auto full = frontend.SetFullscreen(true);
-        if (!full) Log::Info(full.Error());
-    }
     // Screenshots, tests and --nosound stay silent; a machine without sound output plays silently too.
     std::unique_ptr<SdlAudioDevice> sound;
     if (!screenshot && !options.NoSound) {
@@ -79,6 +107,10 @@ int RunInWindow(const CommandLine& options) {
     }
     GameSession& session = **started;
     World& world = session.GetWorld();
+    // The window as the player left it (the settings are read now the session has its data
+    // folder): --fullscreen or --windowed is kept as the new choice, --size wins for this run.
+    // Screenshots keep the size they were asked for.
+    WindowFollower follower{frontend, options, screenshot};
     // The game's emblem, the picture of its desktop icon, stands in the title bar too.
     const std::string icon = world.GetContent().Resolve("Icons/Banneret", {".png"});
     auto shown = icon.empty() ? Result<void>::Fail("the window icon Icons/Banneret.png is missing from the content")
@@ -99,6 +131,7 @@ int RunInWindow(const CommandLine& options) {
         world.Input().BeginFrame();
         if (!frontend.PollEvents(world.Input())) break;
         script.Apply(frame, world);
+        follower.Follow();
         world.SetScreenSize(frontend.Size());
         double step = FIXED_STEP;
         if (!screenshot) {
@@ -109,6 +142,8 @@ int RunInWindow(const CommandLine& options) {
         world.Frame(step);
         // The mission result panel's OK plays the mission again: its scene loads between frames.
         session.FinishRestart();
+        // So does a mission chosen from the campaign list, or a campaign's next mission.
+        session.FinishSceneLoad();
         // While a computer player acts and none of its heroes in sight moves, game time runs fast
         // so the player never waits on moves hidden in the fog.
         MainController* game = MainController::CurrentMainController.Get();

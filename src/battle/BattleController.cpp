@@ -326,8 +326,11 @@ void BattleController::SetAutoBattle() {
 
 void BattleController::ActivateGrid() {
     NeedsGrid = !NeedsGrid;
-    if (_mapSide) _mapSide->SetNeedsGrid(NeedsGrid);
-    Settings::SetString(GRID_SETTING, NeedsGrid ? "True" : "False");
+    // A game on the map stores its flag itself; a battle without one keeps the choice here.
+    if (_mapSide && _mapSide->NeedsGrid())
+        _mapSide->SetNeedsGrid(NeedsGrid);
+    else
+        Settings::SetString(GRID_SETTING, NeedsGrid ? "True" : "False");
     if (_shown) _presenter->GridChanged(NeedsGrid);
 }
 

@@ -43,6 +43,13 @@ void LanguagesController::ReloadLanguages() {
     Init(GetWorld().GetContent().RawDataPath(folder + GetLanguageFile()));
 }
 
+unsigned& LanguagesController::LoadCount() {
+    static unsigned loads = 0;
+    return loads;
+}
+
+unsigned LanguagesController::Loads() { return LoadCount(); }
+
 void LanguagesController::Init(const std::string& languageFileName) {
     if (languageFileName.empty() || !Files::Exists(languageFileName)) return;
     Result<ContentNode> document = XmlDocument::ParseFile(languageFileName);
@@ -51,6 +58,7 @@ void LanguagesController::Init(const std::string& languageFileName) {
         return;
     }
     LanguagesDictionary.emplace();
+    ++LoadCount();
     std::map<std::string, std::string>& dictionary = *LanguagesDictionary;
     // Depth first in document order, without recursion: a file may nest elements arbitrarily deep.
     std::vector<const ContentNode*> pending = {&*document};

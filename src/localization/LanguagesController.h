@@ -62,5 +62,12 @@ public:
     // ReloadAll after the given seconds (a delayed step of this manager).
     void WaitAndReloadAll(double seconds);
 
+    // Counts the language files loaded so far, so that screens which place texts themselves can
+    // place them again, in the new language, once the count moves.
+    static unsigned Loads();
+
     static void DescribeFields(FieldTable<LanguagesController>& table);
+
+private:
+    static unsigned& LoadCount();
 };

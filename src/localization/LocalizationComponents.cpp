@@ -1,7 +1,12 @@
 #include "localization/LocalizationComponents.h"
 
 #include "localization/AudioManager.h"
+#include "localization/BackgroundMusic.h"
+#include "localization/EffectSounds.h"
+#include "localization/HeroSounds.h"
+#include "localization/LangDropdown.h"
 #include "localization/LanguagesController.h"
+#include "localization/UiSounds.h"
 #include "localization/UiTextLocalization.h"
 
 #include "platform/AudioSource.h"
@@ -10,8 +15,13 @@
 
 void RegisterLocalizationComponents() {
     ComponentRegistry::Register<AudioManager>();
+    ComponentRegistry::Register<BackgroundMusic>();
+    ComponentRegistry::Register<EffectSounds>();
+    ComponentRegistry::Register<HeroSounds>();
+    ComponentRegistry::Register<LangDropdown>();
     ComponentRegistry::Register<LanguagesController>();
+    ComponentRegistry::Register<UiSounds>();
     ComponentRegistry::Register<UiTextLocalization>();
-    AudioDevice::SetSoundsSwitch(&AudioManager::SoundsAllowed);
+    AudioDevice::SetLevels(&AudioManager::LevelOf);
     TextLookup::Install(&LanguagesController::LocalText);
 }

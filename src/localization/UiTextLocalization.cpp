@@ -4,17 +4,24 @@
 #include "localization/Singleton.h"
 #include "platform/Widget.h"
 
-void UiTextLocalization::Start() {
+void UiTextLocalization::Start() { Reload(); }
+
+// A localiser on a panel that has never shown has not started yet: a language switch takes its
+// key then, before the text shows a translation.
+void UiTextLocalization::TakeKey() {
+    if (_keyTaken) return;
+    _keyTaken = true;
     _text.Reset(GetComponent<Text>());
-    if (Text* text = _text.Get()) Init(text->Value);
-    Reload();
+    if (Text* text = _text.Get()) GlobalText = text->Value;
 }
 
 void UiTextLocalization::Init(const std::string& text) {
+    TakeKey();
     if (_text) GlobalText = text;
 }
 
 void UiTextLocalization::Reload() {
+    TakeKey();
     Text* text = _text.Get();
     if (!text) return;
     LanguagesController* languages = Singleton<LanguagesController>::Instance();

@@ -20,11 +20,15 @@ public:
     void Start() override;
     // Sets the key; does nothing on an object without a Text.
     void Init(const std::string& text);
-    // Shows the translation of the key; does nothing on an object without a Text.
+    // Shows the translation of the key (taken first when the localiser has not started yet, as on a
+    // panel never shown); does nothing on an object without a Text.
     void Reload();
 
     static void DescribeFields(FieldTable<UiTextLocalization>& table);
 
 private:
+    // Takes the key from the object's Text the first time it is needed.
+    void TakeKey();
     Ref<Text> _text;
+    bool _keyTaken = false;
 };

@@ -2,6 +2,7 @@
 
 #include "battle/BattleController.h"
 #include "items/Inventory.h"
+#include "localization/HeroSounds.h"
 #include "map/AiHeroController.h"
 #include "map/CameraMove1.h"
 #include "map/FogOfWar.h"
@@ -57,6 +58,7 @@ void DrawPath::Awake() {
     Id = Guid::NewGuid();
     if (!Agent) Agent = GetComponent<NavAgent>();
     if (!HeroSounds) HeroSounds = GetComponentInChildren<AudioSource>(true);
+    _heroSounds = GetComponentInChildren<::HeroSounds>(true);
     if (!SphereCollider) SphereCollider = GetComponent<::SphereCollider>();
     _animator = GetComponentInChildren<Animator>(true);
     _aiHeroController = GetComponentInChildren<::AiHeroController>(true);
@@ -295,7 +297,10 @@ void DrawPath::SpendAllowance() {
         return;
     }
     ::PlayerController* owner = PlayerController.Get();
-    if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying()) sound->Play();
+    if (::HeroSounds* sounds = _heroSounds.Get())
+        sounds->PlayRun();
+    else if (AudioSource* sound = HeroSounds.Get(); sound && !sound->IsPlaying())
+        sound->Play();
     // The camera follows the human player's heroes, and another player's hero only where the
     // human player can see it (outside the fog).
     FogOfWar* fog = FogOfWar::Instance.Get();
@@ -370,7 +375,10 @@ void DrawPath::StopMove(bool updatePath) {
     NavAgent* agent = Agent.Get();
     agent->Speed = 0.0f;
     agent->SetVelocity(glm::vec3(0.0f));
-    if (AudioSource* sound = HeroSounds.Get()) sound->Stop();
+    if (::HeroSounds* sounds = _heroSounds.Get())
+        sounds->StopRun();
+    else if (AudioSource* sound = HeroSounds.Get())
+        sound->Stop();
     if (!updatePath) _lastDestinationTarget.Reset();
     if (Animator* animator = _animator.Get()) animator->SetBool("Run", false);
     if (updatePath && IsHumanOwned()) UpdatePath(false);

@@ -14,6 +14,7 @@
 
 class AiHeroController;
 class Animator;
+class HeroSounds;
 class AudioSource;
 class BattleController;
 class Collider;
@@ -232,6 +233,7 @@ private:
     float _lastSpeed = 5.0f;  // base speed, world units per second; a running hero moves at twice this
     glm::vec3 _lastAgentPosition{0.0f};
     Ref<Animator> _animator;
+    Ref<::HeroSounds> _heroSounds;  // the hero's sound player; none: the run sound plays on HeroSounds
     Ref<::AiHeroController> _aiHeroController;
     Ref<SceneObject> _lastDestinationTarget;  // the object the hero is heading for, or none
     Ref<MapItem> _lastDestinationTarget2;     // the site or hero behind it; chooses the finish marker

@@ -1,5 +1,7 @@
 #include "map/MapBattleSide.h"
 
+#include "localization/AudioManager.h"
+#include "localization/Singleton.h"
 #include "map/DrawPath.h"
 #include "map/MapBattle.h"
 #include "map/MapCastle.h"
@@ -27,7 +29,10 @@ std::optional<bool> MapBattleSide::NeedsGrid() const {
 }
 
 void MapBattleSide::SetNeedsGrid(bool needsGrid) {
-    if (MainController* game = MainController::CurrentMainController.Get()) game->NeedsGrid = needsGrid;
+    MainController* game = MainController::CurrentMainController.Get();
+    if (!game) return;
+    game->NeedsGrid = needsGrid;
+    if (AudioManager* audio = Singleton<AudioManager>::Instance()) audio->SaveOthers();
 }
 
 int MapBattleSide::Day() const {

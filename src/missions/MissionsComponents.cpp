@@ -4,6 +4,8 @@
 #include "missions/ActivateFailMission.h"
 #include "missions/ActivateGoPoint.h"
 #include "missions/ActivateHero.h"
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "missions/CaptureCastlesAction.h"
 #include "missions/DialogAction.h"
 #include "missions/DialogMessage.h"
@@ -20,6 +22,8 @@
 
 void RegisterMissionsComponents() {
     ComponentRegistry::Register<MissionController>();
+    ComponentRegistry::Register<Campaign>();
+    ComponentRegistry::Register<CampaignsController>();
     ComponentRegistry::Register<CaptureCastlesAction>();
     ComponentRegistry::Register<MustKillCharactersAction>();
     ComponentRegistry::Register<SimpleGetArtifactAction>();

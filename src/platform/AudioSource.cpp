@@ -2,23 +2,40 @@
 
 #include "platform/World.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 AudioDevice* g_device = nullptr;
-AudioDevice::SoundsSwitch& Switch() {
-    static AudioDevice::SoundsSwitch soundsOn;
-    return soundsOn;
+AudioDevice::Levels& CurrentLevels() {
+    static AudioDevice::Levels levels;
+    return levels;
 }
 }  // namespace
 
 AudioDevice* AudioDevice::Current() { return g_device; }
 void AudioDevice::SetCurrent(AudioDevice* device) { g_device = device; }
-void AudioDevice::SetSoundsSwitch(SoundsSwitch soundsOn) { Switch() = std::move(soundsOn); }
+void AudioDevice::SetLevels(Levels levels) { CurrentLevels() = std::move(levels); }
 
-bool AudioDevice::SoundsOn() {
-    const SoundsSwitch& soundsOn = Switch();
-    return !soundsOn || soundsOn();
+float AudioDevice::Level(Kind kind) {
+    const Levels& levels = CurrentLevels();
+    return levels ? std::clamp(levels(kind), 0.0f, 1.0f) : 1.0f;
+}
+
+void AudioDevice::LevelsChanged(Kind kind) {
+    const float level = Level(kind);
+    World* world = World::Current();
+    if (kind == Kind::Music) {
+        if (level <= 0.0f && world)
+            for (AudioSource* source : world->FindAll<AudioSource>(true))
+                if (source->IsMusic) source->Stop();
+        if (Current()) Current()->SetMusicVolume(level);
+        return;
+    }
+    if (world)
+        for (AudioSource* source : world->FindAll<AudioSource>(true))
+            if (!source->IsMusic) source->Stop();
+    if (Current()) Current()->StopSounds();
 }
 
 void AudioDevice::PlayOnce(const std::string& resourcePath, float volume) {
@@ -26,30 +43,46 @@ void AudioDevice::PlayOnce(const std::string& resourcePath, float volume) {
     World* world = World::Current();
     if (!device || !world || resourcePath.empty() || !SoundsOn()) return;
     std::string path = world->GetContent().ResolveSound(resourcePath);
-    if (!path.empty()) device->Play(path, volume, false);
+    if (!path.empty()) device->Play(path, volume * Level(Kind::Sound), false);
 }
 
 bool AudioSource::IsPlaying() const {
     if (!_playing) return false;
     AudioDevice* device = AudioDevice::Current();
-    return !device || _channel < 0 || Loop || device->IsPlaying(_channel);
+    if (!device || _channel < 0) return true;
+    if (IsMusic) return device->IsMusicPlaying(_channel);
+    return Loop || device->IsPlaying(_channel);
 }
 
 void AudioSource::Play() { PlayClip(Clip); }
 
 void AudioSource::PlayClip(const std::string& clip) {
     Stop();
-    if (!AudioDevice::SoundsOn()) return;  // sounds are off: the source stays silent
+    const AudioDevice::Kind kind = IsMusic ? AudioDevice::Kind::Music : AudioDevice::Kind::Sound;
+    const float level = AudioDevice::Level(kind);
+    if (level <= 0.0f) return;  // switched off: the source stays silent
     _playing = true;
+    _clip = clip;
     AudioDevice* device = AudioDevice::Current();
     if (!device || clip.empty()) return;
     std::string path = GetWorld().GetContent().ResolveSound(clip);
     if (path.empty()) return;
-    _channel = device->Play(path, Volume, Loop);
+    // A track plays at its own volume; the player's music level is the device's music volume.
+    if (IsMusic) {
+        device->SetMusicVolume(level);
+        _channel = device->PlayMusic(path, Volume);
+    } else {
+        _channel = device->Play(path, Volume * level, Loop);
+    }
 }
 
 void AudioSource::Stop() {
-    if (_channel >= 0 && AudioDevice::Current()) AudioDevice::Current()->Stop(_channel);
+    if (AudioDevice* device = AudioDevice::Current(); device && _channel >= 0) {
+        if (!IsMusic)
+            device->Stop(_channel);
+        else if (device->IsMusicPlaying(_channel))
+            device->StopMusic(_channel);  // never a track another source started since
+    }
     _channel = -1;
     _playing = false;
 }
@@ -64,5 +97,6 @@ void AudioSource::DescribeFields(FieldTable<AudioSource>& table) {
     table.Field("Clip", &AudioSource::Clip)
         .Field("Volume", &AudioSource::Volume, field_ranges::UNIT_INTERVAL)
         .Field("Loop", &AudioSource::Loop)
-        .Field("PlayOnStart", &AudioSource::PlayOnStart);
+        .Field("PlayOnStart", &AudioSource::PlayOnStart)
+        .Field("IsMusic", &AudioSource::IsMusic);
 }

@@ -35,4 +35,7 @@ public:
     static Result<ContentNode> ParseFile(const std::string& path);
     // fileLabel names the source in diagnostics.
     static Result<ContentNode> ParseText(const std::string& text, const std::string& fileLabel);
+    // The element as an XML document (declaration, UTF-8, indented): ParseText of the result gives
+    // back the same names, attributes, texts and children. Refused when a name is no XML name.
+    static Result<std::string> WriteText(const ContentNode& root);
 };

@@ -15,6 +15,7 @@ struct DateTime {
     static std::optional<DateTime> ParseExact(const std::string& text, const std::string& pattern);
     // The earliest date there is (sorts before every real date).
     static DateTime MinValue() { return DateTime{}; }
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy takes the defaulted comparison's 0 for a pointer
     auto operator<=>(const DateTime&) const = default;
 
     // Tests can fix the clock; none returns to the real one.

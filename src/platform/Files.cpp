@@ -2,11 +2,15 @@
 
 #include "platform/Log.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -55,24 +59,59 @@ Result<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
 }
 
 Result<void> Files::WriteAtomically(const std::string& path, const std::string& content) {
+    // The new text goes to a hidden temporary file beside the target (same folder, so the rename
+    // cannot cross file systems), is forced to the disk, and only then takes the target's name;
+    // the folder is forced too, so that the rename itself survives a power cut. Until the rename
+    // the old file stays whole, and a write that fails removes its temporary file.
+    static std::atomic<unsigned> written{0};
+    auto reason = [](const std::string& what, int number) {
+        return what + " (" + std::strerror(number) + ")" + (number == ENOSPC ? ": the disk is full" : "");
+    };
     std::error_code error;
     fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return Result<void>::Fail(temporary + ": cannot be created");
-    bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    written = std::fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        fs::remove(temporary, error);
-        return Result<void>::Fail(temporary + ": cannot be written");
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    fs::create_directories(folder, error);
+    std::string name = target.filename().string();
+    if (name.empty()) return Result<void>::Fail(path + ": names no file");
+    // Long names are cut so that the temporary name stays within the file system's 255 bytes.
+    std::string stem = "." + name.substr(0, 200) + "." + std::to_string(getpid()) + "-";
+    std::string temporary;
+    int file = -1;
+    int openError = 0;
+    for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+        temporary = (folder / (stem + std::to_string(written.fetch_add(1)) + ".tmp")).string();
+        file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        openError = file < 0 ? errno : 0;
+        if (file < 0 && openError != EEXIST) break;
     }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return Result<void>::Fail(path + ": cannot be replaced");
+    if (file < 0)
+        return Result<void>::Fail(
+            reason(path + ": cannot be written: no temporary file can be made beside it", openError));
+    auto giveUp = [&](const std::string& what, int number) {
+        if (file >= 0) close(file);
+        unlink(temporary.c_str());
+        return Result<void>::Fail(reason(path + ": " + what + ", the file there is left as it was", number));
+    };
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        ssize_t done = write(file, data, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return giveUp("cannot be written", done < 0 ? errno : ENOSPC);
+        data += done;
+        left -= static_cast<std::size_t>(done);
+    }
+    if (fsync(file) != 0) return giveUp("cannot be written to the disk", errno);
+    int closed = close(file);
+    file = -1;
+    if (closed != 0) return giveUp("cannot be written to the disk", errno);
+    if (rename(temporary.c_str(), path.c_str()) != 0) return giveUp("cannot be replaced", errno);
+    int folderHandle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle >= 0) {
+        // The file is in place; a folder that cannot be forced only leaves the rename less sure.
+        if (fsync(folderHandle) != 0 && errno != EINVAL)
+            Log::Warning(reason("files: the folder of " + path + " cannot be written to the disk", errno));
+        close(folderHandle);
     }
     return Result<void>::Ok();
 }

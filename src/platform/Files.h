@@ -11,8 +11,11 @@ class Files {
 public:
     static Result<std::string> ReadText(const std::string& path);
     static Result<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
-    // Writes through a temporary file that is flushed and renamed over the old one,
-    // so a crash never leaves half a file.
+    // Writes through a temporary file that is forced to the disk and renamed over the old one,
+    // so a crash never leaves half a file: the target holds the old text or the new, whole. The
+    // temporary file is hidden (".<name>.<pid>-<n>.tmp" in the target's folder); one that a killed
+    // run left behind is never taken for the target. On a failure (a full disk among them) the
+    // old file is left as it was, the temporary file is removed and the reason names the cause.
     static Result<void> WriteAtomically(const std::string& path, const std::string& content);
     static bool Exists(const std::string& path);
     static Result<void> CreateFolder(const std::string& path);

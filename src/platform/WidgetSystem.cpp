@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UiScaleSetting.h"
 #include "platform/Widget.h"
+#include "platform/WindowSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,7 @@ void WidgetSystem::StepUiScale(InputState& input) {
 void WidgetSystem::BeforeTicks(World& world) {
     InputState& input = world.Input();
     StepUiScale(input);
+    if (input.KeyPressed("F11")) WindowSetting::ToggleFullscreen();
     // One pointer: the first touch when there are touches, else the mouse.
     bool down = false, up = false, held = false;
     glm::vec2 point = input.MousePosition;

@@ -12,7 +12,8 @@ class Widget;
 
 // Routes the frame's pointer input to the screen widgets before the game ticks (so a tap on a
 // button never reaches the map) and paints the shown widgets in scene order (later on top), the
-// OnTop ones and what lies on them last. Painting on top changes no routing: while a modal panel
+// OnTop ones and what lies on them last. Ctrl + and Ctrl - change the interface size, F11 switches
+// between full screen and a window (WindowSetting). Painting on top changes no routing: while a modal panel
 // shows, an OnTop widget under it in scene order shows above it but takes no tap.
 class WidgetSystem : public FrameSystem {
 public:

@@ -5,7 +5,9 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
+#include <sstream>
 
 const std::string* ContentNode::Attribute(const std::string& name) const {
     for (const auto& [key, value] : Attributes)
@@ -84,6 +86,58 @@ void AppendInnerText(const ContentNode& node, std::string& into) {
     into.append(node.Text, from);
 }
 
+// An XML name of the plain kind the game writes: a letter or "_" first, then letters, digits,
+// "_", "-", "." and ":" (bytes above 127 are taken as letters of a UTF-8 name).
+bool IsXmlName(const std::string& name) {
+    if (name.empty()) return false;
+    auto letter = [](unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; };
+    if (!letter(static_cast<unsigned char>(name[0]))) return false;
+    for (unsigned char c : name)
+        if (!letter(c) && !std::isdigit(c) && c != '-' && c != '.' && c != ':') return false;
+    return true;
+}
+
+// Walks without recursion, as deep as the tree goes (an explicit stack of pending children).
+bool Build(const ContentNode& root, pugi::xml_node into, std::string& badName) {
+    struct Pending {
+        const ContentNode* Node;
+        pugi::xml_node Element;
+    };
+    std::vector<Pending> stack{{&root, into.append_child(root.Name.c_str())}};
+    while (!stack.empty()) {
+        Pending pending = stack.back();
+        stack.pop_back();
+        const ContentNode& node = *pending.Node;
+        if (!IsXmlName(node.Name)) {
+            badName = node.Name;
+            return false;
+        }
+        for (const auto& [key, value] : node.Attributes) {
+            if (!IsXmlName(key)) {
+                badName = key;
+                return false;
+            }
+            pending.Element.append_attribute(key.c_str()).set_value(value.c_str());
+        }
+        std::size_t from = 0;
+        auto text = [&](std::size_t to) {
+            to = std::clamp(to, from, node.Text.size());
+            if (to > from)
+                pending.Element.append_child(pugi::node_pcdata).set_value(node.Text.substr(from, to - from).c_str());
+            from = to;
+        };
+        std::size_t first = stack.size();
+        for (const auto& child : node.Children) {
+            text(child.TextOffset);
+            stack.push_back({&child, pending.Element.append_child(child.Name.c_str())});
+        }
+        text(node.Text.size());
+        // The children were appended in order; the stack takes them back to front.
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ContentNode::InnerText() const {
@@ -117,4 +171,17 @@ Result<ContentNode> XmlDocument::ParseFile(const std::string& path) {
     Result<std::string> text = Files::ReadText(path);
     if (!text) return Result<ContentNode>::Fail(text.Error());
     return ParseText(*text, path);
+}
+
+Result<std::string> XmlDocument::WriteText(const ContentNode& root) {
+    pugi::xml_document document;
+    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("utf-8");
+    std::string badName;
+    if (!Build(root, document, badName))
+        return Result<std::string>::Fail("\"" + badName + "\" is no XML name, so the document cannot be written");
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return Result<std::string>::Ok(text.str());
 }

@@ -117,17 +117,9 @@ std::vector<AvailableEffectsLine*> AvailableEffectsUiController::VisibleLines() 
 }
 
 void AvailableEffectsUiController::LayoutLines() {
-    float y = 0.0f;
-    for (AvailableEffectsLine* line : VisibleLines()) {
-        auto* box = line->GetComponent<Widget>();
-        if (!box) continue;
-        float height = box->OffsetMax.y - box->OffsetMin.y;
-        box->AnchorMin.y = box->AnchorMax.y = 0.0f;
-        box->OffsetMin.y = y;
-        box->OffsetMax.y = y + height;
-        y += height + LINE_SPACING;
-    }
-    if (::ScrollRect* list = ScrollRect.Get()) list->ContentSize.y = std::max(y - LINE_SPACING, 0.0f);
+    std::vector<Widget*> boxes;
+    for (AvailableEffectsLine* line : VisibleLines()) boxes.push_back(line->GetComponent<Widget>());
+    if (::ScrollRect* list = ScrollRect.Get()) list->StackLines(boxes, LINE_SPACING);
 }
 
 void AvailableEffectsUiController::ClearSelection() {

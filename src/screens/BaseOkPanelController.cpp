@@ -1,10 +1,13 @@
 #include "screens/BaseOkPanelController.h"
 
 #include "localization/UiTextLocalization.h"
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
+#include "platform/World.h"
 #include "screens/MissionRestarter.h"
 
 namespace {
@@ -24,6 +27,11 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
     IsWin = isWin;
     const std::string& title = isWin ? WinTitle : FiascoTitle;
     if (!title.empty()) ShowKey(Title.Get(), title);
+    const Campaign* campaign = isWin ? CampaignsController::RunningCampaign(GetWorld()) : nullptr;
+    const int next = campaign ? campaign->IndexOfScene(GetWorld().ActiveSceneName()) + 1 : 0;
+    const bool last = campaign && (next >= campaign->MissionCount() || next >= campaign->MaxUnlockedLength);
+    const std::string& hint = !campaign ? ReplayHint : (last ? CampaignEndHint : CampaignWinHint);
+    if (!hint.empty()) ShowKey(Hint.Get(), hint);
     if (!text.empty()) {
         _shownKey = text;
         ShowKey(Text.Get(), text);
@@ -36,6 +44,16 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
 }
 
 void BaseOkPanelController::ExportHeroPanelControllerInit() {
+    // A won campaign mission unlocks the next one and leads on to it (the start scene after the
+    // last); the hero is not carried along yet, so the next mission starts with its own.
+    Campaign* campaign = CampaignsController::RunningCampaign(GetWorld());
+    if (IsWin && campaign) {
+        const std::string unlocked = campaign->UnlockNextMission();
+        if (!unlocked.empty()) Log::Info("the mission \"" + unlocked + "\" is unlocked");
+        CampaignsController::Instance->LoadSelectedCampaignNextMission();
+        Close();
+        return;
+    }
     if (MissionRestarter* restarter = MissionRestarter::Current()) {
         Log::Info(std::string("the mission starts again after its ") + (IsWin ? "win" : "loss"));
         restarter->RestartMission();
@@ -53,6 +71,10 @@ void BaseOkPanelController::DescribeFields(FieldTable<BaseOkPanelController>& ta
         .Field("WinTitle", &BaseOkPanelController::WinTitle)
         .Field("FiascoTitle", &BaseOkPanelController::FiascoTitle)
         .Field("OpenSound", &BaseOkPanelController::OpenSound)
+        .Field("Hint", &BaseOkPanelController::Hint)
+        .Field("ReplayHint", &BaseOkPanelController::ReplayHint)
+        .Field("CampaignWinHint", &BaseOkPanelController::CampaignWinHint)
+        .Field("CampaignEndHint", &BaseOkPanelController::CampaignEndHint)
         .Field("IsWin", &BaseOkPanelController::IsWin)
         .Action("ExportHeroPanelControllerInit", &BaseOkPanelController::ExportHeroPanelControllerInit)
         .Action("Close", &BaseOkPanelController::Close);

@@ -16,19 +16,24 @@ class BaseOkPanelController : public Component {
 public:
     static constexpr const char* TYPE_NAME = "BaseOkPanelController";
 
-    Ref<::Text> Text;            // the label
-    Ref<::Text> Title;           // shows WinTitle or FiascoTitle; may be absent
-    std::string WinTitle;        // key of the title of a won outcome
-    std::string FiascoTitle;     // key of the title of a lost one
-    Ref<AudioSource> OpenSound;  // the sound source on the panel when left empty
+    Ref<::Text> Text;             // the label
+    Ref<::Text> Title;            // shows WinTitle or FiascoTitle; may be absent
+    std::string WinTitle;         // key of the title of a won outcome
+    std::string FiascoTitle;      // key of the title of a lost one
+    Ref<AudioSource> OpenSound;   // the sound source on the panel when left empty
+    Ref<::Text> Hint;             // what the OK button does; may be absent
+    std::string ReplayHint;       // key of the hint when OK plays the mission again
+    std::string CampaignWinHint;  // key of the hint when OK goes on to the campaign's next mission
+    std::string CampaignEndHint;  // key of the hint when OK ends the campaign (its last mission won)
     bool IsWin = true;
 
-    // IsWin = isWin; the title follows it; the label shows the key `text` when one is given; the
-    // panel opens (with its sound) when withActivate is true.
+    // IsWin = isWin; the title and the hint follow it; the label shows the key `text` when one is
+    // given; the panel opens (with its sound) when withActivate is true.
     void Init(const std::string& text, bool withActivate, bool isWin);
-    // The OK button. Until heroes can be exported and games saved, a won and a lost mission alike
-    // are played again from their first day (through the installed MissionRestarter); then the
-    // panel hides itself.
+    // The OK button. A won mission of the running campaign unlocks the campaign's next mission and
+    // loads it (the start scene after the last one). Until games can be saved, a lost mission, and
+    // a mission played outside any campaign, is played again from its first day (through the
+    // installed MissionRestarter). Then the panel hides itself.
     void ExportHeroPanelControllerInit();
     void Close();
 

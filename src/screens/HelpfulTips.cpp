@@ -1,5 +1,7 @@
 #include "screens/HelpfulTips.h"
 
+#include "localization/AudioManager.h"
+#include "localization/Singleton.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -92,7 +94,9 @@ void HelpfulTips::ShowPage(int index) {
     CurrentIndex = index;
     if (CurrentIndex == count - 1 && !NeedsEnd) {
         NeedsEnd = true;
+        // Also a tips panel the running game does not know of keeps its flag.
         Settings::SetString(NEEDS_END_SETTING, "True");
+        if (AudioManager* audio = Singleton<AudioManager>::Instance()) audio->SaveOthers();
     }
     if (Tip* page = _tips[CurrentIndex].Get()) page->Object().SetActive(true);
     ShowPageNumber();

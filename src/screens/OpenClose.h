@@ -5,9 +5,11 @@
 #include "platform/Ref.h"
 
 class AudioSource;
+class UiSounds;
 
 // A panel that is simply shown and hidden: Open shows its object and plays the interface sound of
-// that object (its AudioSource, when it has one with a clip); Close hides it.
+// that object (the first clip of its UiSounds; without one, its AudioSource when that has a clip);
+// Close hides it.
 class OpenClose : public Component {
 public:
     static constexpr const char* TYPE_NAME = "OpenClose";
@@ -18,6 +20,7 @@ public:
     static void DescribeFields(FieldTable<OpenClose>& table);
 
 private:
-    Ref<AudioSource> _uiSounds;  // found on first use
+    Ref<UiSounds> _uiSounds;  // found on first use
+    Ref<AudioSource> _source;
     bool _soundsLooked = false;
 };

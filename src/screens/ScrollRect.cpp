@@ -113,3 +113,16 @@ void ScrollRect::DescribeFields(FieldTable<ScrollRect>& table) {
     table.Field("Content", &ScrollRect::Content)
         .Field("ContentSize", &ScrollRect::ContentSize, field_ranges::SCREEN_PIXELS);
 }
+
+void ScrollRect::StackLines(const std::vector<Widget*>& lines, float spacing) {
+    float y = 0.0f;
+    for (Widget* box : lines) {
+        if (!box) continue;
+        float height = box->OffsetMax.y - box->OffsetMin.y;
+        box->AnchorMin.y = box->AnchorMax.y = 0.0f;
+        box->OffsetMin.y = y;
+        box->OffsetMax.y = y + height;
+        y += height + spacing;
+    }
+    ContentSize.y = std::max(y - spacing, 0.0f);
+}

@@ -22,6 +22,9 @@ public:
     Ref<Widget> Content;
     glm::vec2 ContentSize{0.0f};  // 0 along an axis: the window's own size there
 
+    // Lays the lines (widgets of the content) out from the top down in their order, each as tall
+    // as it is, spacing reference pixels apart, and makes the content as tall as they are.
+    void StackLines(const std::vector<Widget*>& lines, float spacing);
     // ContentSize with its empty axes filled from the window.
     glm::vec2 EffectiveContentSize() const;
 

@@ -8,6 +8,8 @@
 #include "map/MapEventLog.h"
 #include "map/MapGoldMine.h"
 #include "map/MapPresenter.h"
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "missions/SimpleGetArtifactAction.h"
@@ -128,8 +130,14 @@ void MainController::Start() {
     // exist.
     NumberMissionActions(GetWorld());
     if (MissionController* mission = GetComponent<MissionController>()) mission->Init(HumanPlayer());
-    // Every mission is a first mission while there are no campaigns: a new game offers the tips.
-    if (_presenter) _presenter->TipsOffered(Day);
+    // The tips (and the help button's pulse) are offered in a campaign's first mission, and in a
+    // mission played on its own, outside any campaign.
+    if (_presenter && IsFirstMission()) _presenter->TipsOffered(Day);
+}
+
+bool MainController::IsFirstMission() const {
+    const Campaign* campaign = CampaignsController::RunningCampaign(GetWorld());
+    return !campaign || campaign->IndexOfScene(GetWorld().ActiveSceneName()) == 0;
 }
 
 void MainController::OnDestroy() {

@@ -117,6 +117,9 @@ public:
     static void LogUniteProgress(const UniteProperties& unit, const UniteProperties* replacement);
     // Sets the object's activity after the given seconds, when it still exists.
     void WaitAndSetActive(SceneObject* object, bool value, double seconds);
+    // True in the first mission of the running campaign, and in a mission played on its own
+    // (outside any campaign); the tips open by themselves only there.
+    bool IsFirstMission() const;
 
     void Awake() override;
     void Start() override;

@@ -294,13 +294,17 @@ TEST(CommandLineOptions, ConventionalFormsReadTheSame) {
         {{"--scene=Mission2"}, "Mission2", false, false, false},
         {{"-s", "Mission2"}, "Mission2", false, false, false},
         {{"-sMission2"}, "Mission2", false, false, false},
-        {{"-v"}, "Mission1", false, false, true},
-        {{"--version"}, "Mission1", false, false, true},
-        {{"-f"}, "Mission1", true, false, false},
-        {{"--fullscreen", "--windowed"}, "Mission1", false, false, false},
-        {{"-w", "-f"}, "Mission1", true, false, false},
-        {{"-fv"}, "Mission1", true, false, true},
+        {{"-v"}, "StartScene1", false, false, true},
+        {{"--version"}, "StartScene1", false, false, true},
+        {{"-f"}, "StartScene1", true, false, false},
+        {{"--fullscreen", "--windowed"}, "StartScene1", false, false, false},
+        {{"-w", "-f"}, "StartScene1", true, false, false},
+        {{"-fv"}, "StartScene1", true, false, true},
         {{"--nosound", "-s", "Mission2"}, "Mission2", false, true, false},
+        // A headless run has no start menu to show: it plays Mission1 unless told another scene.
+        {{"--headless"}, "Mission1", false, false, false},
+        {{"--headless", "-s", "Mission2"}, "Mission2", false, false, false},
+        {{"-s", "Mission2", "--headless"}, "Mission2", false, false, false},
     };
     for (const auto& c : cases) {
         auto parsed = CommandLine::Parse(c.Arguments);
@@ -379,4 +383,23 @@ TEST(CommandLineOptions, TheManualPageNamesTheOptionsOfTheHelp) {
     const std::set<std::string> help = OptionsNamedIn(CommandLine::Usage());
     EXPECT_TRUE(help.count("--scene") && help.count("-s") && help.count("--nosound")) << CommandLine::Usage();
     EXPECT_EQ(OptionsNamedIn(options), help);
+}
+
+// --fullscreen and --windowed are the player's choice, kept from then on; without either the
+// stored choice stands. --size wins over the stored window size for the run it is given to.
+TEST(CommandLineOptions, TheWindowModeAndSizeAreKnownAsGivenOrNot) {
+    // arguments, mode given, size given
+    const std::vector<std::tuple<std::vector<std::string>, bool, bool>> cases = {
+        {{}, false, false},
+        {{"-f"}, true, false},
+        {{"--windowed"}, true, false},
+        {{"--size", "800x600"}, false, true},
+        {{"-w", "--size=1920x1080"}, true, true},
+    };
+    for (const auto& [arguments, modeGiven, sizeGiven] : cases) {
+        auto parsed = CommandLine::Parse(arguments);
+        ASSERT_TRUE(parsed) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed->WindowModeGiven, modeGiven) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(parsed->SizeGiven, sizeGiven) << ::testing::PrintToString(arguments);
+    }
 }

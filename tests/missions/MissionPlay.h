@@ -13,6 +13,7 @@
 #include "platform/Transform.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/UniteSquad.h"
 
 #include <functional>
 #include <string>
@@ -116,3 +117,23 @@ private:
     bool _loaded = false;
     std::string _error;
 };
+
+// Where the game stands, for failure messages: the day, the mission's objective and outcome, every
+// hero with its place and squad, and every battle fought so far.
+inline std::string Trace(MissionPlay& play) {
+    std::string text = "day " + std::to_string(play.Day());
+    if (MissionController* mission = play.Mission())
+        text += ", objective " + std::to_string(mission->SequentialActionsIndex) +
+                (mission->IsFailed() ? ", failed" : "") + (mission->IsWon() ? ", won" : "");
+    for (DrawPath* hero : play.W().FindAll<DrawPath>()) {
+        glm::vec3 at = hero->GetTransform().Position();
+        UniteSquad* squad = hero->CurrentUniteSquad();
+        text += "; " + hero->Name + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.z)) + " with " +
+                std::to_string(squad ? squad->GetAllAliveUnites().size() : 0) + " units";
+    }
+    for (BattleController* battle : play.W().FindAll<BattleController>(true))
+        for (const BattleController::BattleRecord& record : battle->BattleRecords)
+            text += "; day " + std::to_string(record.Day) + " " + record.Attacker + " against " + record.Defender +
+                    ": " + record.Winner + " won";
+    return text;
+}

@@ -20,25 +20,6 @@
 // the map with its taps, battles fought by automatic combat, turns ended while the computer player
 // plays its own. Each run has its own seed, so it plays the same way every time.
 namespace {
-// Where the game stands, for the failure messages.
-std::string Trace(MissionPlay& play) {
-    std::string text = "day " + std::to_string(play.Day());
-    if (MissionController* mission = play.Mission())
-        text += ", objective " + std::to_string(mission->SequentialActionsIndex) +
-                (mission->IsFailed() ? ", failed" : "") + (mission->IsWon() ? ", won" : "");
-    for (DrawPath* hero : play.W().FindAll<DrawPath>()) {
-        glm::vec3 at = hero->GetTransform().Position();
-        UniteSquad* squad = hero->CurrentUniteSquad();
-        text += "; " + hero->Name + " at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.z)) + " with " +
-                std::to_string(squad ? squad->GetAllAliveUnites().size() : 0) + " units";
-    }
-    for (BattleController* battle : play.W().FindAll<BattleController>(true))
-        for (const BattleController::BattleRecord& record : battle->BattleRecords)
-            text += "; day " + std::to_string(record.Day) + " " + record.Attacker + " against " + record.Defender +
-                    ": " + record.Winner + " won";
-    return text;
-}
-
 bool Owns(MissionPlay& play, const std::string& castle, PlayerController* player) {
     SceneObject* object = play.Object(castle);
     MapCastle* site = object ? object->GetComponent<MapCastle>() : nullptr;

@@ -7,6 +7,7 @@
 #include "missions/ActivateGoPoint.h"
 #include "missions/ActivateHero.h"
 #include "missions/BaseAction.h"
+#include "missions/Campaign.h"
 #include "missions/CaptureCastlesAction.h"
 #include "missions/DialogAction.h"
 #include "missions/DialogMessage.h"
@@ -36,14 +37,16 @@
 #include <string>
 #include <vector>
 
-// The mission scenes the game ships (content/Scenes), each loaded once.
+// The mission scenes the game ships (content/Scenes), each loaded once; the start scene is the
+// title screen, no mission.
 namespace {
 constexpr float ON_MESH_TOLERANCE = 0.5f;  // horizontal distance that still counts as on the mesh
 
 std::vector<std::string> ShippedScenes() {
     std::vector<std::string> scenes;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(BANNERET_CONTENT_DIR) + "/Scenes"))
-        if (entry.path().extension() == ".xml") scenes.push_back(entry.path().stem().string());
+        if (entry.path().extension() == ".xml" && entry.path().stem() != Campaign::START_GAME_SCENE)
+            scenes.push_back(entry.path().stem().string());
     std::sort(scenes.begin(), scenes.end());
     return scenes;
 }

@@ -26,6 +26,7 @@ TEST(MapView, OnlyASessionWithAScreenAttachesTheMapScreen) {
         SCOPED_TRACE(screen ? "window" : "headless");
         CommandLine options;
         options.Seed = 3;
+        options.Scene = "Mission1";
         options.DataDir = data.string();
         auto session = GameSession::Start(options, screen, {1280, 720});
         ASSERT_TRUE(session) << session.Error();

@@ -1,5 +1,7 @@
 #include "map/presentation/MapView.h"
 
+#include "localization/LanguagesController.h"
+#include "map/DrawPath.h"
 #include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
 #include "map/presentation/BattlePromptController.h"
@@ -23,6 +25,7 @@
 #include "screens/TextConsole.h"
 #include "screens/UserConsole.h"
 #include "turns/MainController.h"
+#include "turns/PlayerController.h"
 
 MapView* MapView::Attach(World& world) {
     MainController* main = MainController::CurrentMainController.Get();
@@ -160,6 +163,11 @@ void MapView::OpenTipsWhenFree() {
 
 void MapView::Tick(float /*dt*/) {
     if (_tipsDay >= 0) OpenTipsWhenFree();
+    // Another language: the selected hero's name is placed again in it.
+    if (const unsigned loads = LanguagesController::Loads(); loads != _languageLoads) {
+        _languageLoads = loads;
+        ShowSelectedHeroName();
+    }
     // The run's diagnostic lines (from the start of the run on) go to the debug log, shown or not.
     if (auto* console = Part<::TextConsole>(&MainController::TextConsole)) {
         for (const Log::NumberedLine& line : Log::RecentSince(_logSeen)) {
@@ -174,6 +182,13 @@ bool MapView::BattleOffered(const MapBattleOffer& offer) {
     if (!prompt) return false;
     prompt->Open(offer);
     return true;
+}
+
+void MapView::ShowSelectedHeroName() {
+    MainController* main = MainController::CurrentMainController.Get();
+    ::PlayerController* human = main ? main->UserPlayerController.Get() : nullptr;
+    DrawPath* hero = human ? human->TargetMapHero.Get() : nullptr;
+    HeroNameShown(hero ? MainController::LocalString(hero->ShownName()) : std::string());
 }
 
 void MapView::HeroPortraitShown(const std::string& sprite) {

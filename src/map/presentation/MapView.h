@@ -76,6 +76,9 @@ private:
     void CheckPart(Ref<SceneObject> MainController::*part, const char* field, const char* component) const;
 
     Ref<MainController> _main;
-    int _tipsDay = -1;           // the day the tips were offered on while a dialog ran; -1 for none
-    std::uint64_t _logSeen = 0;  // the number of the last diagnostic line the debug log was given
+    // The name of the human player's selected hero, or "Heroes" for none, in the loaded language.
+    void ShowSelectedHeroName();
+    unsigned _languageLoads = 0;  // LanguagesController::Loads() when the texts were last placed
+    int _tipsDay = -1;            // the day the tips were offered on while a dialog ran; -1 for none
+    std::uint64_t _logSeen = 0;   // the number of the last diagnostic line the debug log was given
 };

@@ -20,10 +20,13 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
         return R::Fail("no sound: " + error);
     }
     Mix_AllocateChannels(CHANNELS);
+    // The background tracks are Ogg Vorbis; without its decoder the game plays on without music.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Info(std::string("no music: ") + Mix_GetError());
     return R::Ok(std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice()));
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    FreeMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, clip] : _clips)
         if (clip) Mix_FreeChunk(clip);
@@ -49,3 +52,49 @@ void SdlAudioDevice::Stop(int channel) {
 }
 
 bool SdlAudioDevice::IsPlaying(int channel) const { return channel >= 0 && Mix_Playing(channel) != 0; }
+
+void SdlAudioDevice::StopSounds() { Mix_HaltChannel(-1); }
+
+void SdlAudioDevice::FreeMusic() {
+    if (!_music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(_music);
+    _music = nullptr;
+    _track = -1;
+}
+
+void SdlAudioDevice::ApplyMusicVolume() const {
+    Mix_VolumeMusic(static_cast<int>(std::clamp(_trackVolume * _musicLevel, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+int SdlAudioDevice::PlayMusic(const std::string& filePath, float volume) {
+    FreeMusic();
+    _music = Mix_LoadMUS(filePath.c_str());
+    if (!_music) {
+        Log::Warning("music \"" + filePath + "\" cannot be played: " + Mix_GetError());
+        return -1;
+    }
+    _trackVolume = volume;
+    ApplyMusicVolume();
+    // Ogg Vorbis loops sample-exact: the track's end runs straight into its start.
+    if (Mix_PlayMusic(_music, -1) != 0) {
+        Log::Warning("music \"" + filePath + "\" cannot be played: " + Mix_GetError());
+        FreeMusic();
+        return -1;
+    }
+    _track = _tracks++;
+    return _track;
+}
+
+void SdlAudioDevice::StopMusic(int track) {
+    if (track >= 0 && track == _track) FreeMusic();
+}
+
+bool SdlAudioDevice::IsMusicPlaying(int track) const {
+    return track >= 0 && track == _track && Mix_PlayingMusic() != 0;
+}
+
+void SdlAudioDevice::SetMusicVolume(float volume) {
+    _musicLevel = volume;
+    ApplyMusicVolume();
+}

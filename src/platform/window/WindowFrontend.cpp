@@ -94,6 +94,8 @@ Result<void> WindowFrontend::SetIcon(const std::string& pngPath) {
     return Result<void>::Ok();
 }
 
+void WindowFrontend::SetWindowSize(int width, int height) { SDL_SetWindowSize(_window, width, height); }
+
 Result<void> WindowFrontend::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return Result<void>::Fail("the window cannot change to " +

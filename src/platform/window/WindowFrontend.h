@@ -43,6 +43,8 @@ public:
     Result<void> SetIcon(const std::string& pngPath);
     // Fills the screen the window is on (at the desktop's resolution) or goes back to a window.
     Result<void> SetFullscreen(bool fullscreen);
+    // Resizes the window (in window points); a full-screen window takes the size when it goes back.
+    void SetWindowSize(int width, int height);
 
 private:
     WindowFrontend(SDL_Window* window, void* context);

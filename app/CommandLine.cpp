@@ -2,6 +2,8 @@
 
 #include "Version.h"
 
+#include "skirmish/MapGenerationSettings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -61,6 +63,13 @@ enum Id : int {
     JOBS,
     BATTLE_SCENE,
     NOSOUND,
+    GENERATE_MAP,
+    SKIRMISH,
+    OUT,
+    PLAYERS,
+    RACES,
+    NEUTRALS,
+    SEAT_SHIFT,
     SAVE_TO_XML,
     XML_TO_SAVE,
 };
@@ -89,6 +98,13 @@ constexpr option OPTIONS[] = {
     {"jobs", required_argument, nullptr, JOBS},
     {"battle-scene", required_argument, nullptr, BATTLE_SCENE},
     {"nosound", no_argument, nullptr, NOSOUND},
+    {"generate-map", required_argument, nullptr, GENERATE_MAP},
+    {"skirmish", required_argument, nullptr, SKIRMISH},
+    {"out", required_argument, nullptr, OUT},
+    {"players", required_argument, nullptr, PLAYERS},
+    {"races", required_argument, nullptr, RACES},
+    {"neutrals", required_argument, nullptr, NEUTRALS},
+    {"seat-shift", required_argument, nullptr, SEAT_SHIFT},
     {"save-to-xml", required_argument, nullptr, SAVE_TO_XML},
     {"xml-to-save", required_argument, nullptr, XML_TO_SAVE},
     {nullptr, 0, nullptr, 0},
@@ -136,6 +152,16 @@ std::string CommandLine::Usage() {
            "                        --report FILE give a reproducible JSON summary\n"
            "      --jobs N          with --simulate-battle: threads that fight (default: one per core);\n"
            "                        the report is the same for any N\n"
+           "      --generate-map SIZE  write a generated skirmish map (small, medium or large) to --out\n"
+           "                        FILE and stop; --seed S gives the same map again\n"
+           "      --skirmish SIZE   generate a skirmish map and play it (in the window, or --headless\n"
+           "                        with --autoplay); won by taking every enemy capital or beating\n"
+           "                        every enemy hero\n"
+           "      --out FILE        with --generate-map: the scene file to write\n"
+           "      --players N       with --generate-map or --skirmish: 2 to 8 players (default 2)\n"
+           "      --races LIST      races of the players in turn, such as Human,Horde,Unholy\n"
+           "      --neutrals LEVEL  strength of the neutral squads: weak, normal (default) or strong\n"
+           "      --seat-shift N    the first player (yours) takes the map's seat N, the others follow\n"
            "      --save-to-xml SAVE OUT  write the XML text of the save (or export) file SAVE to OUT\n"
            "      --xml-to-save IN SAVE   write the XML text IN (a saved game or an exported hero) as the\n"
            "                        encrypted save file SAVE\n"
@@ -205,6 +231,13 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 case COUNT: return R::Fail("--count needs a number of battles");
                 case JOBS: return R::Fail("--jobs needs a number of threads");
                 case BATTLE_SCENE: return R::Fail("--battle-scene needs a battle scene template");
+                case GENERATE_MAP:
+                case SKIRMISH:
+                    return R::Fail(Written(id == ':' ? optopt : id) + " needs a map size: small, medium or large");
+                case OUT: return R::Fail("--out needs a file name");
+                case PLAYERS: return R::Fail("--players needs a number of players");
+                case RACES: return R::Fail("--races needs a list of races, such as Human,Horde");
+                case NEUTRALS: return R::Fail("--neutrals needs weak, normal or strong");
                 case SAVE_TO_XML: return R::Fail("--save-to-xml needs a save file and an XML file to write");
                 case XML_TO_SAVE: return R::Fail("--xml-to-save needs an XML file and a save file to write");
                 default: return R::Fail(Written(id == ':' ? optopt : id) + " needs a value");
@@ -278,6 +311,36 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 if (auto error = ReadNumber("--jobs", value, "threads", 1, 1024, options.Jobs)) return R::Fail(*error);
                 break;
             case BATTLE_SCENE: options.BattleScene = value; break;
+            case GENERATE_MAP:
+            case SKIRMISH: {
+                auto size = MapGenerationSettings::ParseSize(value);
+                if (!size) return R::Fail(Written(id) + ": " + size.Error());
+                (id == GENERATE_MAP ? options.GenerateMapSize : options.SkirmishSize) = value;
+                break;
+            }
+            case OUT: options.OutPath = value; break;
+            case PLAYERS:
+                if (auto error = ReadNumber("--players", value, "players", MapGenerationSettings::MIN_PLAYERS,
+                                            MapGenerationSettings::MAX_PLAYERS, options.Players))
+                    return R::Fail(*error);
+                break;
+            case RACES: {
+                auto races = MapGenerationSettings::ParseRaces(value);
+                if (!races) return R::Fail("--races: " + races.Error());
+                options.Races = *races;
+                break;
+            }
+            case NEUTRALS: {
+                auto strength = MapGenerationSettings::ParseStrength(value);
+                if (!strength) return R::Fail("--neutrals: " + strength.Error());
+                options.Neutrals = value;
+                break;
+            }
+            case SEAT_SHIFT:
+                if (auto error = ReadNumber("--seat-shift", value, "seats", 0, MapGenerationSettings::MAX_PLAYERS - 1,
+                                            options.SeatShift))
+                    return R::Fail(*error);
+                break;
             case SAVE_TO_XML:
                 options.SaveToXmlSave = value;
                 if (!second(options.SaveToXmlOut))
@@ -318,6 +381,27 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (!options.LoadSave.empty() && sceneGiven) return R::Fail("--load and --scene: a save names its own mission");
     if (!options.LoadSave.empty() && !options.BattleSquadA.empty())
         return R::Fail("--load and --battle: one at a time");
+    const bool generates = !options.GenerateMapSize.empty() || !options.SkirmishSize.empty();
+    if (!options.GenerateMapSize.empty() && !options.SkirmishSize.empty())
+        return R::Fail("--generate-map and --skirmish do not go together: write a map or play one");
+    if (!options.GenerateMapSize.empty() && options.OutPath.empty())
+        return R::Fail("--generate-map needs --out FILE, the scene file to write");
+    if (!options.OutPath.empty() && options.GenerateMapSize.empty()) return R::Fail("--out works with --generate-map");
+    if (!generates && (options.Players || !options.Races.empty() || !options.Neutrals.empty() || options.SeatShift))
+        return R::Fail("--players, --races, --neutrals and --seat-shift work with --generate-map or --skirmish");
+    if (generates && sceneGiven) return R::Fail("--scene does not go with a generated map; leave it out");
+    if (generates && (!options.BattleSquadA.empty() || !options.SimulateSquadA.empty()))
+        return R::Fail("a generated map plays no lone battles; leave out --battle and --simulate-battle");
+    const int players = options.Players.value_or(MapGenerationSettings::MIN_PLAYERS);
+    if (static_cast<int>(options.Races.size()) > players)
+        return R::Fail("--races names " + std::to_string(options.Races.size()) + " races for " +
+                       std::to_string(players) + " players");
+    if (options.SeatShift && *options.SeatShift >= players)
+        return R::Fail("--seat-shift: " + std::to_string(*options.SeatShift) + " is no seat of a map for " +
+                       std::to_string(players) + " players (0 to " + std::to_string(players - 1) + ")");
+    if (!options.GenerateMapSize.empty() && (options.Headless || options.Autoplay || options.Days))
+        return R::Fail("--generate-map only writes the map; play it with --skirmish, or --scene after copying it");
+    if (generates && !options.LoadSave.empty()) return R::Fail("--load does not go with a generated map; leave it out");
     if (options.InspectsSave()) {
         if (!options.SaveToXmlSave.empty() && !options.XmlToSaveIn.empty())
             return R::Fail("--save-to-xml and --xml-to-save: one at a time");

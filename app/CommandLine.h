@@ -39,6 +39,15 @@ struct CommandLine {
     // --check-invariants (headless): check the game at every day change; a broken invariant stops
     // the run with GameInvariants::EXIT_CODE. Debug builds check without it; --autoplay turns it on.
     bool CheckInvariants = false;
+    // --generate-map SIZE (with --out FILE): write a generated skirmish map and stop;
+    // --skirmish SIZE: generate one and play it at once. SIZE: small, medium or large.
+    std::string GenerateMapSize;
+    std::string SkirmishSize;
+    std::string OutPath;             // --out FILE with --generate-map
+    std::optional<int> Players;      // --players N (2..8) with --generate-map or --skirmish
+    std::vector<std::string> Races;  // --races Human,Horde,... one per player in turn order
+    std::string Neutrals;            // --neutrals weak|normal|strong
+    std::optional<int> SeatShift;    // --seat-shift N: player p takes the map's seat (p + N) % players
     // --save-to-xml SAVE OUT: decrypt a save (or export) file into its XML text in OUT.
     std::string SaveToXmlSave;
     std::string SaveToXmlOut;

@@ -19,6 +19,7 @@
 #include "missions/TriggerForAction.h"
 #include "platform/JsonWriter.h"
 #include "platform/World.h"
+#include "skirmish/SkirmishAction.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -129,6 +130,12 @@ std::string GameReport::Build(World& world) {
     }
     MainController* game = MainController::CurrentMainController.Get();
     json.Field("day", game ? game->Day : 0);
+    // A skirmish names the player (by its place in the players' list) that has won it, -1 while
+    // it goes on.
+    if (game && world.FindFirst<SkirmishAction>(true)) {
+        const auto winner = SkirmishAction::Winner(*game);
+        json.Field("skirmishWinner", winner ? *winner : -1);
+    }
     BattleController* battle = world.FindFirst<BattleController>(true);
     static const std::vector<BattleController::BattleRecord> NO_RECORDS;
     const std::vector<BattleController::BattleRecord>& records = battle ? battle->BattleRecords : NO_RECORDS;

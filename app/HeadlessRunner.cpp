@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Ref.h"
+#include "skirmish/SkirmishAction.h"
 #include "turns/GameInvariants.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
@@ -35,6 +36,12 @@ void RunFrame(World& world) {
     bool moving = false;
     for (NavAgent* agent : world.FindAll<NavAgent>()) moving |= agent->Speed > 0.0f;
     world.Frame(moving ? STEP : std::max(STEP, world.TimeToNextStep(60.0)));
+}
+
+// A skirmish that some player has won plays no more days.
+bool SkirmishDecided(World& world) {
+    MainController* game = MainController::CurrentMainController.Get();
+    return game && world.FindFirst<SkirmishAction>(true) && SkirmishAction::Winner(*game).has_value();
 }
 }  // namespace
 
@@ -156,6 +163,7 @@ int HeadlessRunner::Run(const CommandLine& options) {
             std::cerr << "banneret: " << error << "\n";
             return errors.Finish(std::cerr, 1);
         }
+        if (SkirmishDecided(world)) break;
     }
     // The last day is checked as it stands at the end, too.
     if (checks && !CheckAtEnd(world)) return stopped();

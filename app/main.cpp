@@ -2,6 +2,7 @@
 #include "GameComponents.h"
 #include "HeadlessRunner.h"
 #include "SaveInspector.h"
+#include "SkirmishLauncher.h"
 
 #ifdef BANNERET_HAS_WINDOW
 #include "window/WindowRunner.h"
@@ -10,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+#include <unistd.h>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,7 +42,7 @@ int main(int argc, char** argv) {
         std::cerr << "banneret: " << parsed.Error() << "\n" << CommandLine::TRY_HELP << "\n";
         return 2;
     }
-    const CommandLine& options = *parsed;
+    CommandLine options = *parsed;
     if (options.ShowHelp) {
         std::cout << CommandLine::Usage();
         return 0;
@@ -58,11 +61,33 @@ int main(int argc, char** argv) {
     }
     KeepLog(options);
     RegisterGameComponents();
-    if (options.Headless) return HeadlessRunner::Run(options);
+    if (!options.GenerateMapSize.empty()) return SkirmishLauncher::GenerateMap(options);
+    // A skirmish plays a map generated into a content folder of its own, gone when the run ends.
+    std::filesystem::path skirmishFolder;
+    if (!options.SkirmishSize.empty()) {
+        std::error_code error;
+        skirmishFolder = std::filesystem::temp_directory_path(error) /
+                         ("banneret-skirmish-" + std::to_string(static_cast<long long>(::getpid())));
+        auto prepared = SkirmishLauncher::Prepare(options, skirmishFolder.string());
+        if (!prepared) {
+            std::cerr << "banneret: " << prepared.Error() << "\n";
+            std::filesystem::remove_all(skirmishFolder, error);
+            return 1;
+        }
+    }
+    int code = 2;
+    if (options.Headless) {
+        code = HeadlessRunner::Run(options);
+    } else {
 #ifdef BANNERET_HAS_WINDOW
-    return RunInWindow(options);
+        code = RunInWindow(options);
 #else
-    std::cerr << "banneret: this build has no window; run it with --headless\n";
-    return 2;
+        std::cerr << "banneret: this build has no window; run it with --headless\n";
 #endif
+    }
+    if (!skirmishFolder.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(skirmishFolder, error);
+    }
+    return code;
 }

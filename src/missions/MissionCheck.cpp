@@ -135,6 +135,8 @@ private:
         if (mission.SequentialActions.empty() && !mission.Source().Written("SequentialActions"))
             Fault(mission.Source(), mission, "SequentialActions",
                   "the mission has no objective, so it can never be won");
+        // The default text is the game's own; a mission's own text must be in the languages.
+        if (mission.Source().Written("WinMessage")) Key(mission.Source(), mission, "WinMessage", mission.WinMessage);
     }
 
     void CheckAction(const BaseAction& action) {

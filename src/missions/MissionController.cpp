@@ -70,8 +70,8 @@ void MissionController::NextSequentialAction() {
         return;
     }
     if (!IsWon()) return;
-    SayOutcome(States::Won, WIN_KEY);
-    if (_presenter) _presenter->MissionWon(WIN_KEY);
+    SayOutcome(States::Won, WinMessage.c_str());
+    if (_presenter) _presenter->MissionWon(WinMessage);
 }
 
 void MissionController::Fiasco() {
@@ -142,5 +142,6 @@ void MissionController::DescribeFields(FieldTable<MissionController>& table) {
         .Field("PlayerController", &MissionController::PlayerController)
         .Field("SequentialActions", &MissionController::SequentialActions)
         .Field("SequentialActionsIndex", &MissionController::SequentialActionsIndex, field_ranges::NON_NEGATIVE_INT)
-        .Field("ParallelActions", &MissionController::ParallelActions);
+        .Field("ParallelActions", &MissionController::ParallelActions)
+        .Field("WinMessage", &MissionController::WinMessage);
 }

@@ -29,6 +29,7 @@ public:
     std::vector<Ref<BaseAction>> SequentialActions;
     int SequentialActionsIndex = 0;                // equals the count once every action is done
     std::vector<Ref<BaseAction>> ParallelActions;  // never initialised by the controller
+    std::string WinMessage = WIN_KEY;              // lookup key of the text the result panel shows on a win
 
     static Ref<MissionController> CurrentMissionController;
 

@@ -16,6 +16,7 @@
 #include "missions/SurviveAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TurnHero.h"
+#include "skirmish/SkirmishAction.h"
 
 #include "platform/ComponentRegistry.h"
 
@@ -36,4 +37,5 @@ void RegisterMissionsComponents() {
     ComponentRegistry::Register<ActivateHero>();
     ComponentRegistry::Register<GoToPlayer>();
     ComponentRegistry::Register<TurnHero>();
+    ComponentRegistry::Register<SkirmishAction>();
 }

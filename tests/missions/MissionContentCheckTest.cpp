@@ -122,6 +122,8 @@ std::vector<Fault> Faults() {
          R"(CaptureCastlesAction "take": TaskMessage: key "Take the keep" is missing from russian.xml and english.xml)"},
         {"TaskKeyMissingInOneLanguage", R"(TaskMessage="Beat the bandits")", R"(TaskMessage="Only in English")",
          R"(MustKillCharactersAction "kill": TaskMessage: key "Only in English" is missing from russian.xml)"},
+        {"WinMessageKeyMissing", R"(ParallelActions="#hold")", R"(ParallelActions="#hold" WinMessage="Victory!")",
+         R"(MissionController "main": WinMessage: key "Victory!" is missing from russian.xml and english.xml)"},
         {"FailReasonKeyMissing", R"(FailReason="Sir Roland has fallen")", R"(FailReason="Roland fell")",
          R"(SurviveAction "hold": FailReason: key "Roland fell" is missing from russian.xml and english.xml)"},
         {"DialogMessageKeyMissing", R"(Message="Onward!")", R"(Message="Forward!")",

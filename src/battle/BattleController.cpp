@@ -189,7 +189,11 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     SortSequenceOrder();
     std::vector<int> startHp;
     startHp.reserve(SequenceOrder.size());
-    for (const auto& unit : SequenceOrder) startHp.push_back(unit->Hp);
+    _units.reserve(SequenceOrder.size());
+    for (const auto& unit : SequenceOrder) {
+        _units.push_back(unit.Get());
+        startHp.push_back(unit->Hp);
+    }
     _progress.Start(startHp);
     BattleState = BattleStates::Battle;
     ExecuteBattleState(AdvanceFrontLine());

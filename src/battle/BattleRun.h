@@ -49,6 +49,8 @@ protected:
     bool _stalemate = false;
     bool _roundStarted = false;  // the first round has begun
     int _unitTurns = 0;
-    BattleProgress _progress;  // rounds and their progress; units by their index in SequenceOrder
+    BattleProgress _progress;  // rounds and their progress; units by their index in _units
+    // SequenceOrder's units as they stood at the start, resolved once (the progress rule's index).
+    std::vector<const UniteProperties*> _units;
     BattlePresenter::BattleResult _result;
 };

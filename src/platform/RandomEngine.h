@@ -70,8 +70,7 @@ public:
     bool operator==(const RandomEngine&) const = default;
 
     friend std::ostream& operator<<(std::ostream& out, const RandomEngine& engine) {
-        return out << engine._state[0] << ' ' << engine._state[1] << ' ' << engine._state[2] << ' '
-                   << engine._state[3];
+        return out << engine._state[0] << ' ' << engine._state[1] << ' ' << engine._state[2] << ' ' << engine._state[3];
     }
     friend std::istream& operator>>(std::istream& in, RandomEngine& engine) {
         State state{};

@@ -1,3 +1,6 @@
+#include "support/ScratchFolder.h"
+#include "support/TestDataFolder.h"
+
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +95,13 @@ TEST(UserFolders, FollowAnAbsoluteXdgVariableElseHomeElseNone) {
         EXPECT_EQ(Files::UserFolder("XDG_STATE_HOME", ".local/state"), c.Expected)
             << (c.Home ? c.Home : "(unset)") << " / " << (c.Variable ? c.Variable : "(unset)");
     }
+}
+
+// A run with --data-dir keeps even its rebuildable files inside that folder, so a test never reads
+// a navigation mesh another run left in the player's cache.
+TEST(CacheFolder, IsInsideTheDataFolderGivenOnTheCommandLineAndMadeOnFirstUse) {
+    ScratchFolder scratch{"banneret-cache"};
+    TestDataFolder data{scratch.PathOf("data")};
+    EXPECT_EQ(Files::CacheFolder(), Files::Join(scratch.PathOf("data"), "cache"));
+    EXPECT_TRUE(std::filesystem::is_directory(Files::CacheFolder()));
 }

@@ -125,7 +125,8 @@ Result<std::unique_ptr<NavMesh>> NavMeshCache::Decode(const std::vector<std::uin
     const std::size_t checked = content.size() - 8;
     if (ReadWord(content.data() + checked) != ContentHash(content.data(), checked))
         return R::Fail("damaged: its checksum does not match");
-    std::vector<unsigned char> bytes(content.begin() + HEADER_SIZE, content.begin() + static_cast<std::ptrdiff_t>(checked));
+    std::vector<unsigned char> bytes(content.begin() + HEADER_SIZE,
+                                     content.begin() + static_cast<std::ptrdiff_t>(checked));
     auto mesh = NavMesh::Load(bytes);
     if (!mesh) return R::Fail("damaged: " + mesh.Error());
     return mesh;

@@ -108,7 +108,10 @@ TEST(NavMeshCache, AStaleOrDamagedFileIsRebuiltAndRewrittenAndAGoodOneIsRead) {
         {"a flipped bit in the key", Scene(), "1.0", [](std::vector<char>& bytes) { bytes[9] ^= 1; }},
         {"a wrong length", Scene(), "1.0", [](std::vector<char>& bytes) { bytes[25] ^= 1; }},
         {"a byte more", Scene(), "1.0", [](std::vector<char>& bytes) { bytes.push_back('x'); }},
-        {"text", Scene(), "1.0", [](std::vector<char>& bytes) { bytes.assign({'n', 'a', 'v', '\n'}); }},
+        {"text", Scene(), "1.0",
+         [](std::vector<char>& bytes) {
+             bytes.assign({'n', 'a', 'v', '\n'});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -147,7 +150,10 @@ TEST(NavMeshCache, TheKeyFollowsEverythingTheBuildReadsButTheThreadCount) {
     using Change = std::function<void(NavGeometry&, NavBuildSettings&, std::string&)>;
     const std::vector<std::pair<const char*, Change>> changes = {
         {"a vertex", [](NavGeometry& g, NavBuildSettings&, std::string&) { g.Vertices[1].y = 0.5f; }},
-        {"a triangle", [](NavGeometry& g, NavBuildSettings&, std::string&) { g.Triangles = {0, 2, 1}; }},
+        {"a triangle",
+         [](NavGeometry& g, NavBuildSettings&, std::string&) {
+             g.Triangles = {0, 2, 1};
+         }},
         {"walkable", [](NavGeometry& g, NavBuildSettings&, std::string&) { g.Walkable = {0}; }},
         {"an obstacle", [](NavGeometry& g, NavBuildSettings&, std::string&) { g.Obstacles.emplace_back(); }},
         {"cell size", [](NavGeometry&, NavBuildSettings& s, std::string&) { s.CellSize = 0.25f; }},

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -108,3 +109,54 @@ static void BM_Mission1AutoplayDay(benchmark::State& state) {
     ReportFrames(state);
 }
 BENCHMARK(BM_Mission1AutoplayDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
+
+namespace {
+// Bytes of the heap in use (malloc's count: what the game holds, not what the system lent it).
+double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+std::size_t ObjectCount(World& world) {
+    std::size_t count = 0;
+    world.Visit([&count](SceneObject&) { ++count; }, true);
+    return count;
+}
+}  // namespace
+
+// Whether a long headless game holds its memory flat: the heap in use after day 100 of an
+// autoplayed Mission1 and after the range's further days, as kib_per_day (the growth over the
+// days) and kib_growth; with the scene objects and delayed steps alive at both points.
+static void BM_Mission1AutoplayMemory(benchmark::State& state) {
+    std::unique_ptr<GameSession> session = StartAutoplayMission1();
+    World* world = session ? &session->GetWorld() : nullptr;
+    MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
+    if (!game) {
+        state.SkipWithError("Mission1 cannot be loaded");
+        return;
+    }
+    game->StartAutoplay();
+    auto play = [&](int days) {
+        for (int day = 0; day < days; ++day) {
+            std::string error;
+            if (!HeadlessRunner::PlayOneDay(*world, true, error)) return false;
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        if (!play(100)) {
+            state.SkipWithError("the game ended before day 100");
+            return;
+        }
+        const double before = HeapInUse();
+        const double objectsBefore = static_cast<double>(ObjectCount(*world));
+        const double stepsBefore = static_cast<double>(world->Steps().Count());
+        const int days = static_cast<int>(state.range(0));
+        if (!play(days)) {
+            state.SkipWithError("the game ended early");
+            return;
+        }
+        const double growth = HeapInUse() - before;
+        state.counters["kib_growth"] = growth / 1024.0;
+        state.counters["kib_per_day"] = growth / 1024.0 / days;
+        state.counters["objects_added"] = static_cast<double>(ObjectCount(*world)) - objectsBefore;
+        state.counters["steps_added"] = static_cast<double>(world->Steps().Count()) - stepsBefore;
+    }
+}
+BENCHMARK(BM_Mission1AutoplayMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -60,6 +60,7 @@ enum Id : int {
     JOBS,
     BATTLE_SCENE,
     NOSOUND,
+    FRAME_STATS,
 };
 constexpr option OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
@@ -85,6 +86,7 @@ constexpr option OPTIONS[] = {
     {"jobs", required_argument, nullptr, JOBS},
     {"battle-scene", required_argument, nullptr, BATTLE_SCENE},
     {"nosound", no_argument, nullptr, NOSOUND},
+    {"frame-stats", no_argument, nullptr, FRAME_STATS},
     {nullptr, 0, nullptr, 0},
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
@@ -106,6 +108,8 @@ std::string CommandLine::Usage() {
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
+           "      --frame-stats     show the frame time, the game's own work and the draw's share in the\n"
+           "                        window, and print their median and 95th percentile when the run ends\n"
            "      --seed N          seed of the random source, for a reproducible game\n"
            "      --data-dir DIR    folder for saves, settings and the log (default: your data folders)\n"
            "      --content-dir DIR extra content folder searched before the shipped one (repeatable)\n"
@@ -201,6 +205,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
             case FULLSCREEN: options.Fullscreen = true; break;
             case WINDOWED: options.Fullscreen = false; break;
             case NOSOUND: options.NoSound = true; break;
+            case FRAME_STATS: options.FrameStats = true; break;
             case HEADLESS: options.Headless = true; break;
             case SCENE: options.Scene = value; break;
             case DAYS:
@@ -265,6 +270,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (options.CheckInvariants && !options.Headless) return R::Fail("--check-invariants works with --headless");
     if (options.Headless && !options.ScreenshotPath.empty())
         return R::Fail("--screenshot needs the window; leave out --headless");
+    if (options.Headless && options.FrameStats) return R::Fail("--frame-stats needs the window; leave out --headless");
     if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");
     if (!options.InputScript.empty() && options.ScreenshotPath.empty())
         return R::Fail("--input works with --screenshot");

@@ -14,6 +14,7 @@ struct CommandLine {
     bool ShowVersion = false;  // --version: print Version() and stop
     bool Fullscreen = false;   // --fullscreen (-f) or --windowed (-w), the last one given wins
     bool NoSound = false;      // --nosound: no sound device is opened
+    bool FrameStats = false;   // --frame-stats: the window shows and the run ends with frame timings
     std::string Scene = "Mission1";
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days
     bool Autoplay = false;    // --autoplay: the human player's turns are played by the computer rule

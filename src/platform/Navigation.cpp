@@ -22,6 +22,7 @@ Result<void> Navigation::BuildFromScene(const NavBuildSettings& settings) {
             }
         },
         false);
+    FinishCacheWrite();
     _mesh.reset();
     _fromCache = false;
     if (!any) return Result<void>::Ok();
@@ -41,10 +42,23 @@ Result<void> Navigation::BuildFromScene(const NavBuildSettings& settings) {
     auto built = NavMesh::Build(geometry, settings);
     if (!built) return Result<void>::Fail(built.Error());
     _mesh = std::move(*built);
-    if (!cacheFile.empty())
-        if (auto written = NavMeshCache::Write(cacheFile, key, *_mesh); !written)
-            Log::Warning("navigation mesh cache: " + written.Error() + "; the next start builds the mesh again");
+    if (!cacheFile.empty()) {
+        // The bytes are taken now; the flush to the disk, the slow part, goes on beside the load.
+        _cacheWriter = std::thread([this, cacheFile, content = NavMeshCache::Encode(key, *_mesh)] {
+            if (auto written = Files::WriteAtomically(cacheFile, content); !written) _cacheWriteError = written.Error();
+        });
+    }
     return Result<void>::Ok();
+}
+
+Navigation::~Navigation() { FinishCacheWrite(); }
+
+void Navigation::FinishCacheWrite() {
+    if (!_cacheWriter.joinable()) return;
+    _cacheWriter.join();
+    if (!_cacheWriteError.empty())
+        Log::Warning("navigation mesh cache: " + _cacheWriteError + "; the next start builds the mesh again");
+    _cacheWriteError.clear();
 }
 
 std::string Navigation::CacheFileOf(const std::string& sceneName) const {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 class World;
 
@@ -19,6 +20,9 @@ struct NavMeshCacheOptions {
 class Navigation {
 public:
     explicit Navigation(World& world, NavMeshCacheOptions cache = {}) : _world(world), _cache(std::move(cache)) {}
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
 
     // Builds the mesh from every active NavGeometrySource of the scene. With no source the
     // mesh is cleared and agents find no paths. With a cache folder the scene's mesh is read
@@ -30,6 +34,9 @@ public:
     bool MeshCameFromCache() const { return _fromCache; }
     // The cache file of a scene in the cache folder; empty without a folder or a scene name.
     std::string CacheFileOf(const std::string& sceneName) const;
+    // Waits until the cache file of the last build is written (it is written beside the rest of
+    // the load, on a thread of its own) and says in the log when it could not be.
+    void FinishCacheWrite();
     void SetMesh(std::unique_ptr<NavMesh> mesh) { _mesh = std::move(mesh); }
     void Clear() { _mesh.reset(); }
     const NavMesh* Mesh() const { return _mesh.get(); }
@@ -41,4 +48,6 @@ private:
     NavMeshCacheOptions _cache;
     std::unique_ptr<NavMesh> _mesh;
     bool _fromCache = false;
+    std::thread _cacheWriter;
+    std::string _cacheWriteError;  // set by the writer thread; read once it has been joined
 };

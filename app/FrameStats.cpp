@@ -47,10 +47,10 @@ double FrameStats::GameWorkAt(double fraction) const {
 
 std::vector<std::string> FrameStats::Lines() const {
     const double share = _shownFrame > 0 ? _shownDraw / _shownFrame * 100.0 : 0.0;
-    return {MapEventLog::Text("FrameStatsFrame", {Fixed(_shownFrame * 1000.0, 2)}),
-            MapEventLog::Text("FrameStatsGameWork",
-                              {Fixed(_shownGame * 1000.0, 2), Fixed(_shownGame / FRAME_SECONDS, 3)}),
-            MapEventLog::Text("FrameStatsDraw", {Fixed(share, 0)})};
+    return {
+        MapEventLog::Text("FrameStatsFrame", {Fixed(_shownFrame * 1000.0, 2)}),
+        MapEventLog::Text("FrameStatsGameWork", {Fixed(_shownGame * 1000.0, 2), Fixed(_shownGame / FRAME_SECONDS, 3)}),
+        MapEventLog::Text("FrameStatsDraw", {Fixed(share, 0)})};
 }
 
 void FrameStats::AppendOverlay(UiDrawList& list, float fontPixels) const {

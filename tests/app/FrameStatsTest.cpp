@@ -22,9 +22,10 @@ TEST(FrameStats, MedianAndPercentileOfTheGamesWorkFollowTheFrames) {
     const std::vector<Case> cases = {
         {"one frame", {0.5}, 0.5, 0.5},
         {"a ramp", ramp, 5.0, 9.5},
-        {"mostly quick, a few slow", {0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2,
-                                      0.2, 0.2, 0.2, 30.0},
-         0.2, 0.2},
+        {"mostly quick, a few slow",
+         {0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 30.0},
+         0.2,
+         0.2},
         {"beyond the top", {500.0, 900.0}, FrameStats::MAX_MS, FrameStats::MAX_MS},
     };
     for (const Case& c : cases) {

@@ -47,6 +47,18 @@ std::unique_ptr<GameSession> StartAutoplayMission1() {
     for (int i = 0; i < START_FRAMES; ++i) session->GetWorld().Frame(1.0 / 30.0);
     return session;
 }
+
+// The running game of the session, set to play itself (--autoplay); none, with the benchmark
+// skipped, when Mission1 could not be started.
+MainController* PlayingItself(GameSession* session, benchmark::State& state) {
+    MainController* game = session ? MainController::CurrentMainController.Get() : nullptr;
+    if (!game) {
+        state.SkipWithError("Mission1 cannot be loaded");
+        return nullptr;
+    }
+    game->StartAutoplay();
+    return game;
+}
 }  // namespace
 
 // One decision of the computer player as its first turn begins (Execute): the heals and hires
@@ -89,13 +101,9 @@ BENCHMARK(BM_Mission1ComputerDecision)->Unit(benchmark::kMicrosecond)->Iteration
 // is the whole process's, so work handed to other threads would count too.
 static void BM_Mission1AutoplayDay(benchmark::State& state) {
     std::unique_ptr<GameSession> session = StartAutoplayMission1();
-    World* world = session ? &session->GetWorld() : nullptr;
-    MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
-    if (!game) {
-        state.SkipWithError("Mission1 cannot be loaded");
-        return;
-    }
-    game->StartAutoplay();
+    MainController* game = PlayingItself(session.get(), state);
+    if (!game) return;
+    World* world = &session->GetWorld();
     const int firstDay = game->Day;
     for (auto _ : state) {
         std::string error;
@@ -125,13 +133,9 @@ std::size_t ObjectCount(World& world) {
 // days) and kib_growth; with the scene objects and delayed steps alive at both points.
 static void BM_Mission1AutoplayMemory(benchmark::State& state) {
     std::unique_ptr<GameSession> session = StartAutoplayMission1();
-    World* world = session ? &session->GetWorld() : nullptr;
-    MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
-    if (!game) {
-        state.SkipWithError("Mission1 cannot be loaded");
-        return;
-    }
-    game->StartAutoplay();
+    MainController* game = PlayingItself(session.get(), state);
+    if (!game) return;
+    World* world = &session->GetWorld();
     auto play = [&](int days) {
         for (int day = 0; day < days; ++day) {
             std::string error;

@@ -12,8 +12,8 @@ TEST(ContentFloats, NumbersReadInEveryFormContentUsesAndBadTextIsRefused) {
     struct Case {
         const char* Text;
         bool Reads;
-        float Value;                // when it reads
-        const char* Reason = "";    // part of the refusal
+        float Value;              // when it reads
+        const char* Reason = "";  // part of the refusal
     };
     const Case cases[] = {
         {"1.5", true, 1.5f},

@@ -104,7 +104,9 @@ public:
     // stands within GRAVE_SHARE_DISTANCE of it on the ground: the bodies of a spot fought over
     // again and again share one marker, so a long game's map does not fill up with piled ones.
     static void SetNewDeadBody(const glm::vec3& position);
-    static constexpr float GRAVE_SHARE_DISTANCE = 1.0f;  // world units, measured across the ground
+    // World units across the ground: about a marker's length, so shared markers would have lain
+    // on each other.
+    static constexpr float GRAVE_SHARE_DISTANCE = 2.0f;
     // Appends a numbered line to the debug log while that console is shown.
     static void DebugLog(const std::string& text);
     // Appends a line to the message log shown to the player.

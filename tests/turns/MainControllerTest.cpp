@@ -315,8 +315,8 @@ TEST_F(Turns, BodiesOnTheSameSpotShareOneMarker) {
         glm::vec3 Body;
         int NewMarkers;  // in all, after this body
     };
-    for (const Case& c : {Case{{12, 0, 14}, 1}, Case{{12, 0, 14}, 1}, Case{{12.6f, 3, 14.7f}, 1},
-                          Case{{13.1f, 0, 14}, 2}, Case{{12, 0, 15.5f}, 3}, Case{{40, 0, 40}, 4}}) {
+    for (const Case& c : {Case{{12, 0, 14}, 1}, Case{{12, 0, 14}, 1}, Case{{13.2f, 3, 15.4f}, 1},
+                          Case{{14.1f, 0, 14}, 2}, Case{{12, 0, 16.5f}, 3}, Case{{40, 0, 40}, 4}}) {
         MainController::SetNewDeadBody(c.Body);
         EXPECT_EQ(markers() - before, c.NewMarkers) << c.Body.x << " " << c.Body.z;
     }

@@ -72,6 +72,7 @@ enum Id : int {
     SEAT_SHIFT,
     SAVE_TO_XML,
     XML_TO_SAVE,
+    FRAME_STATS,
 };
 constexpr option OPTIONS[] = {
     {"help", no_argument, nullptr, HELP},
@@ -107,6 +108,7 @@ constexpr option OPTIONS[] = {
     {"seat-shift", required_argument, nullptr, SEAT_SHIFT},
     {"save-to-xml", required_argument, nullptr, SAVE_TO_XML},
     {"xml-to-save", required_argument, nullptr, XML_TO_SAVE},
+    {"frame-stats", no_argument, nullptr, FRAME_STATS},
     {nullptr, 0, nullptr, 0},
 };
 // '+': stop at the first argument that is no option (the game takes none); ':': a missing value
@@ -130,6 +132,8 @@ std::string CommandLine::Usage() {
            "  -f, --fullscreen      play in a full-screen window\n"
            "  -w, --windowed        play in a window (the default)\n"
            "      --nosound         play without sound\n"
+           "      --frame-stats     show the frame time, the game's own work and the draw's share in the\n"
+           "                        window, and print their median and 95th percentile when the run ends\n"
            "      --seed N          seed of the random source, for a reproducible game\n"
            "      --data-dir DIR    folder for saves, settings and the log (default: your data folders)\n"
            "      --content-dir DIR extra content folder searched before the shipped one (repeatable)\n"
@@ -255,6 +259,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
                 options.WindowModeGiven = true;
                 break;
             case NOSOUND: options.NoSound = true; break;
+            case FRAME_STATS: options.FrameStats = true; break;
             case HEADLESS: options.Headless = true; break;
             case SCENE:
                 options.Scene = value;
@@ -366,6 +371,7 @@ Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments
     if (options.CheckInvariants && !options.Headless) return R::Fail("--check-invariants works with --headless");
     if (options.Headless && !options.ScreenshotPath.empty())
         return R::Fail("--screenshot needs the window; leave out --headless");
+    if (options.Headless && options.FrameStats) return R::Fail("--frame-stats needs the window; leave out --headless");
     if (options.Frames && options.ScreenshotPath.empty()) return R::Fail("--frames works with --screenshot");
     if (!options.InputScript.empty() && options.ScreenshotPath.empty())
         return R::Fail("--input works with --screenshot");

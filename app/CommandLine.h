@@ -16,6 +16,7 @@ struct CommandLine {
     bool WindowModeGiven = false;       // one of them was given: it is kept as the player's choice
     bool SizeGiven = false;             // --size was given: it wins over the stored window size
     bool NoSound = false;               // --nosound: no sound device is opened
+    bool FrameStats = false;            // --frame-stats: the window shows and the run ends with frame timings
     std::string Scene = "StartScene1";  // the start menu; --scene opens a mission directly
     std::string LoadSave;               // --load SAVE (-l): start from this save file instead of a new game
     std::optional<int> Days;  // --days N (headless): end N human turns at once; with --autoplay: stop after N days

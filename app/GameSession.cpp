@@ -3,6 +3,7 @@
 #include "BattleLauncher.h"
 #include "ContentSearch.h"
 #include "SaveHooks.h"
+#include "Version.h"
 
 #include "map/presentation/MapView.h"
 #include "missions/MissionCheck.h"
@@ -55,6 +56,7 @@ Result<std::unique_ptr<GameSession>> GameSession::Start(const CommandLine& optio
     worldOptions.ContentRoots = *roots;
     worldOptions.HasScreen = hasScreen;
     worldOptions.ScreenSize = screenSize;
+    worldOptions.NavMeshCache = {Files::CacheFolder(), GAME_VERSION};
     // NOLINTNEXTLINE(modernize-make-unique): the constructor is private
     auto session = std::unique_ptr<GameSession>(new GameSession());
     session->_world = std::make_unique<World>(worldOptions);

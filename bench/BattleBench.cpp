@@ -118,3 +118,11 @@ static void BM_Attack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Attack);
+
+// Putting both squads back into their starting state, as every battle of a simulation begins.
+static void BM_RestoreSquads(benchmark::State& state) {
+    auto simulation = SixAgainstSix(state);
+    if (!simulation) return;
+    for (auto _ : state) simulation->Restore();
+}
+BENCHMARK(BM_RestoreSquads);

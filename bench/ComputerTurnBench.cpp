@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +46,18 @@ std::unique_ptr<GameSession> StartAutoplayMission1() {
     std::unique_ptr<GameSession> session = std::move(*started);
     for (int i = 0; i < START_FRAMES; ++i) session->GetWorld().Frame(1.0 / 30.0);
     return session;
+}
+
+// The running game of the session, set to play itself (--autoplay); none, with the benchmark
+// skipped, when Mission1 could not be started.
+MainController* PlayingItself(GameSession* session, benchmark::State& state) {
+    MainController* game = session ? MainController::CurrentMainController.Get() : nullptr;
+    if (!game) {
+        state.SkipWithError("Mission1 cannot be loaded");
+        return nullptr;
+    }
+    game->StartAutoplay();
+    return game;
 }
 }  // namespace
 
@@ -88,13 +101,9 @@ BENCHMARK(BM_Mission1ComputerDecision)->Unit(benchmark::kMicrosecond)->Iteration
 // is the whole process's, so work handed to other threads would count too.
 static void BM_Mission1AutoplayDay(benchmark::State& state) {
     std::unique_ptr<GameSession> session = StartAutoplayMission1();
-    World* world = session ? &session->GetWorld() : nullptr;
-    MainController* game = world ? MainController::CurrentMainController.Get() : nullptr;
-    if (!game) {
-        state.SkipWithError("Mission1 cannot be loaded");
-        return;
-    }
-    game->StartAutoplay();
+    MainController* game = PlayingItself(session.get(), state);
+    if (!game) return;
+    World* world = &session->GetWorld();
     const int firstDay = game->Day;
     for (auto _ : state) {
         std::string error;
@@ -108,3 +117,50 @@ static void BM_Mission1AutoplayDay(benchmark::State& state) {
     ReportFrames(state);
 }
 BENCHMARK(BM_Mission1AutoplayDay)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(10);
+
+namespace {
+// Bytes of the heap in use (malloc's count: what the game holds, not what the system lent it).
+double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+std::size_t ObjectCount(World& world) {
+    std::size_t count = 0;
+    world.Visit([&count](SceneObject&) { ++count; }, true);
+    return count;
+}
+}  // namespace
+
+// Whether a long headless game holds its memory flat: the heap in use after day 100 of an
+// autoplayed Mission1 and after the range's further days, as kib_per_day (the growth over the
+// days) and kib_growth; with the scene objects and delayed steps alive at both points.
+static void BM_Mission1AutoplayMemory(benchmark::State& state) {
+    std::unique_ptr<GameSession> session = StartAutoplayMission1();
+    MainController* game = PlayingItself(session.get(), state);
+    if (!game) return;
+    World* world = &session->GetWorld();
+    auto play = [&](int days) {
+        for (int day = 0; day < days; ++day) {
+            std::string error;
+            if (!HeadlessRunner::PlayOneDay(*world, true, error)) return false;
+        }
+        return true;
+    };
+    for (auto _ : state) {
+        if (!play(100)) {
+            state.SkipWithError("the game ended before day 100");
+            return;
+        }
+        const double before = HeapInUse();
+        const double objectsBefore = static_cast<double>(ObjectCount(*world));
+        const double stepsBefore = static_cast<double>(world->Steps().Count());
+        const int days = static_cast<int>(state.range(0));
+        if (!play(days)) {
+            state.SkipWithError("the game ended early");
+            return;
+        }
+        const double growth = HeapInUse() - before;
+        state.counters["kib_growth"] = growth / 1024.0;
+        state.counters["kib_per_day"] = growth / 1024.0 / days;
+        state.counters["objects_added"] = static_cast<double>(ObjectCount(*world)) - objectsBefore;
+        state.counters["steps_added"] = static_cast<double>(world->Steps().Count()) - stepsBefore;
+    }
+}
+BENCHMARK(BM_Mission1AutoplayMemory)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -98,7 +98,8 @@ Every control works with the mouse, the keyboard and by touch; the game
 speaks English and Russian.")
 # Beside the libraries dpkg-shlibdeps finds: the DejaVu font the screens are drawn in, and an
 # OpenGL driver for the window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri | libgl1-amber-dri")
+# SDL_mixer is loaded when the sound output opens, so the library scan does not see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1-mesa-dri | libgl1-amber-dri, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

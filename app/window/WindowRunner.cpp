@@ -2,6 +2,7 @@
 
 #include "AutoplayDriver.h"
 #include "ContentErrors.h"
+#include "FrameStats.h"
 #include "GameReport.h"
 #include "GameSession.h"
 #include "HeadlessRunner.h"
@@ -127,6 +128,14 @@ int RunInWindow(const CommandLine& options) {
     auto last = std::chrono::steady_clock::now();
     std::optional<int> autoplayDay;  // the day the game started to play itself
     bool daysPlayed = false;         // the run ended as its --days of autoplay were played
+    // --frame-stats (and F3 in a debug build) shows the frame timings; the run then ends with them.
+    FrameStats stats;
+    bool statsShown = options.FrameStats;
+    auto frameStart = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     for (int frame = 1;; ++frame) {
         world.Input().BeginFrame();
         if (!frontend.PollEvents(world.Input())) break;
@@ -139,6 +148,7 @@ int RunInWindow(const CommandLine& options) {
             step = std::min(LONGEST_STEP, std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        const Clock::time_point workStart = Clock::now();
         world.Frame(step);
         // The mission result panel's OK plays the mission again: its scene loads between frames.
         session.FinishRestart();
@@ -164,7 +174,18 @@ int RunInWindow(const CommandLine& options) {
                 break;
             }
         }
-        frontend.Draw(RenderCollector::Collect(world), session.Widgets().Paint());
+#ifndef NDEBUG
+        if (world.Input().KeyPressed("F3")) statsShown = !statsShown;
+#endif
+        RenderList scene = RenderCollector::Collect(world);
+        UiDrawList interface = session.Widgets().Paint();
+        const Clock::time_point drawStart = Clock::now();
+        if (statsShown) stats.AppendOverlay(interface, 16.0f * frontend.Size().y / 720.0f);
+        frontend.Draw(scene, interface);
+        const Clock::time_point frameEnd = Clock::now();
+        if (statsShown || options.FrameStats)
+            stats.Add(seconds(frameStart, frameEnd), seconds(workStart, drawStart), seconds(drawStart, frameEnd));
+        frameStart = frameEnd;
         if (world.QuitRequested()) break;
         if (screenshot)
             for (const std::string& path : script.ShotsAt(frame))
@@ -180,6 +201,7 @@ int RunInWindow(const CommandLine& options) {
         }
     }
     AudioDevice::SetCurrent(nullptr);
+    if (options.FrameStats) std::cout << stats.Summary() << "\n";
     // The last day as it stands, as headless runs check it; only at a day's end, not mid-walk.
     if (checks && daysPlayed && !GameInvariants::StopRequested()) HeadlessRunner::CheckAtEnd(world);
     if (GameInvariants::StopRequested()) {

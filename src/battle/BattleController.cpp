@@ -131,10 +131,16 @@ void BattleController::CollectCells() {
 }
 
 void BattleController::SortSequenceOrder() {
-    std::stable_sort(SequenceOrder.begin(), SequenceOrder.end(),
-                     [](const Ref<UniteProperties>& a, const Ref<UniteProperties>& b) {
-                         return a->GetInitiative() > b->GetInitiative();
-                     });
+    // Highest initiative first, equals in squad order: an insertion sort of twelve at most, which
+    // needs no buffer (a phantom battle allocates as little as it can).
+    for (std::size_t i = 1; i < SequenceOrder.size(); ++i) {
+        Ref<UniteProperties> unit = SequenceOrder[i];
+        const int initiative = unit->GetInitiative();
+        std::size_t j = i;
+        for (; j > 0 && SequenceOrder[j - 1]->GetInitiative() < initiative; --j)
+            SequenceOrder[j] = SequenceOrder[j - 1];
+        SequenceOrder[j] = unit;
+    }
 }
 
 void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
@@ -148,7 +154,7 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
         Log::Warning("a battle needs two different squads (Team1 and Team2); it is not started");
         return;
     }
-    static_cast<BattleRun&>(*this) = BattleRun{};
+    StartRun();
     _unseenByChoice = FightUnseen;
     FightUnseen = false;
     _mapSide = std::move(mapSide);
@@ -189,7 +195,11 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     SortSequenceOrder();
     std::vector<int> startHp;
     startHp.reserve(SequenceOrder.size());
-    for (const auto& unit : SequenceOrder) startHp.push_back(unit->Hp);
+    _units.reserve(SequenceOrder.size());
+    for (const auto& unit : SequenceOrder) {
+        _units.push_back(unit.Get());
+        startHp.push_back(unit->Hp);
+    }
     _progress.Start(startHp);
     BattleState = BattleStates::Battle;
     ExecuteBattleState(AdvanceFrontLine());

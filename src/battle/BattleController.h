@@ -206,8 +206,8 @@ private:
     void ClearTargetEffects();
     double AdvanceFrontLine();
     bool CheckStalemate();
-    // Notes the hit points of every unit in the battle (BattleProgress) after something acted.
-    void NoteProgress();
+    // Notes the hit points of the unit an effect has just acted on (BattleProgress).
+    void NoteProgress(const UniteProperties& unit);
     void Withdraw(UniteSquad* squad);
     void CollectCells();
     void SortSequenceOrder();

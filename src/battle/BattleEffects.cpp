@@ -67,7 +67,7 @@ bool BattleController::ExecuteAttack(UniteProperties* target) {
         // fields and be dropped at once); a lasting one stays on the target as a copy.
         Attack& effect = Attack::IsInstant(attack->EffectType) ? *attack : target->ReceiveEffect(*attack);
         Attack::Outcome outcome = effect.Execute();
-        NoteProgress();
+        NoteProgress(*target);
         if (outcome.Resurrected) {
             _progress.NoteResurrection();
             if (BattlePosition* cell = target->LastBattlePosition.Get())
@@ -96,7 +96,7 @@ bool BattleController::RemoveGettedAttacks(UniteProperties* unite) {
         if (!effect) continue;
         Attack::Outcome outcome;
         const bool acted = effect->PeriodicExecute(outcome);
-        NoteProgress();
+        NoteProgress(*unite);
         if (!acted) {
             _expired.push_back(effect);
             continue;

@@ -29,6 +29,14 @@ public:
     std::optional<int> HealLastTimes;                       // the after-battle healing turn's countdown
 
 protected:
+    // Starts afresh as a new BattleRun would, keeping the lists' buffers (no allocation for the
+    // thousands of phantom battles a computer turn may fight).
+    void StartRun() {
+        BattleRun fresh;
+        KeepBuffers(fresh);
+        *this = std::move(fresh);
+    }
+
     std::unique_ptr<BattleMapSide> _mapSide;  // none: a battle with no map
     bool _returnedToMap = false;              // the map side was told that the battle is cleared
     int _currentUniteIndex = 0;
@@ -49,6 +57,22 @@ protected:
     bool _stalemate = false;
     bool _roundStarted = false;  // the first round has begun
     int _unitTurns = 0;
-    BattleProgress _progress;  // rounds and their progress; units by their index in SequenceOrder
+    BattleProgress _progress;  // rounds and their progress; units by their index in _units
+    // SequenceOrder's units as they stood at the start, resolved once (the progress rule's index).
+    std::vector<const UniteProperties*> _units;
     BattlePresenter::BattleResult _result;
+
+private:
+    // Hands this run's list buffers, emptied, to the fresh run.
+    void KeepBuffers(BattleRun& fresh) {
+        auto keep = [](auto& from, auto& to) {
+            from.clear();
+            to = std::move(from);
+        };
+        keep(SequenceOrder, fresh.SequenceOrder);
+        keep(CurrentAvailableTargets, fresh.CurrentAvailableTargets);
+        keep(_lastPoints, fresh._lastPoints);
+        keep(_units, fresh._units);
+        fresh._progress = std::move(_progress);  // StartBattle starts its count afresh
+    }
 };

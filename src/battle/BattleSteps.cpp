@@ -42,9 +42,10 @@ void BattleController::Continue(double delay) {
 
 bool BattleController::CheckStalemate() { return _progress.EndRound(STALEMATE_ROUNDS, MAX_ROUNDS); }
 
-void BattleController::NoteProgress() {
-    for (std::size_t i = 0; i < SequenceOrder.size(); ++i)
-        if (const UniteProperties* unit = SequenceOrder[i].Get()) _progress.NoteHp(i, unit->Hp);
+void BattleController::NoteProgress(const UniteProperties& unit) {
+    // Hit points only ever fall on the unit an effect acts on, so that unit is all there is to note.
+    const auto found = std::find(_units.begin(), _units.end(), &unit);
+    if (found != _units.end()) _progress.NoteHp(static_cast<std::size_t>(found - _units.begin()), unit.Hp);
 }
 
 void BattleController::Withdraw(UniteSquad* squad) {

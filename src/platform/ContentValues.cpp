@@ -3,9 +3,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace content_values {
@@ -49,20 +51,40 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 namespace {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The next piece of text between white space from `at` on (moving `at` past it); empty at the end.
+std::string_view NextPiece(std::string_view text, std::size_t& at) {
+    while (at < text.size() && IsSpace(text[at])) ++at;
+    const std::size_t begin = at;
+    while (at < text.size() && !IsSpace(text[at])) ++at;
+    return text.substr(begin, at - begin);
+}
+
+// One number, the whole piece: std::from_chars for the plain decimal forms content is written in,
+// strtof for the rest it always accepted (a leading '+', hexadecimal, values that round to zero).
+bool ReadFloat(std::string_view piece, float& value) {
+    const char* last = piece.data() + piece.size();
+    auto [end, error] = std::from_chars(piece.data(), last, value);
+    if (error == std::errc() && end == last) return std::isfinite(value);
+    const std::string copy(piece);
+    char* stop = nullptr;
+    value = std::strtof(copy.c_str(), &stop);
+    return stop != copy.c_str() && *stop == '\0' && std::isfinite(value);
+}
+
 // Writes the numbers only when all of them read: a refused text leaves the field as it was.
 std::string ParseFloats(const std::string& text, float* values, int count) {
-    std::istringstream in(text);
-    std::vector<float> read(static_cast<size_t>(count));
-    for (float& value : read) {
-        std::string piece;
-        if (!(in >> piece)) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
-        char* end = nullptr;
-        value = std::strtof(piece.c_str(), &end);
-        if (end == piece.c_str() || *end != '\0' || !std::isfinite(value)) return "\"" + piece + "\" is not a number";
+    if (count < 1 || count > 4) return "expects " + std::to_string(count) + " numbers, more than a field holds";
+    float read[4] = {0, 0, 0, 0};
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view piece = NextPiece(text, at);
+        if (piece.empty()) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
+        if (!ReadFloat(piece, read[i])) return "\"" + std::string(piece) + "\" is not a number";
     }
-    std::string extra;
-    if (in >> extra) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
-    std::copy(read.begin(), read.end(), values);
+    if (!NextPiece(text, at).empty()) return "expects " + std::to_string(count) + " numbers, got \"" + text + "\"";
+    std::copy(read, read + count, values);
     return {};
 }
 }  // namespace

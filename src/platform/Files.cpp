@@ -23,9 +23,11 @@ struct Folders {
     std::string Data;
     std::string Config;
     std::string State;
+    std::string Cache;
     bool DataKnown = false;  // the folder was worked out (an empty one: there is none)
     bool ConfigKnown = false;
     bool StateKnown = false;
+    bool CacheKnown = false;
     bool Overridden = false;
     std::set<std::string> Unwritable;  // folders already reported as impossible to create
 };
@@ -195,11 +197,26 @@ void Files::SetDataFolder(const std::string& folder) {
     folders.Data = folders.Config = folders.State = folder;
     folders.DataKnown = folders.ConfigKnown = folders.StateKnown = true;
     folders.Overridden = true;
+    folders.CacheKnown = false;  // worked out afresh: inside the new data folder
 }
 
 const std::string& Files::ConfigFolder() {
     Folders& folders = State();
     return UserFolderOf(folders.Config, folders.ConfigKnown, "XDG_CONFIG_HOME", ".config", "settings");
+}
+
+const std::string& Files::CacheFolder() {
+    Folders& folders = State();
+    if (!folders.CacheKnown) {
+        folders.CacheKnown = true;
+        // Without one the game only rebuilds what it would have read: nothing to warn about.
+        if (folders.Overridden)
+            folders.Cache = folders.Data.empty() ? std::string() : Join(folders.Data, "cache");
+        else
+            folders.Cache = UserFolder("XDG_CACHE_HOME", ".cache");
+    }
+    if (!folders.Cache.empty()) EnsureFolder(folders, folders.Cache);
+    return folders.Cache;
 }
 
 std::string Files::ExecutableFolder() {

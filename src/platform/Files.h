@@ -39,6 +39,10 @@ public:
     // The folder of the log file of the last runs: the data folder when --data-dir was given, else
     // $XDG_STATE_HOME/banneret or ~/.local/state/banneret; empty as DataFolder.
     static const std::string& StateFolder();
+    // The folder of files the game rebuilds when they are missing (the navigation meshes of the
+    // scenes): a "cache" folder inside the data folder when --data-dir was given, else
+    // $XDG_CACHE_HOME/banneret or ~/.cache/banneret; empty as DataFolder.
+    static const std::string& CacheFolder();
     // <$variable>/banneret when the variable names an absolute folder (a relative one is ignored,
     // as the XDG rules ask), else <$HOME>/<fallbackUnderHome>/banneret when HOME is absolute, else
     // empty.

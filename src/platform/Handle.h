@@ -19,7 +19,7 @@ public:
     static Handle Register(void* target);
     static void Unregister(Handle handle);
     // The registered target, or nullptr once it is gone. Inline: every Ref::Get comes here.
-    static void* Resolve(Handle handle) {
+    [[gnu::always_inline]] static void* Resolve(Handle handle) {
         const View view = _view;
         if (handle.Slot >= view.Count) return nullptr;
         const Slot& slot = view.Slots[handle.Slot];

@@ -1,13 +1,14 @@
 #include "platform/Random.h"
 
+#include "platform/RandomEngine.h"
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <random>
 #include <sstream>
 
 struct Random::Source {
-    std::mt19937_64 Engine{
+    RandomEngine Engine{
         static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count())};
     std::deque<int> Forced;
 };
@@ -22,19 +23,20 @@ void Random::Seed(std::uint64_t seed) { Current().Engine.seed(seed); }
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     Source& source = Current();
-    if (!source.Forced.empty()) {
+    if (!source.Forced.empty()) [[unlikely]] {
         int value = source.Forced.front();
         source.Forced.pop_front();
         return std::clamp(value, minInclusive, maxExclusive - 1);
     }
-    std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
-    return distribution(source.Engine);
+    // The span fits 32 bits unsigned even from INT_MIN to INT_MAX; the sum wraps back into range.
+    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(static_cast<std::uint32_t>(minInclusive) + source.Engine.Below(span));
 }
 
 float Random::RangeFloat(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
-    std::uniform_real_distribution<float> distribution(minInclusive, maxInclusive);
-    return distribution(Current().Engine);
+    // Rounding may carry the sum a little past the top; it stays inside the closed range.
+    return std::min(minInclusive + Current().Engine.Unit() * (maxInclusive - minInclusive), maxInclusive);
 }
 
 std::uint64_t Random::Next64() { return Current().Engine(); }
@@ -62,7 +64,7 @@ std::string Random::SaveState() {
 
 bool Random::LoadState(const std::string& state) {
     std::istringstream in(state);
-    std::mt19937_64 engine;
+    RandomEngine engine;
     in >> engine;
     if (in.fail()) return false;
     in >> std::ws;

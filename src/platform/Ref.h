@@ -21,10 +21,11 @@ public:
         _handle = target ? target->GetHandle() : Handle{};
     }
 
-    T* Get() const { return _target && HandleRegistry::Resolve(_handle) ? _target : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    // Always inlined: a battle resolves handles at every step, and a call costs more than the test.
+    [[gnu::always_inline]] T* Get() const { return _target && HandleRegistry::Resolve(_handle) ? _target : nullptr; }
+    [[gnu::always_inline]] T* operator->() const { return Get(); }
+    [[gnu::always_inline]] T& operator*() const { return *Get(); }
+    [[gnu::always_inline]] explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }
     Handle GetHandle() const { return _handle; }

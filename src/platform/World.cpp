@@ -23,7 +23,7 @@ World::World(WorldOptions options)
     : _options(std::move(options)),
       _content(_options.ContentRoots),
       _physics(std::make_unique<Physics>(*this)),
-      _navigation(std::make_unique<Navigation>(*this)),
+      _navigation(std::make_unique<Navigation>(*this, _options.NavMeshCache)),
       _scheduler([this](Handle owner) { return OwnerMayRun(owner); }) {
     _previous = g_current;
     g_current = this;

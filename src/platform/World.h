@@ -2,6 +2,7 @@
 
 #include "platform/Content.h"
 #include "platform/Input.h"
+#include "platform/Navigation.h"
 #include "platform/Ref.h"
 #include "platform/Result.h"
 #include "platform/SceneObject.h"
@@ -33,6 +34,7 @@ struct WorldOptions {
     std::vector<std::string> ContentRoots;  // searched in order
     bool HasScreen = false;                 // a window shows the world
     glm::ivec2 ScreenSize{1280, 720};
+    NavMeshCacheOptions NavMeshCache;  // none: every scene load builds its navigation mesh
 };
 
 // A scene load started in the background: Progress reaches 0.9 when the scene is read and

@@ -338,6 +338,13 @@ void MainController::SetNewDeadBody(const glm::vec3& position) {
     MainController* main = CurrentMainController.Get();
     if (!main) return;
     main->DeadBodies.push_back(position);
+    const auto& marked = main->_markedSpots;
+    if (std::any_of(marked.begin(), marked.end(), [&](const glm::vec3& spot) {
+            const glm::vec2 apart(spot.x - position.x, spot.z - position.z);
+            return glm::dot(apart, apart) <= GRAVE_SHARE_DISTANCE * GRAVE_SHARE_DISTANCE;
+        }))
+        return;
+    main->_markedSpots.push_back(position);
     auto grave = main->GetWorld().Instantiate(_deadBodyPath, position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!grave) Log::Warning("grave: " + grave.Error() + "; the beaten side leaves none on the map");
 }

@@ -45,7 +45,7 @@ public:
     Ref<SceneObject> HelpfulTips;                          // the tips panel, opened by the help button
     bool NeedsGrid = false;                                // battle grids are drawn
     bool Autoplay = false;                                 // the human player's turns are played by the computer rule
-    std::vector<glm::vec3> DeadBodies;                     // every dead-body marker placed so far
+    std::vector<glm::vec3> DeadBodies;                     // every dead body so far (SetNewDeadBody)
     Ref<SceneObject> TargetHeroImage;                      // portrait of the human player's selected hero
     Ref<SceneObject> TargetHeroSteps;                      // the selected hero's allowance, "{0}/{1}"
     Ref<SceneObject> TargetHeroName;                       // the selected hero's name
@@ -119,8 +119,13 @@ public:
     // presenter.
     void OpenCastle();
     void Exit();
-    // Records a dead-body marker and places it, unrotated.
+    // Records the position and places the dead-body marker there, unrotated, unless a marker placed earlier
+    // stands within GRAVE_SHARE_DISTANCE of it on the ground: the bodies of a spot fought over
+    // again and again share one marker, so a long game's map does not fill up with piled ones.
     static void SetNewDeadBody(const glm::vec3& position);
+    // World units across the ground: about a marker's length, so shared markers would have lain
+    // on each other.
+    static constexpr float GRAVE_SHARE_DISTANCE = 2.0f;
     // Appends a numbered line to the debug log while that console is shown.
     static void DebugLog(const std::string& text);
     // Appends a line to the message log shown to the player.
@@ -156,6 +161,7 @@ private:
     DialogPresenter* _dialogPresenter = nullptr;
     std::vector<Ref<MapCastle>> _allMapCastles;
     std::vector<Ref<MapGoldMine>> _allMapGoldMines;
-    int _autosaveDay = 0;   // day of the last autosave
-    static int _lineIndex;  // debug log lines appended since the program started
+    std::vector<glm::vec3> _markedSpots;  // where dead-body markers stand (SetNewDeadBody)
+    int _autosaveDay = 0;                 // day of the last autosave
+    static int _lineIndex;                // debug log lines appended since the program started
 };

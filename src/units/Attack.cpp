@@ -29,8 +29,8 @@ std::unique_ptr<Attack> Attack::CloneAttack(Attack& attack) {
 }
 
 void Attack::CopyFrom(Attack& attack) {
-    Name = attack.Name;
-    Description = attack.Description;
+    Name = attack.Name;   // what tells equal effects apart (Equals)
+    Description.clear();  // nothing reads it from a copy
     Damage = attack.Damage;
     AttackTypesList = attack.AttackTypesList;
     EffectType = attack.EffectType;

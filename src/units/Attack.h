@@ -70,7 +70,8 @@ public:
     int ActionTimeInSteps() const { return _actionTimeInSteps; }
     int OldStat() const { return _oldStat; }
 
-    // A detached copy with every data field, the source's owner and target, and the full duration.
+    // A detached copy with every data field but the Description (nothing reads it from a copy), the
+    // source's owner and target, and the full duration.
     static std::unique_ptr<Attack> CloneAttack(Attack& attack);
     // Makes this attack such a copy of `attack` (reuses this object; nothing is allocated).
     void CopyFrom(Attack& attack);

@@ -100,33 +100,38 @@ AutoplayResult PlayMission1(std::uint64_t seed, int days, bool autoplay = true,
 }
 }  // namespace
 
+// Each seed is a test of its own, so the suite's wall time spreads over the cores.
+static std::string SeedName(const testing::TestParamInfo<std::uint64_t>& info) {
+    return "Seed" + std::to_string(info.param);
+}
+
 // Both sides play by the computer rule: thirty days always come to an end, battles are fought
 // and castles or mines change hands. Counts, not times, are checked. (Seed 3 is left out: since
 // squads heal at the day change itself, its first capture comes after day 35.)
-TEST(Autoplay, Mission1PlaysThirtyDaysWithBattlesAndCapturesForEverySeed) {
-    for (std::uint64_t seed : {1u, 2u, 4u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        AutoplayResult result = PlayMission1(seed, 30);
-        ASSERT_TRUE(result.Finished) << result.Error;
-        EXPECT_EQ(result.Day, 31);
-        EXPECT_GT(result.Battles, 0u);
-        EXPECT_GT(result.OwnerChanges, 0);
-    }
+class AutoplayThirtyDays : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(AutoplayThirtyDays, Mission1PlaysWithBattlesAndCaptures) {
+    AutoplayResult result = PlayMission1(GetParam(), 30);
+    ASSERT_TRUE(result.Finished) << result.Error;
+    EXPECT_EQ(result.Day, 31);
+    EXPECT_GT(result.Battles, 0u);
+    EXPECT_GT(result.OwnerChanges, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayThirtyDays, testing::Values(1u, 2u, 4u), SeedName);
 
 // Against a side that only ends its turns, the computer's two starting heroes keep away from the
 // camps they cannot beat: both are still in play after eight days, and within fifteen days they
 // have taken a castle or a mine.
-TEST(Autoplay, Mission1ComputerHeroesLiveThroughTheOpeningAndTakeSites) {
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        std::vector<std::string> heroesOnDay8;
-        AutoplayResult result = PlayMission1(seed, 15, false, [&heroesOnDay8](int day) {
-            if (day == 8) heroesOnDay8 = ComputerHeroes();
-        });
-        ASSERT_TRUE(result.Finished) << result.Error;
-        for (const char* hero : {"HeroComputer1", "HeroComputer2"})
-            EXPECT_NE(std::find(heroesOnDay8.begin(), heroesOnDay8.end(), hero), heroesOnDay8.end()) << hero;
-        EXPECT_FALSE(result.ComputerGains.empty());
-    }
+class AutoplayComputerOpening : public testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(AutoplayComputerOpening, Mission1ComputerHeroesLiveThroughTheOpeningAndTakeSites) {
+    std::vector<std::string> heroesOnDay8;
+    AutoplayResult result = PlayMission1(GetParam(), 15, false, [&heroesOnDay8](int day) {
+        if (day == 8) heroesOnDay8 = ComputerHeroes();
+    });
+    ASSERT_TRUE(result.Finished) << result.Error;
+    for (const char* hero : {"HeroComputer1", "HeroComputer2"})
+        EXPECT_NE(std::find(heroesOnDay8.begin(), heroesOnDay8.end(), hero), heroesOnDay8.end()) << hero;
+    EXPECT_FALSE(result.ComputerGains.empty());
 }
+INSTANTIATE_TEST_SUITE_P(Autoplay, AutoplayComputerOpening, testing::Values(1u, 2u, 3u), SeedName);

@@ -64,6 +64,7 @@ TEST(CommandLineOptions, RefuseWhatCannotBeMeant) {
         {{"--seed", "99999999999999999999999"}, "is not a whole number"},
         {{"--scene", "--headless"}, "--scene needs a scene name"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+        {{"--headless", "--frame-stats"}, "--frame-stats needs the window"},
         {{"--frames", "5"}, "--frames works with --screenshot"},
         {{"--screenshot", "a.png", "--frames", "0"}, "is not a number of frames"},
         {{"--size", "100x100"}, "is not WIDTHxHEIGHT"},

@@ -101,8 +101,8 @@ TEST(BattleSimulation, TheSameSeedGivesTheSameReportOnAnyNumberOfThreads) {
         const char* Report;
     };
     for (const Case& c : {Case{200, 11,
-                               R"({"count":200,"winsA":22,"winsB":178,"undecided":0,"averageUnitTurns":37.95,)"
-                               R"("averageHpLeftA":13.87,"averageHpLeftB":184.5})"},
+                               R"({"count":200,"winsA":25,"winsB":175,"undecided":0,"averageUnitTurns":37.42,)"
+                               R"("averageHpLeftA":15.79,"averageHpLeftB":178.6})"},
                           Case{5, 3, nullptr}}) {
         std::string single = BattleSimulation::ToJson(simulation->Run(c.Count, c.Seed, 1));
         if (c.Report) {
@@ -118,12 +118,12 @@ TEST(BattleSimulation, TheSameSeedGivesTheSameReportOnAnyNumberOfThreads) {
     EXPECT_EQ(BattleSimulation::ToJson(simulation->Run(30, 11, 8)),
               BattleSimulation::ToJson(simulation->Run(30, 11, 2)))
         << "a pool of another size gives the same report";
-    EXPECT_EQ(simulation->Run(200, 11, 0).WinsA, 22) << "all cores";
+    EXPECT_EQ(simulation->Run(200, 11, 0).WinsA, 25) << "all cores";
 }
 
 // One battle fights as it always has for its seed: the seed of battle 0 is the run's seed, and
-// a seeded battle is the same draw for draw (results of the shipped squads taken before the
-// battle engine was made faster).
+// a seeded battle is the same draw for draw (results of the shipped squads taken when the random
+// source became xoshiro256**; the engine's later speed work must leave them as they are).
 TEST(BattleSimulation, ASingleBattleFightsAsItAlwaysHasForItsSeed) {
     Log::SetMuted(true);
     struct Case {
@@ -136,12 +136,12 @@ TEST(BattleSimulation, ASingleBattleFightsAsItAlwaysHasForItsSeed) {
         int HpLeftB;
     };
     for (const Case& c :
-         {Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 3, 106, true, 209, 0},
-          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 7, 57, true, 106, 0},
-          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 11, 51, false, 0, 178},
-          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 3, 97, false, 0, 286},
-          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 7, 88, true, 259, 0},
-          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 11, 70, false, 0, 320}}) {
+         {Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 3, 55, false, 0, 37},
+          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 7, 63, true, 213, 0},
+          Case{"Prefabs/Squads/HumanHeroSquad", "Prefabs/Squads/HordeSquad", 11, 53, false, 0, 220},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 3, 58, false, 0, 398},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 7, 84, false, 0, 286},
+          Case{"Prefabs/Squads/UnholySquad", "Prefabs/Squads/HumanGriffinSquad", 11, 67, false, 0, 357}}) {
         auto created = BattleSimulation::Create(c.A, c.B, {});
         ASSERT_TRUE(created) << created.Error();
         BattleSimulation& simulation = **created;

@@ -70,7 +70,7 @@ const std::vector<Route>& Routes() {
     using G = Leg::Goals;
     static const std::vector<Route> routes = {
         {"Mission3",
-         3,
+         1,
          "CastleHuman",
          "Prefabs/Unites/Human/Swordsman",
          {{"HeroRoland", "RaiderCamp", G::Beat, 3}, {"HeroRoland", "CastleEnemy", G::Take, 6}},

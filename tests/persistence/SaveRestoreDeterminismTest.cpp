@@ -89,7 +89,7 @@ TEST(SaveRestoreDeterminism, ARestoredGamePlaysOnAsTheStraightGame) {
         const char* Scene;
         std::uint64_t Seed;
     };
-    for (const Case& game : {Case{"Mission1", 11}}) {
+    for (const Case& game : {Case{"Mission1", 1}}) {
         SCOPED_TRACE(std::string(game.Scene) + ", seed " + std::to_string(game.Seed));
         Played straight = Play(game.Scene, game.Seed, 20, 0);
         ASSERT_TRUE(straight.Error.empty()) << straight.Error;

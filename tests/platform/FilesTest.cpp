@@ -1,7 +1,9 @@
+#include "support/ScratchFolder.h"
+#include "support/TestDataFolder.h"
+
 #include "platform/Files.h"
 
 #include "support/SaveFileFixtures.h"
-#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -211,4 +213,13 @@ TEST(WriteAtomically, AFullDiskKeepsTheOldFileAndSaysTheDiskIsFull) {
     if (WEXITSTATUS(status) == NO_RIGHT) GTEST_SKIP() << "no right to mount a file system here";
     EXPECT_EQ(WEXITSTATUS(status), DONE) << "1: reported as written, 2: the old file changed, 3: a temporary file "
                                             "left, 4: the reason does not say the disk is full";
+}
+
+// A run with --data-dir keeps even its rebuildable files inside that folder, so a test never reads
+// a navigation mesh another run left in the player's cache.
+TEST(CacheFolder, IsInsideTheDataFolderGivenOnTheCommandLineAndMadeOnFirstUse) {
+    ScratchFolder scratch{"banneret-cache"};
+    TestDataFolder data{scratch.PathOf("data")};
+    EXPECT_EQ(Files::CacheFolder(), Files::Join(scratch.PathOf("data"), "cache"));
+    EXPECT_TRUE(std::filesystem::is_directory(Files::CacheFolder()));
 }

@@ -301,6 +301,28 @@ TEST_F(Turns, DeadBodiesAreRecordedAndPlacedUnrotated) {
     EXPECT_EQ(skull->GetTransform().Rotation(), glm::quat(1, 0, 0, 0));
 }
 
+// A spot fought over again and again keeps one marker for all its bodies (a long game's map would
+// otherwise pile up thousands of them), while every body is still recorded.
+TEST_F(Turns, BodiesOnTheSameSpotShareOneMarker) {
+    Load();
+    auto markers = [this] {
+        int count = 0;
+        world->Visit([&count](SceneObject& object) { count += object.Name == "Skull" ? 1 : 0; }, true);
+        return count;
+    };
+    const int before = markers();
+    struct Case {
+        glm::vec3 Body;
+        int NewMarkers;  // in all, after this body
+    };
+    for (const Case& c : {Case{{12, 0, 14}, 1}, Case{{12, 0, 14}, 1}, Case{{13.2f, 3, 15.4f}, 1},
+                          Case{{14.1f, 0, 14}, 2}, Case{{12, 0, 16.5f}, 3}, Case{{40, 0, 40}, 4}}) {
+        MainController::SetNewDeadBody(c.Body);
+        EXPECT_EQ(markers() - before, c.NewMarkers) << c.Body.x << " " << c.Body.z;
+    }
+    EXPECT_EQ(Main()->DeadBodies.size(), 6u) << "every body is recorded (and saved)";
+}
+
 TEST_F(Turns, CastlesAreListedByTheirNumberThenInSceneOrder) {
     Load();
     world->Find("castle")->GetComponent<MapCastle>()->MainControllerIndex = 2;

@@ -93,6 +93,14 @@ void ExpectEveryStoryTriggerFired(MissionPlay& play) {
     return ::testing::AssertionSuccess();
 }
 
+// The stage of the player's career trees that leads to `stage`; none for a root.
+CareerUniteStage* ParentStage(PlayerController& player, const CareerUniteStage& stage) {
+    for (const auto& [path, candidate] : player.RaceOfUnites()->AllCareerUniteStages())
+        for (const Ref<CareerUniteStage>& next : candidate->NextCareerUniteStages())
+            if (next.Get() == &stage) return candidate.Get();
+    return nullptr;
+}
+
 // A careful player of Mission1 leading Sir Roland: learns the professions of his soldiers as the
 // gold allows (keeping some for the castle), takes Field Medicine when a skill point comes, goes
 // back to the nearest own castle to heal and raise the fallen when the squad is worn, and
@@ -122,11 +130,7 @@ public:
             if (it == stages.end() || !it->second || it->second->Selected) continue;
             CareerUniteStage* stage = it->second.Get();
             if (stage->Level >= 3 && human->Gold() < stage->MoneyCostToLearnUniteProfession + GOLD_KEPT) return;
-            CareerUniteStage* parent = nullptr;
-            for (const auto& [path, candidate] : stages)
-                for (const Ref<CareerUniteStage>& next : candidate->NextCareerUniteStages())
-                    if (next.Get() == stage) parent = candidate.Get();
-            human->LearnProfession(*stage, parent);
+            human->LearnProfession(*stage, ParentStage(*human, *stage));
             if (!stage->Selected) return;  // not enough gold yet: the order is kept
         }
     }
@@ -493,11 +497,7 @@ void Raise(MissionPlay& play, const std::vector<std::string>& professions, int t
     for (const std::string& name : professions) {
         auto it = stages.find("Prefabs/Unites/Human/" + name);
         ASSERT_NE(it, stages.end()) << name;
-        CareerUniteStage* parent = nullptr;
-        for (const auto& [path, candidate] : stages)
-            for (const Ref<CareerUniteStage>& next : candidate->NextCareerUniteStages())
-                if (next.Get() == it->second.Get()) parent = candidate.Get();
-        human->LearnProfession(*it->second, parent);
+        human->LearnProfession(*it->second, ParentStage(*human, *it->second));
         ASSERT_TRUE(it->second->Selected) << name;
     }
     for (int time = 0; time < times; ++time) {
@@ -544,7 +544,9 @@ TEST(MissionPlaythrough, Mission1KeyBattlesAskForTheGarrisonAndThenForProfession
         SCOPED_TRACE("company " + std::to_string(c));
         MissionPlay play("Mission1", 1);
         ASSERT_TRUE(play.Loaded());
-        if (companies[c].Garrison) ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
+        if (companies[c].Garrison) {
+            ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
+        }
         Raise(play, companies[c].Professions, companies[c].Levels);
         UniteSquad* mine = play.Hero("HeroHuman1")->CurrentUniteSquad();
         mine->InCastle = false;  // out on the road, where the battles are fought

@@ -63,8 +63,8 @@ python3 scripts/check-screenshot.py "$out/meet.png" 300
 
 echo "== window: a map battle against a neutral squad, won, its loot taken, back on the map"
 in_window --scene Mission1 --seed 1 --data-dir "$out/data" \
-  --screenshot "$out/map-battle.png" --frames 5110 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
-python3 scripts/check-report.py "$out/map-battle.json" day=2 players=2 won="Sir Roland"
+  --screenshot "$out/map-battle.png" --frames 5810 --input tests/smoke/map-battle.input --report "$out/map-battle.json"
+python3 scripts/check-report.py "$out/map-battle.json" day=3 players=2 won="Sir Roland"
 python3 scripts/check-screenshot.py "$out/map-battle.png" 300
 
 echo "== window: a battle from the command line, a tap on a target, then automatic combat to the result"

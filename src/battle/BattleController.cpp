@@ -164,8 +164,11 @@ void BattleController::StartBattle(std::unique_ptr<BattleMapSide> mapSide) {
     // squad before the battle (the content check refuses such squads).
     for (UniteSquad* squad : {team1, team2}) {
         squad->TakeOutUnitesOffTheGrid();
-        for (const auto& unit : squad->Unites)
-            if (unit) SequenceOrder.push_back(unit);
+        for (const auto& unit : squad->Unites) {
+            if (!unit) continue;
+            SequenceOrder.push_back(unit);
+            if (!unit->IsAlive(true)) FallenBeforeBattle.push_back(unit);
+        }
     }
 
     UniteSquad* player = PlayerSquad.Get();

@@ -7,6 +7,9 @@
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 // Everything the beaten squad's map object carries, bag first, then what it wore, goes into the
 // winner's bag. A castle garrison keeps the castle's items; a winner without an inventory takes
@@ -35,12 +38,17 @@ std::vector<Ref<SceneObject>> TakeLoot(UniteSquad* winner, UniteSquad* looser) {
     return loot;
 }
 
-// The names of the squad's dead, in squad order.
-std::vector<std::string> Losses(const UniteSquad* squad) {
+// The names of the squad's units that fell in this battle, in squad order; those already dead
+// when it began are no loss of it.
+std::vector<std::string> Losses(const UniteSquad* squad, const std::vector<Ref<UniteProperties>>& fallenBefore) {
     std::vector<std::string> names;
     if (!squad) return names;
+    auto fellBefore = [&fallenBefore](const UniteProperties* unit) {
+        return std::any_of(fallenBefore.begin(), fallenBefore.end(),
+                           [unit](const Ref<UniteProperties>& fallen) { return fallen.Get() == unit; });
+    };
     for (const auto& member : squad->Unites)
-        if (const UniteProperties* unit = member.Get(); unit && !unit->IsAlive(true))
+        if (const UniteProperties* unit = member.Get(); unit && !unit->IsAlive(true) && !fellBefore(unit))
             names.push_back(unit->Name.empty() ? unit->Object().Name : unit->Name);
     return names;
 }
@@ -88,8 +96,8 @@ void BattleController::BattleEnd() {
     // NOLINTEND(bugprone-branch-clone)
     UniteSquad* looser = winner == team1 ? team2 : team1;
     _result = {};
-    _result.WinnerLosses = Losses(winner);
-    _result.LooserLosses = Losses(looser);
+    _result.WinnerLosses = Losses(winner, FallenBeforeBattle);
+    _result.LooserLosses = Losses(looser, FallenBeforeBattle);
 
     if (winner) {
         bool iconReverse = winner == team2;

@@ -23,6 +23,7 @@ public:
     BattleStates BattleState = BattleStates::Start;
     Ref<UniteSquad> OldMyTeam;                              // the human player's squad in this battle, or none
     std::vector<Ref<UniteProperties>> SequenceOrder;        // turn order, fixed at the start
+    std::vector<Ref<UniteProperties>> FallenBeforeBattle;   // dead when it began: no loss of this battle
     std::vector<UniteProperties*> CurrentAvailableTargets;  // empty when the unit has none
     bool MouseDowned = false;                               // a target was tapped in this step
     bool EndBattle = false;                                 // a squad lost its last unit in the battle

@@ -47,6 +47,37 @@ TEST(BattleFlow, AHeadlessBattleRunsToItsEndAndTheWinnerGainsTheExperience) {
     EXPECT_EQ(battle.Battle->LastResult().TextKey, "") << "no human player: no result panel";
 }
 
+// The result's losses are the units that fell in this battle: a soldier who fell in an earlier
+// one and was not raised stands dead in the squad from the start and is no loss of this battle.
+TEST(BattleFlow, TheLossesOfABattleAreOnlyTheUnitsThatFellInIt) {
+    struct Case {
+        const char* Label;
+        const char* Veteran;  // UniteProperties attributes of the winner's second unit
+        std::vector<std::string> WinnerLosses;
+    };
+    const Case cases[] = {
+        {"fallen before the battle", R"(Position="1" Hp="0" MaxHp="80" Initiative="1")", {}},
+        {"falls in the battle", R"(Position="1" Hp="1" MaxHp="80" Initiative="1" Evasiveness="0")", {"veteran"}},
+        {"lives through it", R"(Position="1" Hp="80" MaxHp="80" Initiative="1")", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        BattleWorld battle(
+            Squad("a", {Unit("knight", R"(Hp="300" MaxHp="300" Initiative="90" Accuracy="95")", {R"(Damage="40")"}),
+                        Unit("veteran", c.Veteran, {R"(Damage="0")"})}),
+            // The rat's bite reaches the whole squad, so a veteran of 1 hit point falls at its turn.
+            Squad("b",
+                  {Unit("rat",
+                        R"(Hp="60" MaxHp="60" Initiative="50" Accuracy="95" DamageAreaType="All" TargetCount="All")",
+                        {R"(Damage="10")"})}));
+        battle.Fight();
+        ASSERT_EQ(battle.Battle->BattleState, BattleController::BattleStates::End);
+        ASSERT_EQ(battle.Battle->LastResult().Winner, battle.A);
+        EXPECT_EQ(battle.Battle->LastResult().WinnerLosses, c.WinnerLosses);
+        EXPECT_EQ(battle.Battle->LastResult().LooserLosses, std::vector<std::string>{"rat"});
+    }
+}
+
 TEST(BattleFlow, AParalysedUnitLosesItsTurnAndGetsItsStateBack) {
     RecordingPresenter presenter;
     BattleWorld battle(

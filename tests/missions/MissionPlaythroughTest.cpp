@@ -1,12 +1,17 @@
 #include "missions/MissionPlay.h"
 
 #include "battle/BattleController.h"
+#include "battle/WinChance.h"
+#include "items/AvailableEffectsLevelOfHero.h"
+#include "map/CastleActions.h"
 #include "map/MapCastle.h"
 #include "missions/ActivateFailMission.h"
 #include "missions/BaseAction.h"
 #include "missions/DialogAction.h"
 #include "missions/TriggerForAction.h"
 #include "turns/GameInvariants.h"
+#include "units/CareerUniteStage.h"
+#include "units/RaceOfUnites.h"
 #include "units/SquadArrangement.h"
 #include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
@@ -14,7 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 // The shipped missions played from their start to their end as a player would: heroes sent along
 // the map with its taps, battles fought by automatic combat, turns ended while the computer player
@@ -66,12 +74,166 @@ void ExpectEveryStoryTriggerFired(MissionPlay& play) {
     return ::testing::AssertionSuccess();
 }
 
+// The stage of the player's career trees that leads to `stage`; none for a root.
+CareerUniteStage* ParentStage(PlayerController& player, const CareerUniteStage& stage) {
+    for (const auto& [path, candidate] : player.RaceOfUnites()->AllCareerUniteStages())
+        for (const Ref<CareerUniteStage>& next : candidate->NextCareerUniteStages())
+            if (next.Get() == &stage) return candidate.Get();
+    return nullptr;
+}
+
+// A careful player of Mission1 leading Sir Roland: learns the professions of his soldiers as the
+// gold allows (keeping some for the castle), takes Field Medicine when a skill point comes, goes
+// back to the nearest own castle to heal and raise the fallen when the squad is worn, and
+// attacks only when the win chance the prompt shows is good.
+class CarefulPlayer {
+public:
+    static constexpr int GOOD_CHANCE = 75;   // per cent: below this the player waits or rests
+    static constexpr int WORN_PERCENT = 60;  // squad hit points, of the most, that send him to rest
+    static constexpr int GOLD_KEPT = 400;    // left over after a last-stage profession
+    static constexpr int CHANCE_BATTLES = 300;
+
+    explicit CarefulPlayer(MissionPlay& play) : _play(play) {}
+
+    DrawPath* Roland() { return _play.Hero("HeroHuman1"); }
+    bool Alive() {
+        DrawPath* roland = Roland();
+        return roland && roland->Object().ActiveInHierarchy() && roland->CurrentUniteSquad() &&
+               !_play.Mission()->IsFailed();
+    }
+
+    // Professions of the realm a company of swordsmen, archers and a priest rises through.
+    void LearnCareers() {
+        PlayerController* human = _play.Human();
+        const auto& stages = human->RaceOfUnites()->AllCareerUniteStages();
+        for (const char* name : {"ManAtArms", "Marksman", "Abbot", "Paladin", "MasterArcher", "HighPriest"}) {
+            auto it = stages.find(std::string("Prefabs/Unites/Human/") + name);
+            if (it == stages.end() || !it->second || it->second->Selected) continue;
+            CareerUniteStage* stage = it->second.Get();
+            if (stage->Level >= 3 && human->Gold() < stage->MoneyCostToLearnUniteProfession + GOLD_KEPT) return;
+            human->LearnProfession(*stage, ParentStage(*human, *stage));
+            if (!stage->Selected) return;  // not enough gold yet: the order is kept
+        }
+    }
+
+    // The skill screen: Field Medicine first, then whatever is offered.
+    void LearnSkills() {
+        DrawPath* roland = Roland();
+        auto* skills = roland->Object().GetComponent<AvailableEffectsLevelOfHero>();
+        UniteSquad* squad = roland->CurrentUniteSquad();
+        UniteProperties* knight = nullptr;
+        for (UniteProperties* unit : squad->GetAllAliveUnites())
+            if (unit->IsHero) knight = unit;
+        if (!skills || !knight) return;
+        for (int index = 0; index < static_cast<int>(skills->BonusEffectsPrefabs.size()); ++index) {
+            int choice = index == 0 ? FIELD_MEDICINE : (index == FIELD_MEDICINE ? 0 : index);
+            skills->LearnSkill(choice, knight->Level, squad);
+        }
+    }
+
+    bool Worn() {
+        int hp = 0, most = 0;
+        for (const Ref<UniteProperties>& unit : Roland()->CurrentUniteSquad()->Unites) {
+            if (!unit) continue;
+            if (unit->Hp <= 0) return true;
+            hp += unit->Hp;
+            most += unit->MaxHp;
+        }
+        return hp * 100 < most * WORN_PERCENT;
+    }
+
+    // To the nearer of Westholm and Eastwatch (once it is his), where the squad is healed and
+    // the fallen raised for gold; nights pass there while it is still worn.
+    void Rest() {
+        DrawPath* roland = Roland();
+        std::string home = "CastleHuman";
+        MapCastle* eastwatch = _play.Object("CastleEastwatch")->GetComponent<MapCastle>();
+        glm::vec3 at = roland->GetTransform().Position();
+        if (eastwatch->Owner.Get() == _play.Human() &&
+            glm::distance(at, eastwatch->GetTransform().Position()) <
+                glm::distance(at, _play.Object(home)->GetTransform().Position()))
+            home = "CastleEastwatch";
+        MapCastle* castle = _play.Object(home)->GetComponent<MapCastle>();
+        _play.Reach(
+            "HeroHuman1", home,
+            [&] {
+                DrawPath* hero = Roland();
+                return !hero || castle->HeroUniteSquad.Get() == hero->CurrentUniteSquad();
+            },
+            REST_WALK_DAYS);
+        for (int night = 0; night < REST_NIGHTS && Alive(); ++night) {
+            std::vector<Ref<UniteProperties>> units(Roland()->CurrentUniteSquad()->Unites);
+            for (const Ref<UniteProperties>& unit : units)
+                if (unit && unit->Hp <= 0) CastleActions::Resurrect(*unit);
+            for (const Ref<UniteProperties>& unit : units)
+                if (unit) CastleActions::Heal(*unit);
+            LearnCareers();
+            if (!Worn() || !_play.EndDay()) return;
+        }
+    }
+
+    int Chance(const std::string& target) {
+        UniteSquad* mine = Roland()->CurrentUniteSquad();
+        UniteSquad* other = Defender(target);
+        if (!other || !other->IsAlive(true)) return 100;
+        // Estimated as the prompt shows it on arrival: out of the castle he may stand in now.
+        bool inCastle = mine->InCastle;
+        mine->InCastle = false;
+        int wins = WinChance::CountWins(*mine, *other, 1, CHANCE_BATTLES);
+        mine->InCastle = inCastle;
+        return wins * 100 / CHANCE_BATTLES;
+    }
+
+    // Goes for the target until `done` holds, resting and waiting as the player would; false
+    // when Sir Roland is lost or the attempts run out.
+    bool Take(const std::string& target, const std::function<bool()>& done, int days) {
+        for (int attempt = 0; attempt < ATTEMPTS && Alive() && !done(); ++attempt) {
+            LearnCareers();
+            LearnSkills();
+            if (Worn()) {
+                Rest();
+                continue;
+            }
+            if (Chance(target) < GOOD_CHANCE) {
+                if (!_play.EndDay()) return false;
+                continue;
+            }
+            _play.Reach(
+                "HeroHuman1", target, [&] { return done() || !Alive() || Worn(); }, days);
+        }
+        return Alive() && done();
+    }
+
+private:
+    static constexpr int FIELD_MEDICINE = 1;  // its place in Sir Roland's skill list
+    static constexpr int REST_WALK_DAYS = 8;
+    static constexpr int REST_NIGHTS = 4;
+    static constexpr int ATTEMPTS = 8;
+
+    // The squad a battle at the target would be fought against.
+    UniteSquad* Defender(const std::string& target) {
+        SceneObject* object = _play.Object(target);
+        if (!object) return nullptr;
+        if (DrawPath* hero = object->GetComponent<DrawPath>()) return hero->CurrentUniteSquad();
+        if (MapCastle* castle = object->GetComponent<MapCastle>()) {
+            if (castle->HeroUniteSquad && castle->HeroUniteSquad->IsAlive(true)) return castle->HeroUniteSquad.Get();
+            return castle->CastleGarrisonUniteSquad.Get();
+        }
+        return object->GetComponentInChildren<UniteSquad>();
+    }
+
+    MissionPlay& _play;
+};
+
 // Objective numbers of Mission1, in story order.
 enum Mission1Objectives { OPENING, BANDITS, BANNER, EASTWATCH, GRIMHOLD, DONE };
 }  // namespace
 
+// A careful player who hires the garrison's men, learns professions, rests and fights the camps
+// on the way wins the mission in the days it is meant to take: the camps and Grimhold's guard
+// are beaten by a company that has learned its professions, not by the first recruits.
 TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
-    MissionPlay play("Mission1", 2);
+    MissionPlay play("Mission1", 3);
     ASSERT_TRUE(play.Loaded());
     MissionController* mission = play.Mission();
     ASSERT_NE(mission, nullptr);
@@ -84,26 +246,39 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     auto at = [&](int objective) {
         return [&play, objective] { return play.Mission()->SequentialActionsIndex >= objective; };
     };
+    auto beaten = [&](const std::string& site) {
+        return [&play, site] {
+            SceneObject* object = play.Object(site);
+            UniteSquad* squad = object ? object->GetComponentInChildren<UniteSquad>() : nullptr;
+            return !squad || !squad->IsAlive(true);
+        };
+    };
     PlayerController* human = play.Human();
+    CarefulPlayer player(play);
 
     // Sir Roland first calls at Westholm and takes a swordsman and an archer of its garrison along.
     ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
 
-    ASSERT_TRUE(play.Reach("HeroHuman1", "BanditCamp", at(BANNER), 3)) << Trace(play);
+    ASSERT_TRUE(player.Take("BanditCamp", at(BANNER), 3)) << Trace(play);
     EXPECT_FALSE(play.Object("BanditCamp")->ActiveSelf()) << "the bandits are beaten";
+    ASSERT_TRUE(player.Take("RobberCamp", beaten("RobberCamp"), 3)) << Trace(play);
+    ASSERT_TRUE(player.Take("CatacombsByTheRiver", beaten("CatacombsByTheRiver"), 3)) << Trace(play);
 
     // At the banner's chest the first trigger brings the orc raider into play for the computer.
     DrawPath* skarg = play.Hero("HeroSkarg");
     ASSERT_NE(skarg, nullptr);
     EXPECT_FALSE(skarg->Object().ActiveSelf()) << "the raider waits hidden";
-    ASSERT_TRUE(play.Reach("HeroHuman1", "ChestOfTheBanner", at(EASTWATCH), 3)) << Trace(play);
+    ASSERT_TRUE(player.Take("ChestOfTheBanner", at(EASTWATCH), 3)) << Trace(play);
     if ((skarg = play.Hero("HeroSkarg"))) {  // he may already have met his end
         EXPECT_TRUE(skarg->Object().ActiveSelf());
         EXPECT_EQ(skarg->PlayerController.Get(), play.Object("ComputerPlayer")->GetComponent<PlayerController>());
+        ASSERT_TRUE(player.Take(
+            "HeroSkarg", [&] { return !play.Hero("HeroSkarg"); }, 2))
+            << Trace(play);
     }
 
     // On the road to Eastwatch the second trigger gives Captain Brand to the player.
-    ASSERT_TRUE(play.Reach("HeroHuman1", "CastleEastwatch", at(GRIMHOLD), 6)) << Trace(play);
+    ASSERT_TRUE(player.Take("CastleEastwatch", at(GRIMHOLD), 6)) << Trace(play);
     DrawPath* brand = play.Hero("HeroBrand");
     ASSERT_NE(brand, nullptr);
     EXPECT_TRUE(brand->Object().ActiveSelf());
@@ -111,13 +286,18 @@ TEST(MissionPlaythrough, Mission1IsWonByFollowingItsStory) {
     EXPECT_FALSE(brand->Deactiveted) << "the player leads him after the talk";
     EXPECT_TRUE(Owns(play, "CastleEastwatch", human));
 
-    // Grimhold falls last; the mission is won at the next evaluation, the day change.
-    ASSERT_TRUE(play.Reach(
-        "HeroHuman1", "CastleEnemy", [&] { return Owns(play, "CastleEnemy", human); }, 6))
+    // The ogre band is worth the experience the guard of Grimhold asks for.
+    ASSERT_TRUE(player.Take("OgreCamp", beaten("OgreCamp"), 4)) << Trace(play);
+
+    // Grimhold falls last; the mission is won at the evaluation after the capture.
+    ASSERT_TRUE(player.Take(
+        "CastleEnemy", [&] { return Owns(play, "CastleEnemy", human); }, 6))
         << Trace(play);
     ASSERT_TRUE(play.EndDay()) << play.Error();
     EXPECT_TRUE(mission->IsWon()) << Trace(play);
     EXPECT_FALSE(mission->IsFailed()) << Trace(play);
+    EXPECT_GE(play.Day(), 15) << "won too soon for what the mission asks; " << Trace(play);
+    EXPECT_LE(play.Day(), 25) << "won too late; " << Trace(play);
     ExpectEveryStoryTriggerFired(play);
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*play.Game())) ADD_FAILURE() << broken.Message();
 }
@@ -286,4 +466,85 @@ TEST(MissionPlaythrough, Mission2IsLostWhenElwenIsSeenAtTheNorthernBridge) {
     EXPECT_TRUE(play.Object("TriggerNorthBridge")->GetComponent<TriggerForAction>()->IsTriggered);
     EXPECT_TRUE(play.Hero("HeroHuman2")->CurrentUniteSquad()->IsAlive(true)) << "she was seen, not beaten";
     EXPECT_FALSE(mission->IsWon());
+}
+
+namespace {
+// Sir Roland's squad raised as a player raises it: every soldier learns `professions` (in tree
+// order) and is given the experience of one more level `times` times; Roland rises with them.
+void Raise(MissionPlay& play, const std::vector<std::string>& professions, int times) {
+    PlayerController* human = play.Human();
+    human->SetGold(100000);
+    const auto& stages = human->RaceOfUnites()->AllCareerUniteStages();
+    for (const std::string& name : professions) {
+        auto it = stages.find("Prefabs/Unites/Human/" + name);
+        ASSERT_NE(it, stages.end()) << name;
+        human->LearnProfession(*it->second, ParentStage(*human, *it->second));
+        ASSERT_TRUE(it->second->Selected) << name;
+    }
+    for (int time = 0; time < times; ++time) {
+        for (UniteProperties* unit : play.Hero("HeroHuman1")->CurrentUniteSquad()->GetAllAliveUnites())
+            unit->SetExperiance(unit->GetExperianceForNextLevel() - unit->Experience);
+        play.W().Frame(MissionPlay::STEP);  // replaced soldiers go at the end of the frame
+    }
+}
+}  // namespace
+
+// The win chances the prompt shows for the key battles of Mission1, for Sir Roland's squad as a
+// player has it then: his own four at the start, the six with Westholm's garrison, the same with
+// their first professions, and risen to the last professions. The first camps ask for the
+// garrison, Grimhold's guard asks for professions: recruits do not rush it.
+TEST(MissionPlaythrough, Mission1KeyBattlesAskForTheGarrisonAndThenForProfessions) {
+    enum Companies { OWN_FOUR, RECRUITS, PROFESSIONS, RISEN, COMPANIES };
+    struct Company {
+        bool Garrison;
+        std::vector<std::string> Professions;
+        int Levels;
+    };
+    const Company companies[COMPANIES] = {
+        {false, {}, 0},
+        {true, {}, 0},
+        {true, {"ManAtArms", "Marksman"}, 1},
+        {true, {"ManAtArms", "Marksman", "Abbot", "Paladin", "MasterArcher"}, 2},
+    };
+    struct Band {
+        int Least, Most;
+    };
+    struct Battle {
+        const char* Site;
+        Band Chances[COMPANIES];  // in per cent, for each company
+    };
+    const Battle battles[] = {
+        {"BanditCamp", {{40, 90}, {90, 100}, {95, 100}, {95, 100}}},
+        {"CatacombsByTheRiver", {{30, 85}, {85, 100}, {95, 100}, {95, 100}}},
+        {"HeroSkarg", {{0, 90}, {80, 100}, {95, 100}, {95, 100}}},
+        {"OgreCamp", {{0, 10}, {40, 90}, {85, 100}, {95, 100}}},
+        {"CastleEnemy", {{0, 5}, {10, 55}, {85, 100}, {95, 100}}},
+    };
+    constexpr int BATTLES = 300;
+    for (int c = 0; c < COMPANIES; ++c) {
+        SCOPED_TRACE("company " + std::to_string(c));
+        MissionPlay play("Mission1", 1);
+        ASSERT_TRUE(play.Loaded());
+        if (companies[c].Garrison) {
+            ASSERT_TRUE(RolandTakesTheGarrisonAlong(play));
+        }
+        Raise(play, companies[c].Professions, companies[c].Levels);
+        UniteSquad* mine = play.Hero("HeroHuman1")->CurrentUniteSquad();
+        mine->InCastle = false;  // out on the road, where the battles are fought
+        play.Object("HeroSkarg")->SetActive(true);
+        for (const Battle& battle : battles) {
+            SceneObject* site = play.Object(battle.Site);
+            ASSERT_NE(site, nullptr) << battle.Site;
+            UniteSquad* other = nullptr;
+            if (MapCastle* castle = site->GetComponent<MapCastle>())
+                other = castle->CastleGarrisonUniteSquad.Get();
+            else
+                other = site->GetComponentInChildren<UniteSquad>();
+            ASSERT_NE(other, nullptr) << battle.Site;
+            ASSERT_TRUE(other->IsAlive(true)) << battle.Site;
+            int percent = WinChance::CountWins(*mine, *other, 1, BATTLES) * 100 / BATTLES;
+            EXPECT_GE(percent, battle.Chances[c].Least) << battle.Site;
+            EXPECT_LE(percent, battle.Chances[c].Most) << battle.Site;
+        }
+    }
 }

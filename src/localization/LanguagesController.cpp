@@ -45,7 +45,7 @@ void LanguagesController::ReloadLanguages() {
 
 void LanguagesController::Init(const std::string& languageFileName) {
     if (languageFileName.empty() || !Files::Exists(languageFileName)) return;
-    Result<ContentNode> document = XmlDocument::ParseFile(languageFileName);
+    Result<ContentNode> document = XmlDocument::ParseFile(languageFileName, Files::LANGUAGE_FILE);
     if (!document) {
         Log::Warning("language file not loaded: " + document.Error());
         return;

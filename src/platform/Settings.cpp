@@ -51,7 +51,7 @@ std::map<std::string, std::string>& Settings::Values() {
         const std::string& folder = Files::ConfigFolder();
         std::string path = folder.empty() ? "" : Files::Join(folder, FILE_NAME);
         if (!path.empty() && Files::Exists(path)) {
-            auto text = Files::ReadText(path);
+            auto text = Files::ReadText(path, Files::SETTINGS_FILE);
             if (!text) {
                 Log::Warning("settings: " + text.Error());
             } else {

@@ -113,8 +113,8 @@ Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::s
     return Result<ContentNode>::Ok(std::move(node));
 }
 
-Result<ContentNode> XmlDocument::ParseFile(const std::string& path) {
-    Result<std::string> text = Files::ReadText(path);
+Result<ContentNode> XmlDocument::ParseFile(const std::string& path, Files::ReadLimit limit) {
+    Result<std::string> text = Files::ReadText(path, limit);
     if (!text) return Result<ContentNode>::Fail(text.Error());
     return ParseText(*text, path);
 }

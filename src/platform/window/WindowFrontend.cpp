@@ -1,5 +1,6 @@
 #include "platform/window/WindowFrontend.h"
 
+#include "platform/Files.h"
 #include "platform/window/FrameTarget.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/SdlInputReader.h"
@@ -168,6 +169,7 @@ void WindowFrontend::Draw(const RenderList& world, const UiDrawList& screen) {
 
 Result<void> WindowFrontend::SaveScreenshot(const std::string& pngPath) {
     if (!_hasFrame) return Result<void>::Fail("no frame has been drawn yet");
+    if (auto allowed = Files::MayWrite(pngPath); !allowed) return allowed;
     SDL_GL_MakeCurrent(_window, _context);
     std::vector<std::uint8_t> pixels = _target->ReadPixels();
     const glm::ivec2 size = _target->Size();

@@ -37,8 +37,12 @@ void AudioManager::InitializeManager() {
     IsMusicOn = ReadFlag(MUSIC_KEY, true);
     IsSoundsOn = ReadFlag(SOUNDS_KEY, true);
     if (LanguagesController* languages = Singleton<LanguagesController>::Instance()) {
-        languages->SelectedLanguage =
-            LanguagesController::GetLanguageByName(Settings::GetString(LANGUAGE_KEY, DEFAULT_LANGUAGE));
+        const std::string stored = Settings::GetString(LANGUAGE_KEY, DEFAULT_LANGUAGE);
+        languages->SelectedLanguage = LanguagesController::GetLanguageByName(stored);
+        if (LanguagesController::GetLanguageName(languages->SelectedLanguage) != stored)
+            Log::Warning("settings: \"" + std::string(LANGUAGE_KEY) + "\" holds \"" + stored +
+                         "\", not a language of the game; " +
+                         LanguagesController::GetLanguageName(languages->SelectedLanguage) + " is used");
         // A game started without the language list speaks the stored language from the first text on.
         if (!languages->LanguagesDictionary) languages->ReloadLanguages();
     }

@@ -58,6 +58,7 @@ std::map<std::string, std::string>& Settings::Values() {
                 std::istringstream in(*text);
                 std::string line;
                 while (std::getline(in, line)) {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file written with CRLF ends
                     std::size_t split = line.find('=');
                     if (split == std::string::npos) continue;  // a damaged line is skipped
                     values[Unescape(line.substr(0, split))] = Unescape(line.substr(split + 1));

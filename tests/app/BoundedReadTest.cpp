@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -48,9 +48,9 @@ TEST_F(BoundedRead, AFileOverTheLimitOfItsKindOrNotARegularFileIsRefused) {
          [](const std::string& path) { return XmlDocument::ParseFile(path).Error(); }},
         {"language file", Files::LANGUAGE_FILE,
          [&](const std::string& path) { return logged([&] { Texts().Init(path); }); }},
-        {"input script", Files::INPUT_SCRIPT,
-         [](const std::string& path) { return InputScript::Load(path).Error(); }},
-        {"settings file", Files::SETTINGS_FILE, [&](const std::string&) {
+        {"input script", Files::INPUT_SCRIPT, [](const std::string& path) { return InputScript::Load(path).Error(); }},
+        {"settings file", Files::SETTINGS_FILE,
+         [&](const std::string&) {
              return logged([] {
                  Settings::Reload();
                  (void)Settings::GetString("Lang");

@@ -132,7 +132,7 @@ std::string CommandLine::Usage() {
            "  -h, --help            show this help\n"
            "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
            "Exit codes: 0 done, 1 the game could not start or its content is broken, 2 a wrong command\n"
-           "line, 3 a broken invariant.\n";
+           "line, 3 a broken invariant, 130/143 stopped by SIGINT/SIGTERM (the report kept).\n";
 }
 
 std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }

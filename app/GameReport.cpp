@@ -1,6 +1,7 @@
 #include "GameReport.h"
 
 #include "platform/Files.h"
+#include "platform/StopRequest.h"
 
 #include <algorithm>
 #include <iostream>
@@ -119,6 +120,8 @@ std::string GameReport::Build(World& world) {
     json.Field("scene", world.ActiveSceneName());
     MainController* game = MainController::CurrentMainController.Get();
     json.Field("day", game ? game->Day : 0);
+    // A run stopped by SIGTERM or SIGINT reports the day it reached, marked as not played out.
+    json.Field("interrupted", StopRequest::Requested());
     BattleController* battle = world.FindFirst<BattleController>(true);
     static const std::vector<BattleController::BattleRecord> NO_RECORDS;
     const std::vector<BattleController::BattleRecord>& records = battle ? battle->BattleRecords : NO_RECORDS;

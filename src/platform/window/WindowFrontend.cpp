@@ -43,6 +43,8 @@ OpenResult WindowFrontend::Open(int width, int height, const std::string& title,
     if (width <= 0 || height <= 0)
         return OpenResult::Fail("window size must be positive, got " + std::to_string(width) + "x" +
                                 std::to_string(height));
+    // SIGINT and SIGTERM are the game's (StopRequest), not a quit event that looks like a finished run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return OpenResult::Fail("cannot open a window: no display available (" + SdlError() + ")");
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -16,9 +16,10 @@
 TEST(ThreadLimit, MoreJobsThanCanStartFightOnThoseThatDoWithTheSameReport) {
     if (UNDER_SANITIZER) GTEST_SKIP() << "a sanitizer reserves more address space than the limit this test sets";
     ScratchFolder scratch("banneret-threads");
-    const std::string battle = "--headless --simulate-battle Prefabs/Battle/SquadOfThree Prefabs/Battle/SquadOfTwo "
-                               "--count 1024 --content-dir \"" BANNERET_FIXTURES_DIR "\" --data-dir \"" +
-                               scratch.PathOf("data") + "\" --report ";
+    const std::string battle =
+        "--headless --simulate-battle Prefabs/Battle/SquadOfThree Prefabs/Battle/SquadOfTwo "
+        "--count 1024 --content-dir \"" BANNERET_FIXTURES_DIR "\" --data-dir \"" +
+        scratch.PathOf("data") + "\" --report ";
     const std::string limit = "ulimit -v 4000000 && ";
     std::string alone;
     ASSERT_EQ(RunGame(limit, battle + "\"" + scratch.PathOf("one.json") + "\" --jobs 1", alone), 0) << alone;
@@ -31,9 +32,9 @@ TEST(ThreadLimit, MoreJobsThanCanStartFightOnThoseThatDoWithTheSameReport) {
         std::string output;
         const std::string report = scratch.PathOf("jobs" + std::to_string(jobs) + ".json");
         EXPECT_EQ(RunGame(limit, battle + "\"" + report + "\" --jobs " + std::to_string(jobs), output), 0) << output;
-        EXPECT_EQ(output.find("of the " + std::to_string(jobs) + " threads asked for could be started") !=
-                      std::string::npos,
-                  fewer)
+        EXPECT_EQ(
+            output.find("of the " + std::to_string(jobs) + " threads asked for could be started") != std::string::npos,
+            fewer)
             << output;
         EXPECT_EQ(output.find("terminate"), std::string::npos) << output;
         auto written = Files::ReadText(report);

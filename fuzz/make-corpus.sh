@@ -10,7 +10,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/fuzz
-mkdir -p "$out/corpus/TemplateLoaderFuzzer" "$out/corpus/LanguageFileFuzzer" "$out/corpus/InputScriptFuzzer" "$out/dict"
+mkdir -p "$out/corpus/TemplateLoaderFuzzer" "$out/corpus/LanguageFileFuzzer" "$out/corpus/InputScriptFuzzer" \
+  "$out/corpus/SettingsFileFuzzer" "$out/corpus/LargeInputFuzzer" "$out/dict"
 
 # Seeds keep their path in their name: Prefabs/Squads/HordeSquad.xml is Prefabs_Squads_HordeSquad.xml.
 copy_seeds() {
@@ -24,6 +25,15 @@ copy_seeds() {
 copy_seeds TemplateLoaderFuzzer content/Prefabs content/Scenes -name '*.xml'
 copy_seeds LanguageFileFuzzer content/Languages -name '*.xml'
 copy_seeds InputScriptFuzzer tests/smoke -name '*.input'
+# Settings as the game writes them, with Windows line ends, and odd lines; the large inputs start
+# from a line of each kind the game reads.
+printf 'IsMusicOn=True\nIsSoundsOn=False\nLang=ENG\nNeedsGrid=1\n' >"$out/corpus/SettingsFileFuzzer/plain.txt"
+printf 'Lang=\xd0\xa0\xd0\xa3\xd0\xa1\r\nIsMusicOn=False\r\n' >"$out/corpus/SettingsFileFuzzer/crlf.txt"
+printf 'no equals\n=empty key\nkey=\nLang=DEU\n' >"$out/corpus/SettingsFileFuzzer/odd.txt"
+printf '<l id="Gold">Gold</l>\n' >"$out/corpus/LargeInputFuzzer/entry.txt"
+printf '<Object name="a"><UniteProperties Hp="10"/>' >"$out/corpus/LargeInputFuzzer/nest.txt"
+printf '5 tap 10 20\n' >"$out/corpus/LargeInputFuzzer/script.txt"
+printf 'Lang=ENG\r\n' >"$out/corpus/LargeInputFuzzer/setting.txt"
 
 cp fuzz/LanguageFileFuzzer.dict fuzz/InputScriptFuzzer.dict "$out/dict/"
 {
@@ -38,6 +48,12 @@ cp fuzz/LanguageFileFuzzer.dict fuzz/InputScriptFuzzer.dict "$out/dict/"
   find content/Prefabs -name '*.xml' | sed -E 's|^content/(.*)\.xml$|"\1"|'
 } | awk '!seen[$0]++' >"$out/dict/TemplateLoaderFuzzer.dict"
 
-for target in TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer; do
+printf '"Lang="\n"IsMusicOn="\n"IsSoundsOn="\n"HelpfulTipsNeedsEnd="\n"NeedsGrid="\n"\\x0D\\x0A"\n"True"\n"False"\n"ENG"\n' \
+  >"$out/dict/SettingsFileFuzzer.dict"
+{
+  cat "$out/dict/SettingsFileFuzzer.dict"
+  printf '"<l id=\\""\n"</l>"\n"<Object "\n"</Object>"\n" tap "\n" shot "\n"\\x0A"\n'
+} >"$out/dict/LargeInputFuzzer.dict"
+for target in TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SettingsFileFuzzer LargeInputFuzzer; do
   echo "$target: $(find "$out/corpus/$target" -type f | wc -l) corpus files, $(grep -c '^"' "$out/dict/$target.dict") dictionary entries"
 done

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sys/wait.h>
-#include <cstdio>
+#include "support/ShellRun.h"
+
 #include <string>
 
 // Runs the game program through the shell with `arguments` (quoted as given) after the shell
@@ -10,13 +10,7 @@
 // printed, both streams, to `output`. A program that hangs is ended after ten minutes (status 124)
 // rather than holding the tests.
 inline int RunGame(const std::string& before, const std::string& arguments, std::string& output) {
-    std::string command = before + "timeout 600 \"" + BANNERET_GAME + "\" " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunShell(before + "timeout 600 \"" + BANNERET_GAME + "\" " + arguments + " 2>&1", output);
 }
 
 // Whether this build runs under a sanitizer, which reserves more address space than any limit a

@@ -14,6 +14,7 @@
 #include "units/UniteSquad.h"
 
 #include <algorithm>
+#include <new>
 
 // A unit as the template made it: its fields as its field table lists them.
 struct BattleSimulation::UnitStart {
@@ -113,18 +114,27 @@ BattleSimulation::Outcome BattleSimulation::FightSeeded(std::uint64_t seed) {
 }
 
 bool BattleSimulation::PrepareWorkers(int jobs) {
-    if (_pool && _pool->Workers() == jobs) return true;
+    if (_pool && _pool->Asked() == jobs) return true;
     ReleaseWorkers();
     _pool = std::make_unique<WorkerPool>(jobs);
+    if (_pool->Workers() < jobs)
+        Log::Warning("battle simulation: only " + std::to_string(_pool->Workers()) + " of the " + std::to_string(jobs) +
+                     " threads asked for could be started (" + _pool->StartFailure() +
+                     "); the battles are fought on those");
     _helpers.resize(static_cast<std::size_t>(_pool->Workers()));
     std::vector<std::string> errors(_helpers.size());
     _pool->ForEachWorker([&](int worker) {
         if (worker == 0) return;
-        auto built = Build(_squadAPath, _squadBPath, _roots);
-        if (built)
-            _helpers[static_cast<std::size_t>(worker)] = std::move(*built);
-        else
-            errors[static_cast<std::size_t>(worker)] = built.Error();
+        // A task must not throw: a helper without the memory for its squads says so instead.
+        try {
+            auto built = Build(_squadAPath, _squadBPath, _roots);
+            if (built)
+                _helpers[static_cast<std::size_t>(worker)] = std::move(*built);
+            else
+                errors[static_cast<std::size_t>(worker)] = built.Error();
+        } catch (const std::bad_alloc&) {
+            errors[static_cast<std::size_t>(worker)] = "out of memory";
+        }
     });
     for (const std::string& error : errors) {
         if (error.empty()) continue;

@@ -173,7 +173,8 @@ std::string CommandLine::Usage() {
            "  -h, --help            show this help\n"
            "A value follows its option as the next argument or after '=' (--scene=Mission2, -sMission2).\n"
            "Exit codes: 0 done, 1 the game could not start or its content is broken, 2 a wrong command\n"
-           "line or a file that is no save, 3 a broken invariant.\n";
+           "line or a file that is no save, 3 a broken invariant, 130/143 stopped by SIGINT/SIGTERM (the report\n"
+           "kept).\n";
 }
 
 std::string CommandLine::Version() { return std::string(GAME_NAME) + " " + GAME_VERSION + "\n"; }

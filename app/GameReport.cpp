@@ -1,6 +1,7 @@
 #include "GameReport.h"
 
 #include "platform/Files.h"
+#include "platform/StopRequest.h"
 
 #include <algorithm>
 #include <iostream>
@@ -136,6 +137,8 @@ std::string GameReport::Build(World& world) {
         const auto winner = SkirmishAction::Winner(*game);
         json.Field("skirmishWinner", winner ? *winner : -1);
     }
+    // A run stopped by SIGTERM or SIGINT reports the day it reached, marked as not played out.
+    json.Field("interrupted", StopRequest::Requested());
     BattleController* battle = world.FindFirst<BattleController>(true);
     static const std::vector<BattleController::BattleRecord> NO_RECORDS;
     const std::vector<BattleController::BattleRecord>& records = battle ? battle->BattleRecords : NO_RECORDS;

@@ -6,7 +6,8 @@
 
 class World;
 
-// The JSON summary of a running mission game: scene, day and every player in turn order
+// The JSON summary of a running mission game: scene, day, whether a signal stopped the run before
+// its end ("interrupted"), and every player in turn order
 // with its gold, income, heroes (a record each: name, level, experience, learned skills, squad),
 // castles and mines (names, and how many it holds), battles won and lost, and whether it is
 // eliminated (no hero and no castle left); every castle and mine with its owner's index (-1 for

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Ref.h"
+#include "platform/StopRequest.h"
 #include "skirmish/SkirmishAction.h"
 #include "turns/GameInvariants.h"
 #include "turns/MainController.h"
@@ -88,6 +89,14 @@ bool HeadlessRunner::PlayOneDay(World& world, bool autoplay, std::string& error)
     return true;
 }
 
+int HeadlessRunner::Interrupted(World& world, const std::string& reportPath, ContentErrors& errors) {
+    MainController* game = MainController::CurrentMainController.Get();
+    std::cerr << "banneret: stopped by " << StopRequest::SignalName() << " on day " << (game ? game->Day : 0)
+              << (reportPath.empty() ? "" : "; the report says \"interrupted\": true") << "\n";
+    GameReport::WriteAsked(world, reportPath);
+    return errors.Finish(std::cerr, StopRequest::ExitCode());
+}
+
 bool HeadlessRunner::ChecksInvariants(const CommandLine& options) {
     return options.CheckInvariants || options.Autoplay || DEBUG_BUILD;
 }
@@ -139,6 +148,8 @@ int HeadlessRunner::Run(const CommandLine& options) {
         }
     }
     if (!options.SimulateSquadA.empty()) return SimulateBattles(options);
+    // SIGTERM and SIGINT stop the days at the end of the one being played, and the report is kept.
+    StopRequest::Install();
     ContentErrors errors;
     auto started = GameSession::Start(options, false, {1280, 720});
     if (!started) {
@@ -155,7 +166,10 @@ int HeadlessRunner::Run(const CommandLine& options) {
     for (int i = 0; i < START_FRAMES; ++i) world.Frame(STEP);
     if (options.Autoplay)
         if (MainController* game = MainController::CurrentMainController.Get()) game->StartAutoplay();
-    for (int day = 0; day < options.Days.value_or(0); ++day) {
+    if (options.Days.value_or(0) > 0)
+        Log::Info("headless: playing " + std::to_string(*options.Days) +
+                  " days; SIGTERM or SIGINT stops at the end of the day and keeps the report");
+    for (int day = 0; day < options.Days.value_or(0) && !StopRequest::Requested(); ++day) {
         std::string error;
         bool played = PlayOneDay(world, options.Autoplay, error);
         if (GameInvariants::StopRequested()) return stopped();
@@ -165,6 +179,7 @@ int HeadlessRunner::Run(const CommandLine& options) {
         }
         if (SkirmishDecided(world)) break;
     }
+    if (StopRequest::Requested()) return Interrupted(world, options.ReportPath, errors);
     // The last day is checked as it stands at the end, too.
     if (checks && !CheckAtEnd(world)) return stopped();
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;

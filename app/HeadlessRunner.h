@@ -4,6 +4,7 @@
 
 #include <string>
 
+class ContentErrors;
 class World;
 
 // Plays without a window on the simulated clock: with --days N it ends N turns of the
@@ -15,7 +16,8 @@ public:
     // Returns the process exit code: 2 when a file to write has no folder (nothing is played), 3
     // (GameInvariants::EXIT_CODE) when a day-change check found a broken invariant (the run stops
     // there, each broken one named on standard error with the day and the object), 1 when the run
-    // failed or met content errors (each shown once on standard error), else 0.
+    // failed or met content errors (each shown once on standard error), 130 or 143 when SIGINT or
+    // SIGTERM stopped it (at the end of the day being played, the report written), else 0.
     static int Run(const CommandLine& options);
     // Ends the human player's turn (with autoplay it ends by itself) and runs frames until that
     // player acts again on the next day.
@@ -29,6 +31,9 @@ public:
     // to GameInvariants::StopTheRun as at a day change. True when nothing is broken (or the world
     // holds no mission game).
     static bool CheckAtEnd(World& world);
+    // The end of a run a signal stopped (StopRequest): says so with the day reached, writes the
+    // report (which says "interrupted") and returns 128 + the signal.
+    static int Interrupted(World& world, const std::string& reportPath, ContentErrors& errors);
     // --simulate-battle: the JSON report goes to --report FILE, else to standard output.
     static int SimulateBattles(const CommandLine& options);
 };

@@ -13,7 +13,7 @@
 #include <sstream>
 
 Result<InputScript> InputScript::Load(const std::string& path) {
-    auto text = Files::ReadText(path);
+    auto text = Files::ReadText(path, Files::INPUT_SCRIPT);
     if (!text) return Result<InputScript>::Fail(text.Error());
     auto parsed = Parse(*text, path);
     if (!parsed) return parsed;

@@ -8,7 +8,8 @@
 // for its files: a missing folder is most likely a mistyped name.
 class OutputFolder {
 public:
-    // Fails, naming the folder, when the folder of `file` does not exist or is not a folder; a bare
-    // file name goes into the current folder, which always does.
+    // Fails, naming the folder, when the folder of `file` does not exist, is not a folder or cannot
+    // be written, and when `file` is there but is not a regular file (a device, a pipe, a folder); a
+    // bare file name goes into the current folder.
     static Result<void> Check(const std::string& file);
 };

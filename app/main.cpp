@@ -12,9 +12,12 @@
 #include "platform/Log.h"
 
 #include <unistd.h>
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -33,9 +36,8 @@ void KeepLog(const CommandLine& options) {
     auto kept = Log::KeepInFile(folder, LOG_RUNS_KEPT);
     if (!kept) Log::Warning(kept.Error());
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int Play(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = CommandLine::Parse(arguments);
     if (!parsed) {
@@ -90,4 +92,20 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(skirmishFolder, error);
     }
     return code;
+}
+}  // namespace
+
+// What escapes the game (memory that cannot be had, a thread that cannot start) ends the run with
+// a message and code 1, never an abort.
+int main(int argc, char** argv) {
+    try {
+        return Play(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "banneret: out of memory; the run stops\n";
+    } catch (const std::system_error& error) {
+        std::cerr << "banneret: the system refused: " << error.what() << "; the run stops\n";
+    } catch (const std::exception& error) {
+        std::cerr << "banneret: " << error.what() << "; the run stops\n";
+    }
+    return 1;
 }

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/fuzz
 mkdir -p "$out/corpus/TemplateLoaderFuzzer" "$out/corpus/LanguageFileFuzzer" "$out/corpus/InputScriptFuzzer" \
-  "$out/corpus/SaveReaderFuzzer" "$out/corpus/SaveRecordsFuzzer" "$out/dict"
+  "$out/corpus/SettingsFileFuzzer" "$out/corpus/LargeInputFuzzer" "$out/corpus/SaveReaderFuzzer" "$out/corpus/SaveRecordsFuzzer" "$out/dict"
 
 # Seeds keep their path in their name: Prefabs/Squads/HordeSquad.xml is Prefabs_Squads_HordeSquad.xml.
 copy_seeds() {
@@ -28,6 +28,15 @@ copy_seeds TemplateLoaderFuzzer content/Prefabs content/Scenes -name '*.xml'
 copy_seeds LanguageFileFuzzer content/Languages -name '*.xml'
 copy_seeds InputScriptFuzzer tests/smoke -name '*.input'
 cp fuzz/SaveRecordsFuzzer.seed.xml "$out/corpus/SaveRecordsFuzzer/"
+# Settings as the game writes them, with Windows line ends, and odd lines; the large inputs start
+# from a line of each kind the game reads.
+printf 'IsMusicOn=True\nIsSoundsOn=False\nLang=ENG\nNeedsGrid=1\n' >"$out/corpus/SettingsFileFuzzer/plain.txt"
+printf 'Lang=\xd0\xa0\xd0\xa3\xd0\xa1\r\nIsMusicOn=False\r\n' >"$out/corpus/SettingsFileFuzzer/crlf.txt"
+printf 'no equals\n=empty key\nkey=\nLang=DEU\n' >"$out/corpus/SettingsFileFuzzer/odd.txt"
+printf '<l id="Gold">Gold</l>\n' >"$out/corpus/LargeInputFuzzer/entry.txt"
+printf '<Object name="a"><UniteProperties Hp="10"/>' >"$out/corpus/LargeInputFuzzer/nest.txt"
+printf '5 tap 10 20\n' >"$out/corpus/LargeInputFuzzer/script.txt"
+printf 'Lang=ENG\r\n' >"$out/corpus/LargeInputFuzzer/setting.txt"
 
 # Saved games as XML text; the first byte is the fuzz target's form (1: encrypted first, 2: plain).
 save_seed() {
@@ -68,6 +77,12 @@ cp fuzz/LanguageFileFuzzer.dict fuzz/InputScriptFuzzer.dict fuzz/SaveReaderFuzze
     '"00000000-0000-0000-0000-000000000000"' '"Prefabs/Heroes/Knight"' '"-1"' '"1e38"' '"nan"'
 } | awk '!seen[$0]++' >"$out/dict/SaveRecordsFuzzer.dict"
 
-for target in TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SaveReaderFuzzer SaveRecordsFuzzer; do
+printf '"Lang="\n"IsMusicOn="\n"IsSoundsOn="\n"HelpfulTipsNeedsEnd="\n"NeedsGrid="\n"\\x0D\\x0A"\n"True"\n"False"\n"ENG"\n' \
+  >"$out/dict/SettingsFileFuzzer.dict"
+{
+  cat "$out/dict/SettingsFileFuzzer.dict"
+  printf '"<l id=\\""\n"</l>"\n"<Object "\n"</Object>"\n" tap "\n" shot "\n"\\x0A"\n'
+} >"$out/dict/LargeInputFuzzer.dict"
+for target in TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SettingsFileFuzzer LargeInputFuzzer SaveReaderFuzzer SaveRecordsFuzzer; do
   echo "$target: $(find "$out/corpus/$target" -type f | wc -l) corpus files, $(grep -c '^"' "$out/dict/$target.dict") dictionary entries"
 done

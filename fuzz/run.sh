@@ -2,7 +2,8 @@
 # Builds the fuzz targets (preset "fuzz"), makes their corpora and dictionaries (make-corpus.sh)
 # and runs each target for SECONDS (default 60). Fails on any crash, hang (an input that runs
 # over 5 seconds), use of more than 1024 MB, or sanitizer report; the input that did it is kept
-# in fuzz/crashes/<target>/. Prints each target's executions and coverage at the end.
+# in fuzz/crashes/<target>/. Prints each target's executions, executions a second (and what that
+# makes in an hour) and coverage at the end.
 #   fuzz/run.sh [SECONDS]
 #   FUZZ_TARGETS="InputScriptFuzzer"   runs only the targets named
 #   FUZZ_ARGS="-fork=4 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1"
@@ -11,9 +12,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=${FUZZ_TARGETS:-TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SaveReaderFuzzer SaveRecordsFuzzer}
+targets=${FUZZ_TARGETS:-TemplateLoaderFuzzer LanguageFileFuzzer InputScriptFuzzer SettingsFileFuzzer LargeInputFuzzer SaveReaderFuzzer SaveRecordsFuzzer}
 # Longest input of each target: room for the larger shipped files (a seed over it is cut short).
-declare -A max_len=([TemplateLoaderFuzzer]=32768 [LanguageFileFuzzer]=32768 [InputScriptFuzzer]=4096 [SaveReaderFuzzer]=16384 [SaveRecordsFuzzer]=16384)
+# LargeInputFuzzer repeats its input to a few MB itself.
+declare -A max_len=([TemplateLoaderFuzzer]=32768 [LanguageFileFuzzer]=32768 [InputScriptFuzzer]=4096
+  [SettingsFileFuzzer]=4096 [LargeInputFuzzer]=1024 [SaveReaderFuzzer]=16384 [SaveRecordsFuzzer]=16384)
 
 cmake --preset fuzz >/dev/null || exit 1
 # shellcheck disable=SC2086
@@ -41,7 +44,8 @@ for target in $targets; do
   status=$?
   stats=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
   runs=$(grep -oE 'stat::number_of_executed_units: [0-9]+' "$log" | tail -n 1 | awk '{print $2}')
-  summary+=("$target: ${runs:-?} executions; last stats: ${stats:-none}")
+  rate=$(grep -oE 'stat::average_exec_per_sec: *[0-9]+' "$log" | tail -n 1 | awk '{print $2}')
+  summary+=("$target: ${runs:-?} executions, ${rate:-?} a second (${rate:+$((rate * 3600)) in an hour}); last stats: ${stats:-none}")
   if [ "$status" -ne 0 ] || grep -qE '^(==[0-9]+==ERROR|SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer)|runtime error:|ALARM: working on the last Unit|out-of-memory' "$log"; then
     echo "$target FAILED (exit $status); its log: $log"
     grep -E 'ERROR|SUMMARY|runtime error|ALARM|out-of-memory|Test unit written to|#[0-9]+ 0x' "$log" | head -n 40

@@ -25,6 +25,9 @@ def main():
     for key in ("scene", "day", "players"):
         if key not in report:
             sys.exit("%s: no key %r" % (path, key))
+    # A run a signal stopped wrote its report early: not a game played to its end.
+    if report.get("interrupted"):
+        sys.exit("%s: the run was interrupted on day %s" % (path, report["day"]))
     for player in report["players"]:
         for key in ("index", "isMine", "gold", "goldPerDay", "heroes", "castles", "mines"):
             if key not in player:

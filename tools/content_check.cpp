@@ -12,6 +12,7 @@
 #include "missions/MissionCheck.h"
 
 #include "platform/ContentNode.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "units/CareerUniteStage.h"
@@ -70,7 +71,8 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
     }
     for (const auto& file : files) {
         std::string relative = fs::relative(file, root).replace_extension("").generic_string();
-        auto parsed = XmlDocument::ParseFile(file.string());
+        const bool language = relative.rfind("Languages/", 0) == 0;
+        auto parsed = XmlDocument::ParseFile(file.string(), language ? Files::LANGUAGE_FILE : Files::CONTENT_FILE);
         if (!parsed) {
             std::cerr << parsed.Error() << "\n";
             ++problems;
@@ -97,7 +99,7 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
             } else if (kind == "Template") {
                 auto built = world.Instantiate(relative, nullptr);
                 if (!built) lines.push_back(built.Error());
-            } else if (relative.rfind("Languages/", 0) == 0) {
+            } else if (language) {
                 std::set<std::string> keys;
                 std::function<void(const ContentNode&)> visit = [&](const ContentNode& node) {
                     if (node.Name == "l") {

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/RenderCollector.h"
+#include "platform/StopRequest.h"
 #include "platform/WindowSetting.h"
 #include "platform/window/SdlAudioDevice.h"
 #include "platform/window/WindowFrontend.h"
@@ -124,6 +125,8 @@ int RunInWindow(const CommandLine& options) {
     GameInvariants::ClearStop();
     GameInvariants::ScopedDayChangeCheck check(checks ? GameInvariants::StopTheRun(world) : nullptr);
 
+    // SIGTERM and SIGINT close the window at the next frame and keep the report, as headless runs do.
+    StopRequest::Install();
     int frames = options.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES);
     auto last = std::chrono::steady_clock::now();
     std::optional<int> autoplayDay;  // the day the game started to play itself
@@ -186,7 +189,7 @@ int RunInWindow(const CommandLine& options) {
         if (statsShown || options.FrameStats)
             stats.Add(seconds(frameStart, frameEnd), seconds(workStart, drawStart), seconds(drawStart, frameEnd));
         frameStart = frameEnd;
-        if (world.QuitRequested()) break;
+        if (world.QuitRequested() || StopRequest::Requested()) break;
         if (screenshot)
             for (const std::string& path : script.ShotsAt(frame))
                 if (auto saved = frontend.SaveScreenshot(path); !saved)
@@ -208,6 +211,7 @@ int RunInWindow(const CommandLine& options) {
         std::cerr << "banneret: the game stopped on a broken invariant (above)\n";
         return errors.Finish(std::cerr, GameInvariants::EXIT_CODE);
     }
+    if (StopRequest::Requested()) return HeadlessRunner::Interrupted(world, options.ReportPath, errors);
     int code = GameReport::WriteAsked(world, options.ReportPath) ? 0 : 1;
     return errors.Finish(std::cerr, code);
 }

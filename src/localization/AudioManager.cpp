@@ -73,6 +73,10 @@ void AudioManager::InitializeManager() {
         const std::string stored =
             Settings::HasKey(LANGUAGE_KEY) ? Settings::GetString(LANGUAGE_KEY) : LanguageOfLocale(SystemLocale());
         languages->SelectedLanguage = LanguagesController::GetLanguageByName(stored);
+        if (LanguagesController::GetLanguageName(languages->SelectedLanguage) != stored)
+            Log::Warning("settings: \"" + std::string(LANGUAGE_KEY) + "\" holds \"" + stored +
+                         "\", not a language of the game; " +
+                         LanguagesController::GetLanguageName(languages->SelectedLanguage) + " is used");
         // A game started without the language list speaks the stored language from the first text on.
         if (!languages->LanguagesDictionary) languages->ReloadLanguages();
     }

@@ -52,7 +52,7 @@ unsigned LanguagesController::Loads() { return LoadCount(); }
 
 void LanguagesController::Init(const std::string& languageFileName) {
     if (languageFileName.empty() || !Files::Exists(languageFileName)) return;
-    Result<ContentNode> document = XmlDocument::ParseFile(languageFileName);
+    Result<ContentNode> document = XmlDocument::ParseFile(languageFileName, Files::LANGUAGE_FILE);
     if (!document) {
         Log::Warning("language file not loaded: " + document.Error());
         return;
@@ -69,7 +69,8 @@ void LanguagesController::Init(const std::string& languageFileName) {
         if (element->Name == ENTRY_ELEMENT) {
             const std::string* key = element->Attribute(KEY_ATTRIBUTE);
             if (!key) {
-                Log::Warning(element->Where() + ": language entry without \"id\"; the rest of the file is not read");
+                Log::Error(element->Where() +
+                           ": id: a language entry without \"id\"; the rest of the file is not read");
                 break;
             }
             if (!dictionary.emplace(*key, element->InnerText()).second) duplicates.push_back(*key);
@@ -100,7 +101,7 @@ std::string LanguagesController::GetLanguageFile() const {
 LanguagesController::Languages LanguagesController::GetLanguageByName(const std::string& name) {
     for (const auto& [language, languageName] : LanguagesNames())
         if (languageName == name) return language;
-    return Languages::Russian;
+    return Languages::English;
 }
 
 std::string LanguagesController::GetLanguageName(Languages language) {

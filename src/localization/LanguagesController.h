@@ -52,7 +52,7 @@ public:
     // File name of SelectedLanguage; "english.xml" when it has none.
     std::string GetLanguageFile() const;
 
-    // The language named name in LanguagesNames; Russian when no name matches.
+    // The language named name in LanguagesNames; English when no name matches.
     static Languages GetLanguageByName(const std::string& name);
     // The name of language in LanguagesNames; "ENG" when it has none.
     static std::string GetLanguageName(Languages language);

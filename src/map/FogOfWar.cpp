@@ -90,9 +90,17 @@ int CellsAlong(float length, float cellSize) {
 
 }  // namespace
 
-int FogOfWar::Columns() const { return CellsAlong(Size.x, CellSize); }
+// A CellSize that is no number above 0 gives one cell.
+int FogOfWar::Columns() const { return CellSize > 0 && std::isfinite(CellSize) ? CellsAlong(Size.x, GridStep()) : 1; }
 
-int FogOfWar::Rows() const { return CellsAlong(Size.y, CellSize); }
+int FogOfWar::Rows() const { return CellSize > 0 && std::isfinite(CellSize) ? CellsAlong(Size.y, GridStep()) : 1; }
+
+float FogOfWar::GridStep() const {
+    if (!(CellSize > 0) || !std::isfinite(CellSize)) return 1.0f;
+    const double longest = std::max(Size.x, Size.y);
+    if (!std::isfinite(longest) || longest / CellSize <= MAX_CELLS_PER_SIDE) return CellSize;
+    return static_cast<float>(longest / MAX_CELLS_PER_SIDE);
+}
 
 std::size_t FogOfWar::PointIndex(int column, int row) const {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns + 1) + static_cast<std::size_t>(column);
@@ -158,11 +166,10 @@ void FogOfWar::Initialize() {
     _initialized = true;
     _columns = Columns();
     _rows = Rows();
-    if (CellSize > 0 &&
-        (std::ceil(Size.x / CellSize) > MAX_CELLS_PER_SIDE || std::ceil(Size.y / CellSize) > MAX_CELLS_PER_SIDE))
-        Log::Warning("FogOfWar on " + Object().Name + ": more than " + std::to_string(MAX_CELLS_PER_SIDE) +
-                     " cells a side; the fog covers only the first of them");
-    _step = CellSize > 0 && std::isfinite(CellSize) ? CellSize : 1.0f;
+    _step = GridStep();
+    if (CellSize > 0 && _step != CellSize)
+        Log::Warning("FogOfWar on " + Object().Name + ": CellSize " + std::to_string(CellSize) + " gives more than " +
+                     std::to_string(MAX_CELLS_PER_SIDE) + " cells a side; using " + std::to_string(_step));
     const float originY = GetTransform().Position().y;
     std::vector<float> heights = DrapeHeights();
     _vertices.clear();

@@ -36,7 +36,9 @@ public:
     static constexpr int DRAPE_SPREAD_CELLS = 2;  // the drape reaches this many cells past a model and smooths as far
     static constexpr int SHOWN_BLEND_CELLS = 1;   // the drawn fog blends each alpha with its neighbours this far
     static constexpr int TILE_CELLS = 20;         // cells along each side of a drawn tile
-    static constexpr int MAX_CELLS_PER_SIDE = 1024;  // a larger Size / CellSize is cut to this
+    // A finer CellSize is coarsened to this many cells along the longer side, as the terrain does:
+    // the fog then still covers its whole Size and keeps within a few tens of MB.
+    static constexpr int MAX_CELLS_PER_SIDE = 512;
     static inline const glm::vec4 FOG_COLOR{0.5f, 0.5f, 0.5f, 1.0f};
 
     static Ref<FogOfWar> Instance;  // the scene's fog, or none
@@ -51,6 +53,9 @@ public:
     // Grid of (Columns() + 1) x (Rows() + 1) points; point (column, row) is vertex row * (Columns() + 1) + column.
     int Columns() const;
     int Rows() const;
+    // World units between grid points: CellSize, or past MAX_CELLS_PER_SIDE the finest step within
+    // it; 1 when CellSize is no number above 0.
+    float GridStep() const;
     // The grid points in the object's space, built once by Initialize.
     const std::vector<glm::vec3>& Vertices() const { return _vertices; }
     // One colour per grid point; its alpha is the fog density.

@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
+#include "turns/PlayerController.h"
 #include "units/UniteSquad.h"
 
 #include <map>
@@ -43,7 +44,7 @@ LanguageFile ReadKeys(World& world, const std::string& name) {
         file.Error = "no language file \"" + folder + name + "\"";
         return file;
     }
-    Result<ContentNode> document = XmlDocument::ParseFile(path);
+    Result<ContentNode> document = XmlDocument::ParseFile(path, Files::LANGUAGE_FILE);
     if (!document) {
         file.Error = document.Error();
         return file;
@@ -71,6 +72,7 @@ public:
         std::vector<MissionController*> missions = _world.FindAll<MissionController>(true);
         for (std::size_t i = 1; i < missions.size(); ++i)
             Fault(missions[i]->Source(), *missions[i], "", "a second mission in the scene; only the first one runs");
+        Owners();
         std::map<int, const TriggerForAction*> triggerIds;
         for (Component* component : _world.FindAll<Component>(true)) {
             if (auto* mission = dynamic_cast<MissionController*>(component)) CheckMission(*mission);
@@ -91,6 +93,22 @@ public:
     }
 
 private:
+    // A hero belongs to one player: a second player listing it would move it in both turns.
+    void Owners() {
+        std::map<const DrawPath*, const PlayerController*> owners;
+        for (const PlayerController* player : _world.FindAll<PlayerController>(true))
+            for (const auto& ref : player->MapHeroes) {
+                const DrawPath* hero = ref.Get();
+                if (!hero) continue;
+                auto [first, added] = owners.emplace(hero, player);
+                if (!added && first->second != player)
+                    _faults.push_back("scene \"" + _world.ActiveSceneName() + "\": PlayerController \"" +
+                                      player->Object().Name + "\": MapHeroes: hero \"" + hero->Object().Name +
+                                      "\" is listed by player \"" + first->second->Object().Name +
+                                      "\" too; a hero has one owner");
+            }
+    }
+
     template <class T>
     void Fault(const ContentSource& source, const T& component, const std::string& field, const std::string& what) {
         std::string where = source.Where(field);
@@ -132,7 +150,8 @@ private:
     void CheckMission(const MissionController& mission) {
         if (mission.Name.empty())
             Fault(mission.Source(), mission, "Name", "the mission has no name; its save files begin with it");
-        if (mission.SequentialActions.empty() && !mission.Source().Written("SequentialActions"))
+        // Written with nothing in it (or only names the loader refused), the mission would run for ever too.
+        if (mission.SequentialActions.empty())
             Fault(mission.Source(), mission, "SequentialActions",
                   "the mission has no objective, so it can never be won");
         // The default text is the game's own; a mission's own text must be in the languages.

@@ -6,6 +6,8 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace {
 constexpr int MAX_TEMPLATE_DEPTH = 16;  // templates inside templates; deeper means a cycle
@@ -121,6 +123,13 @@ void Content::ApplyObjectAttributes(SceneObject& object, const ContentNode& elem
         } else if (name == "position") {
             glm::vec3 position{0.0f};
             std::string error = content_values::Parse(value, position);
+            // Far past any map a position is a slip of the author, refused here rather than met
+            // on day 1 by a hero that cannot walk.
+            constexpr double FAR = field_ranges::WORLD_POSITION.Max;
+            if (error.empty() &&
+                (std::abs(position.x) > FAR || std::abs(position.y) > FAR || std::abs(position.z) > FAR))
+                error = "\"" + value + "\" is outside -" + std::to_string(static_cast<long long>(FAR)) + " to " +
+                        std::to_string(static_cast<long long>(FAR)) + " along an axis; the object keeps its place";
             if (!error.empty())
                 context.Error(element, "position", error);
             else
@@ -149,6 +158,7 @@ void Content::ApplyObjectAttributes(SceneObject& object, const ContentNode& elem
 
 void Content::BuildContents(World& world, SceneObject& object, const ContentNode& element, LoadContext& context,
                             int depth) {
+    std::set<std::string> written;  // the component types this element has given the object
     for (const auto& child : element.Children) {
         if (child.Name == "Object") {
             Build(world, child, &object, context, depth);
@@ -157,6 +167,11 @@ void Content::BuildContents(World& world, SceneObject& object, const ContentNode
         const ComponentRegistry::TypeInfo* type = ComponentRegistry::Find(child.Name);
         if (!type) {
             context.Error(child, "", "unknown component <" + child.Name + ">");
+            continue;
+        }
+        // One element of a type per object: a second would silently replace what the first set.
+        if (!written.insert(type->Name).second) {
+            context.Error(child, "", "a second <" + child.Name + "> on one object; it is left out");
             continue;
         }
         // Inside a template instance an element of a type the object already has sets fields on it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "platform/Result.h"
 
 #include <cstddef>
@@ -31,8 +32,9 @@ struct ContentNode {
 // XML reading (never throws, never crashes on any input).
 class XmlDocument {
 public:
-    // The root element of the file, or why it cannot be read.
-    static Result<ContentNode> ParseFile(const std::string& path);
+    // The root element of the file, or why it cannot be read (a file over the limit of its kind
+    // is not read).
+    static Result<ContentNode> ParseFile(const std::string& path, Files::ReadLimit limit = Files::CONTENT_FILE);
     // fileLabel names the source in diagnostics.
     static Result<ContentNode> ParseText(const std::string& text, const std::string& fileLabel);
     // The element as an XML document (declaration, UTF-8, indented): ParseText of the result gives

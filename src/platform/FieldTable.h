@@ -281,7 +281,9 @@ public:
 
     // Sets every attribute and child element of the element on the owner; unknown names are errors.
     // Child elements named in `skipChildren` belong to the caller. An owner with
-    // `void FieldsLoaded(const ContentNode&)` hears of the element afterwards (to name it in messages).
+    // `void FieldsLoaded(const ContentNode&)` hears of the element afterwards (to name it in messages),
+    // and `void CheckLoadedFields(const ContentNode&, LoadContext&)` checks the fields together
+    // (values each within its range that cannot stand side by side).
     void LoadAll(Owner& owner, const ContentNode& element, LoadContext& context,
                  const std::vector<std::string>& skipAttributes = {}) const {
         for (const auto& [name, value] : element.Attributes) {
@@ -302,6 +304,8 @@ public:
             entry->Load(owner, child, nullptr, context);
         }
         if constexpr (requires { owner.FieldsLoaded(element); }) owner.FieldsLoaded(element);
+        if constexpr (requires { owner.CheckLoadedFields(element, context); })
+            owner.CheckLoadedFields(element, context);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -12,9 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -45,19 +44,73 @@ void EnsureFolder(Folders& folders, const std::string& folder) {
 }
 }  // namespace
 
-Result<std::string> Files::ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<std::string>::Fail(path + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Result<std::string>::Fail(path + ": cannot be read");
-    return Result<std::string>::Ok(text.str());
+Result<std::string> Files::ReadText(const std::string& path, ReadLimit limit) {
+    using R = Result<std::string>;
+    // Opened without waiting, so a pipe with no writer does not hold the game; then refused.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return R::Fail(path + ": cannot be opened");
+    struct Closer {
+        int Descriptor;
+        ~Closer() { close(Descriptor); }
+    } closer{descriptor};
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0) return R::Fail(path + ": cannot be read");
+    if (S_ISDIR(info.st_mode)) return R::Fail(path + ": is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) return R::Fail(path + ": is not a regular file (a device, pipe or socket)");
+    auto tooLarge = [&](const std::string& size) {
+        return R::Fail(path + ": " + size + " bytes, over the limit of " + std::to_string(limit.Bytes) + " bytes for " +
+                       limit.Kind);
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > limit.Bytes) return tooLarge(std::to_string(info.st_size));
+    std::string text;
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    // A file that grows while it is read is read up to one byte past the limit, which refuses it.
+    for (;;) {
+        if (filled == text.size()) {
+            if (text.size() > limit.Bytes) return tooLarge("more than " + std::to_string(limit.Bytes));
+            text.resize(std::min(limit.Bytes + 1, std::max<std::size_t>(text.size() * 2, 4096)));
+        }
+        ssize_t got = read(descriptor, text.data() + filled, text.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return R::Fail(path + ": cannot be read");
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
+    if (filled > limit.Bytes) return tooLarge("more than " + std::to_string(limit.Bytes));
+    return R::Ok(std::move(text));
 }
 
-Result<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
-    Result<std::string> text = ReadText(path);
+Result<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path, ReadLimit limit) {
+    Result<std::string> text = ReadText(path, limit);
     if (!text) return Result<std::vector<std::uint8_t>>::Fail(text.Error());
     return Result<std::vector<std::uint8_t>>::Ok(std::vector<std::uint8_t>(text->begin(), text->end()));
+}
+
+Result<void> Files::MayWrite(const std::string& path) {
+    using R = Result<void>;
+    if (path.empty()) return R::Fail("no file name was given");
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status)) return R::Fail("\"" + path + "\" is a folder, not a file");
+        if (!fs::is_regular_file(status))
+            return R::Fail("\"" + path + "\" is not a regular file (a device, pipe or socket); it is never replaced");
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    fs::file_status folderStatus = fs::status(folder, error);
+    if (!fs::exists(folderStatus))
+        return R::Fail("\"" + path + "\": the folder \"" + folder.string() + "\" does not exist");
+    if (!fs::is_directory(folderStatus))
+        return R::Fail("\"" + path + "\": \"" + folder.string() + "\" is not a folder");
+    // The file is written beside itself and renamed into place, so the folder must take new files.
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return R::Fail("\"" + path + "\": the folder \"" + folder.string() + "\" cannot be written");
+    return R::Ok();
 }
 
 Result<void> Files::WriteAtomically(const std::string& path, const std::string& content) {
@@ -73,6 +126,9 @@ Result<void> Files::WriteAtomically(const std::string& path, const std::string& 
     fs::path target(path);
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     fs::create_directories(folder, error);
+    // A device, fifo or folder at the target is never replaced (the temporary file is made anew,
+    // O_EXCL, so nothing can stand in its place).
+    if (auto allowed = MayWrite(path); !allowed) return allowed;
     std::string name = target.filename().string();
     if (name.empty()) return Result<void>::Fail(path + ": names no file");
     // Long names are cut so that the temporary name stays within the file system's 255 bytes.

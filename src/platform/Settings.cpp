@@ -51,13 +51,14 @@ std::map<std::string, std::string>& Settings::Values() {
         const std::string& folder = Files::ConfigFolder();
         std::string path = folder.empty() ? "" : Files::Join(folder, FILE_NAME);
         if (!path.empty() && Files::Exists(path)) {
-            auto text = Files::ReadText(path);
+            auto text = Files::ReadText(path, Files::SETTINGS_FILE);
             if (!text) {
                 Log::Warning("settings: " + text.Error());
             } else {
                 std::istringstream in(*text);
                 std::string line;
                 while (std::getline(in, line)) {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();  // a file written with CRLF ends
                     std::size_t split = line.find('=');
                     if (split == std::string::npos) continue;  // a damaged line is skipped
                     values[Unescape(line.substr(0, split))] = Unescape(line.substr(split + 1));

@@ -53,6 +53,13 @@ void TerrainHill::DescribeFields(FieldTable<TerrainHill>& table) {
         .Field("Height", &TerrainHill::Height, {-1e4, 1e4});
 }
 
+void TerrainBand::CheckLoadedFields(const ContentNode& element, LoadContext& context) const {
+    if (Points.size() < MIN_POINTS)
+        context.Error(element, "Points",
+                      std::to_string(Points.size()) + " point" + (Points.size() == 1 ? "" : "s") + ", fewer than the " +
+                          std::to_string(MIN_POINTS) + " a river or road runs between; it is left out");
+}
+
 void TerrainBand::DescribeFields(FieldTable<TerrainBand>& table) {
     table.Field("Points", &TerrainBand::Points, field_ranges::WORLD_POSITION)
         .Field("Width", &TerrainBand::Width, field_ranges::WORLD_LENGTH)
@@ -122,6 +129,7 @@ void Terrain::CheckValues() const {
     auto bands = [&](const char* name, const std::vector<TerrainBand>& from, std::vector<TerrainBand>& into) {
         for (std::size_t i = 0; i < from.size(); ++i) {
             const TerrainBand& band = from[i];
+            if (band.Points.size() < TerrainBand::MIN_POINTS) continue;  // refused at load
             bool finite = std::isfinite(band.Width) && IsHeight(band.Depth);
             for (const glm::vec2& point : band.Points) finite = finite && IsFinite(point);
             if (finite)

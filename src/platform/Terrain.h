@@ -24,7 +24,11 @@ struct TerrainBand {
     float Width = 6.0f;             // world units
     float Depth = 0.0f;             // world units carved at the centre line
     glm::vec4 Color{0.55f, 0.45f, 0.3f, 1.0f};
+    static constexpr std::size_t MIN_POINTS = 2;
     static void DescribeFields(FieldTable<TerrainBand>& table);
+    // A band of fewer than MIN_POINTS points has no line to follow: a content error, and the band
+    // is left out of the ground.
+    void CheckLoadedFields(const ContentNode& element, LoadContext& context) const;
 };
 
 // The walkable ground of a map: a height field from hills, rivers and roads, drawn as a

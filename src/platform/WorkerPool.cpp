@@ -1,9 +1,36 @@
 #include "platform/WorkerPool.h"
 
+#include <sys/resource.h>
+#include <algorithm>
+#include <new>
+#include <system_error>
+
 WorkerPool::WorkerPool(int workers) {
     if (workers <= 0) workers = AllCores();
+    _asked = workers;
+    // Under a limit of the address space, each thread's stack, its memory arena and the World it
+    // makes must fit, or a thread would fail later, somewhere it cannot be caught.
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY) {
+        const auto affordable = static_cast<int>(std::max<rlim_t>(1, space.rlim_cur / 2 / BYTES_PER_WORKER));
+        if (workers > affordable) {
+            _startFailure = "the address-space limit of " + std::to_string(space.rlim_cur >> 20) +
+                            " MB leaves room for " + std::to_string(affordable);
+            workers = affordable;
+        }
+    }
     _threads.reserve(static_cast<std::size_t>(workers - 1));
-    for (int worker = 1; worker < workers; ++worker) _threads.emplace_back([this, worker] { Work(worker); });
+    for (int worker = 1; worker < workers; ++worker) {
+        try {
+            _threads.emplace_back([this, worker] { Work(worker); });
+        } catch (const std::system_error& error) {
+            _startFailure = error.what();
+            break;  // the workers started so far share the tasks
+        } catch (const std::bad_alloc&) {
+            _startFailure = "no memory for its stack";
+            break;
+        }
+    }
 }
 
 WorkerPool::~WorkerPool() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,13 +20,21 @@
 // place to make and to destroy one), and hands back plain results.
 class WorkerPool {
 public:
-    // workers: threads that run tasks, the calling thread counted; 0 or less: one per core.
+    // workers: threads that run tasks, the calling thread counted; 0 or less: one per core. When the
+    // machine cannot start that many (its thread or memory limit), the pool works with those that
+    // did start: Workers() is then below Asked() and StartFailure() says why.
     explicit WorkerPool(int workers);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int Workers() const { return static_cast<int>(_threads.size()) + 1; }
+    int Asked() const { return _asked; }
+    // The room a worker takes under a limit of the address space: its stack, its memory arena and
+    // the World it makes; half the limit goes to workers, the rest is the program's own.
+    static constexpr std::uint64_t BYTES_PER_WORKER = 128ull << 20;
+    // Why a thread could not be started; empty when every one asked for runs.
+    const std::string& StartFailure() const { return _startFailure; }
     // Threads the machine runs at once (at least 1).
     static int AllCores();
 
@@ -44,6 +53,8 @@ private:
     void Drain(int worker);
 
     std::vector<std::thread> _threads;
+    int _asked = 1;
+    std::string _startFailure;
     std::mutex _mutex;
     std::condition_variable _wake;  // a round starts, or the pool closes
     std::condition_variable _done;  // the last helper thread finished its round

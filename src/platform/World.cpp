@@ -279,10 +279,12 @@ Result<void> World::BuildScene(const ContentNode& sceneElement, const std::strin
     }
     context.ResolveDeferred();
     for (const auto& error : context.Errors()) Log::Error(error);
-    NavBuildSettings settings;
-    if (auto* sceneSettings = FindFirst<NavMeshSettings>()) settings = sceneSettings->BuildSettings();
-    auto navigation = _navigation->BuildFromScene(settings);
-    if (!navigation) Log::Error(_sceneName + ": navigation mesh: " + navigation.Error());
+    if (_options.BuildsNavigation) {
+        NavBuildSettings settings;
+        if (auto* sceneSettings = FindFirst<NavMeshSettings>()) settings = sceneSettings->BuildSettings();
+        auto navigation = _navigation->BuildFromScene(settings);
+        if (!navigation) Log::Error(_sceneName + ": navigation mesh: " + navigation.Error());
+    }
     for (SceneObject* object : built) ActivateNewTree(*object);
     return Result<void>::Ok();
 }

@@ -35,6 +35,9 @@ struct WorldOptions {
     bool HasScreen = false;                 // a window shows the world
     glm::ivec2 ScreenSize{1280, 720};
     NavMeshCacheOptions NavMeshCache;  // none: every scene load builds its navigation mesh
+    // Whether a scene load builds the navigation mesh of its ground; a world that only builds
+    // content to look at it (the content fuzzer) goes without, and its heroes stand still.
+    bool BuildsNavigation = true;
 };
 
 // A scene load started in the background: Progress reaches 0.9 when the scene is read and

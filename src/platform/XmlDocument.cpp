@@ -29,15 +29,16 @@ int LineAt(const std::vector<std::size_t>& lineStarts, std::ptrdiff_t offset) {
     return static_cast<int>(it - lineStarts.begin());
 }
 
-constexpr int MAX_DEPTH = 200;  // deeper nesting is refused rather than followed
+constexpr int MAX_DEPTH = 200;  // levels of elements, the root's included; deeper is refused rather than followed
 
+// The levels of elements below and with the root; the text inside an element is no level of its own.
 int Depth(const pugi::xml_node& root) {
     // Walks without recursion, so any nesting can be measured safely.
     int deepest = 0;
     int depth = 0;
     pugi::xml_node node = root;
     while (node) {
-        deepest = std::max(deepest, depth);
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
         if (deepest > MAX_DEPTH) return deepest;
         if (node.first_child()) {
             node = node.first_child();
@@ -161,14 +162,15 @@ Result<ContentNode> XmlDocument::ParseText(const std::string& text, const std::s
     pugi::xml_node root = document.document_element();
     if (!root) return Result<ContentNode>::Fail(fileLabel + ": no root element");
     if (Depth(root) > MAX_DEPTH)
-        return Result<ContentNode>::Fail(fileLabel + ": elements nest deeper than " + std::to_string(MAX_DEPTH));
+        return Result<ContentNode>::Fail(fileLabel + ": elements nest deeper than " + std::to_string(MAX_DEPTH) +
+                                         " levels");
     ContentNode node;
     Convert(root, node, std::make_shared<const std::string>(fileLabel), lineStarts);
     return Result<ContentNode>::Ok(std::move(node));
 }
 
-Result<ContentNode> XmlDocument::ParseFile(const std::string& path) {
-    Result<std::string> text = Files::ReadText(path);
+Result<ContentNode> XmlDocument::ParseFile(const std::string& path, Files::ReadLimit limit) {
+    Result<std::string> text = Files::ReadText(path, limit);
     if (!text) return Result<ContentNode>::Fail(text.Error());
     return ParseText(*text, path);
 }

@@ -494,6 +494,14 @@ void UniteProperties::ClearBattleLeftovers() {
     WaitBufUniteState = BattleUniteStates{0};
 }
 
+void UniteProperties::CheckLoadedFields(const ContentNode& element, LoadContext& /*context*/) {
+    if (Hp > MaxHp) {
+        Log::Warning(element.Where() + ": Hp: " + std::to_string(Hp) + " is above MaxHp " + std::to_string(MaxHp) +
+                     "; taken as " + std::to_string(MaxHp));
+        Hp = MaxHp;
+    }
+}
+
 void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
     // Every value of these has a meaning, below zero too: an accuracy of a hits on (a+1) of 100
     // draws and an evasiveness of e evades on (e+1), so -1 means never; a defence below zero adds
@@ -509,7 +517,7 @@ void UniteProperties::DescribeFields(FieldTable<UniteProperties>& table) {
         .Field("NextExperience", &UniteProperties::NextExperience, {0, EXPERIENCE_STEP_LIMIT})
         .Field("ExperienceForKilling", &UniteProperties::ExperienceForKilling, {0, EXPERIENCE_STEP_LIMIT})
         .Field("Hp", &UniteProperties::Hp, {-HP_LIMIT, HP_LIMIT})
-        .Field("MaxHp", &UniteProperties::MaxHp, {0, HP_LIMIT})
+        .Field("MaxHp", &UniteProperties::MaxHp, {1, HP_LIMIT})  // a unit of no hit points is no unit
         .Field("Defense", &UniteProperties::Defense, ROLL_PERCENT)
         .Field("Evasiveness", &UniteProperties::Evasiveness, ROLL_PERCENT)
         .Field("Block", &UniteProperties::Block, {0, 100})  // 0 or less never blocks

@@ -239,6 +239,9 @@ public:
     void ClearBattleLeftovers();
     // Remembers where the content set the unit's fields.
     void FieldsLoaded(const ContentNode& element) { _source = element.Where(); }
+    // What the content set that cannot stand together is clamped with a warning naming the file,
+    // line and field: hit points above the maximum are taken as the maximum.
+    void CheckLoadedFields(const ContentNode& element, LoadContext& context);
     // "file:line" of the element that last set the unit's fields; empty for a unit made in code.
     const std::string& Source() const { return _source; }
 

@@ -13,6 +13,14 @@
 void UniteSquad::Awake() {
     Id = Guid::NewGuid();
     Init();
+    // More units than cells: those without one stay out of the grid (warned about one by one).
+    if (Unites.size() > static_cast<std::size_t>(MAX_COUNT_UNITES)) {
+        const UniteProperties* first = Unites.front().Get();
+        const std::string where = first && !first->Source().empty() ? first->Source() + ": " : "";
+        Log::Error(where + "squad \"" + Object().Name + "\": " + std::to_string(Unites.size()) +
+                   " units, more than the " + std::to_string(MAX_COUNT_UNITES) +
+                   " cells of its grid; those without a cell are left out");
+    }
 }
 
 void UniteSquad::Init() {

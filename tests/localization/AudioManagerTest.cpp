@@ -68,13 +68,44 @@ TEST_F(StoredSettings, FlagsAreReadIgnoringCaseAndUnreadableOnesTakeTheDefault) 
     }
 }
 
-TEST_F(StoredSettings, TheStoredLanguageIsSelectedAndAnUnknownOneSelectsRussian) {
-    const std::vector<std::pair<std::string, Language>> cases = {
-        {"ENG", Language::English}, {"РУС", Language::Russian}, {"DEU", Language::Russian}};
-    for (const auto& [stored, expected] : cases) {
+TEST_F(StoredSettings, TheStoredLanguageIsSelectedAndAnUnknownOneSelectsEnglishWithAWarning) {
+    const std::vector<std::tuple<std::string, Language, bool>> cases = {{"ENG", Language::English, false},
+                                                                        {"РУС", Language::Russian, false},
+                                                                        {"DEU", Language::English, true},
+                                                                        {"рус", Language::English, true},
+                                                                        {"", Language::English, true}};
+    for (const auto& [stored, expected, warned] : cases) {
+        Texts().SelectedLanguage = expected == Language::English ? Language::Russian : Language::English;
         Settings::SetString("Lang", stored);
+        LogRecorder log;
         Audio().InitializeManager();
         EXPECT_EQ(Texts().SelectedLanguage, expected) << stored;
+        EXPECT_EQ(log.Contains("\"Lang\" holds \"" + stored + "\", not a language of the game; ENG is used"), warned)
+            << stored;
+    }
+}
+
+// A settings file as another system writes it, with CRLF line ends, reads as the game wrote it.
+TEST_F(StoredSettings, ASettingsFileWithWindowsLineEndsReadsAsItsPlainTwin) {
+    // file text, language, music
+    const std::vector<std::tuple<std::string, Language, bool>> cases = {
+        {"Lang=ENG\r\nIsMusicOn=False\r\nIsSoundsOn=True\r\n", Language::English, false},
+        {"Lang=РУС\r\nIsMusicOn=True\r\n", Language::Russian, true},
+        {"IsMusicOn=False\r\nLang=ENG\r\n", Language::English, false},
+        {"Lang=ENG\nIsMusicOn=False\n", Language::English, false},
+    };
+    for (const auto& [text, language, music] : cases) {
+        SCOPED_TRACE(text);
+        WriteFile("data/settings.txt", text);
+        Settings::Reload();
+        Texts().SelectedLanguage = language == Language::English ? Language::Russian : Language::English;
+        LogRecorder log;
+        Audio().InitializeManager();
+        EXPECT_EQ(Texts().SelectedLanguage, language);
+        EXPECT_EQ(Audio().IsMusicOn, music);
+        EXPECT_TRUE(Audio().IsSoundsOn);
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        EXPECT_EQ(Settings::GetString("Lang"), language == Language::English ? "ENG" : "РУС");
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/Widget.h"
 
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -139,10 +141,33 @@ TEST_F(LanguageFile, EntryWithoutIdEndsTheReadingButKeepsWhatWasReadBefore) {
     EXPECT_TRUE(log.Contains("without \"id\""));
 }
 
+// The nesting limit counts levels of elements, the root's included; the text of the deepest entry is
+// no level of its own.
+TEST_F(LanguageFile, ElementsNestUpToTwoHundredLevelsWithTheirText) {
+    // levels of elements, text in the deepest, read
+    const std::vector<std::tuple<int, bool, bool>> cases = {
+        {199, true, true}, {200, true, true}, {200, false, true}, {201, false, false}, {201, true, false}};
+    for (const auto& [levels, withText, read] : cases) {
+        SCOPED_TRACE(std::to_string(levels) + (withText ? " with text" : " without text"));
+        std::string file;
+        for (int level = 1; level < levels; ++level) file += "<a>";
+        file += withText ? "<l id=\"Deep\">глубоко</l>" : "<l id=\"Deep\"/>";
+        for (int level = 1; level < levels; ++level) file += "</a>";
+        auto parsed = XmlDocument::ParseText(file, "deep.xml");
+        EXPECT_EQ(static_cast<bool>(parsed), read) << parsed.Error();
+        if (!read) {
+            EXPECT_EQ(parsed.Error(), "deep.xml: elements nest deeper than 200 levels");
+        }
+        Texts().LanguagesDictionary.reset();
+        Texts().Init(WriteFile("deep.xml", file));
+        EXPECT_EQ(Texts().GetLocalString("Deep"), read ? (withText ? "глубоко" : "") : "Deep");
+    }
+}
+
 TEST_F(LanguageFile, NamesAndFilesOfTheLanguages) {
     const std::vector<std::pair<std::string, Language>> byName = {
-        {"ENG", Language::English}, {"РУС", Language::Russian}, {"eng", Language::Russian},
-        {"RUS", Language::Russian}, {"", Language::Russian},    {"ENG ", Language::Russian}};
+        {"ENG", Language::English}, {"РУС", Language::Russian}, {"eng", Language::English},
+        {"RUS", Language::English}, {"", Language::English},    {"РУС ", Language::English}};
     for (const auto& [name, language] : byName)
         EXPECT_EQ(LanguagesController::GetLanguageByName(name), language) << "\"" << name << "\"";
     EXPECT_EQ(LanguagesController::GetLanguageName(Language::English), "ENG");

@@ -90,8 +90,8 @@ protected:
     // The alpha of the grid point nearest to a world x z.
     float AlphaAt(float x, float z) {
         FogOfWar* fog = Fog();
-        int column = static_cast<int>(std::lround(x / fog->CellSize));
-        int row = static_cast<int>(std::lround(z / fog->CellSize));
+        int column = static_cast<int>(std::lround(x / fog->GridStep()));
+        int row = static_cast<int>(std::lround(z / fog->GridStep()));
         return fog->GetColors()[static_cast<std::size_t>(row * (fog->Columns() + 1) + column)].a;
     }
     // Grows whenever a drawn part of the fog is built again.
@@ -415,11 +415,35 @@ TEST_F(FogField, GridSizesOutOfReasonAreCutOrFallBackWithoutFailing) {
     const int listener = Log::AddListener([&](Log::Levels level, const std::string& line) {
         if (level == Log::Levels::Warning && line.find("FogOfWar") != std::string::npos) warnings.push_back(line);
     });
-    Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10), R"(CellSize="2" Size="100000 60")");
-    EXPECT_EQ(Fog()->Columns(), FogOfWar::MAX_CELLS_PER_SIDE);
-    EXPECT_EQ(Fog()->Rows(), 30);
-    EXPECT_EQ(AlphaAt(15, 15), 0.0f);
-    EXPECT_EQ(warnings.size(), 1u);
+    // A CellSize too fine for the Size is coarsened, as the terrain's, so the fog still covers the
+    // whole Size within MAX_CELLS_PER_SIDE cells a side (a CellSize of 0.00001 once cost 0.62 GB).
+    struct Case {
+        const char* Attributes;
+        int Columns;
+        int Rows;
+        float Step;
+        bool Coarsened;  // with a warning
+    };
+    const Case cases[] = {
+        {R"(CellSize="2" Size="100000 60")", FogOfWar::MAX_CELLS_PER_SIDE, 1, 100000.0f / FogOfWar::MAX_CELLS_PER_SIDE,
+         true},
+        {R"(CellSize="0.00001" Size="320 320")", FogOfWar::MAX_CELLS_PER_SIDE, FogOfWar::MAX_CELLS_PER_SIDE, 0.625f,
+         true},
+        {R"(CellSize="0.00001" Size="320 160")", FogOfWar::MAX_CELLS_PER_SIDE, 256, 0.625f, true},
+        {R"(CellSize="0.625" Size="320 320")", 512, 512, 0.625f, false},  // exactly at the cap: kept
+        {R"(CellSize="2")", 30, 30, 2.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Attributes);
+        warnings.clear();
+        Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10), c.Attributes);
+        EXPECT_EQ(Fog()->Columns(), c.Columns);
+        EXPECT_EQ(Fog()->Rows(), c.Rows);
+        EXPECT_FLOAT_EQ(Fog()->GridStep(), c.Step);
+        EXPECT_FLOAT_EQ(Fog()->Vertices().back().x, c.Columns * c.Step);
+        EXPECT_EQ(Fog()->Vertices().size(), static_cast<std::size_t>((c.Columns + 1) * (c.Rows + 1)));
+        EXPECT_EQ(warnings.size(), c.Coarsened ? 1u : 0u);
+    }
     Load(R"(MapCastles="#c1")", "", LitCastle("c1", "15 0 15", 10), R"(CellSize="0")");
     EXPECT_EQ(Fog()->Columns(), 1);
     EXPECT_EQ(Fog()->GetColors().size(), 4u);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <sys/wait.h>
-#include <cstdio>
+#include "support/ShellRun.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,13 +11,7 @@
 inline int RunContentCheck(const std::vector<std::string>& folders, std::string& output) {
     std::string command = std::string("\"") + BANNERET_CONTENT_CHECK + "\"";
     for (const std::string& folder : folders) command += " \"" + folder + "\"";
-    command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunShell(command + " 2>&1", output);
 }
 
 inline int RunContentCheck(const std::filesystem::path& folder, std::string& output) {

@@ -1,5 +1,6 @@
 #include "platform/window/WindowFrontend.h"
 
+#include "platform/Files.h"
 #include "platform/window/FrameTarget.h"
 #include "platform/window/GlApi.h"
 #include "platform/window/SdlInputReader.h"
@@ -42,6 +43,8 @@ OpenResult WindowFrontend::Open(int width, int height, const std::string& title,
     if (width <= 0 || height <= 0)
         return OpenResult::Fail("window size must be positive, got " + std::to_string(width) + "x" +
                                 std::to_string(height));
+    // SIGINT and SIGTERM are the game's (StopRequest), not a quit event that looks like a finished run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return OpenResult::Fail("cannot open a window: no display available (" + SdlError() + ")");
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -170,6 +173,7 @@ void WindowFrontend::Draw(const RenderList& world, const UiDrawList& screen) {
 
 Result<void> WindowFrontend::SaveScreenshot(const std::string& pngPath) {
     if (!_hasFrame) return Result<void>::Fail("no frame has been drawn yet");
+    if (auto allowed = Files::MayWrite(pngPath); !allowed) return allowed;
     SDL_GL_MakeCurrent(_window, _context);
     std::vector<std::uint8_t> pixels = _target->ReadPixels();
     const glm::ivec2 size = _target->Size();

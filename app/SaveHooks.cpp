@@ -46,6 +46,8 @@ Result<ContentNode> SaveListDocument() {
 }
 }  // namespace
 
+void WriteAutoSaveOf(MainController& game) { WriteAutoSave(game); }
+
 void InstallSaveHooks(GameSession& session, bool hasScreen) {
     MainController::SaveWriter = WriteSave;
     MainController::AutoSaveWriter = WriteAutoSave;

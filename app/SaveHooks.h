@@ -8,3 +8,8 @@ class GameSession;
 // session (headless runs write their autosaves too); RemoveSaveHooks takes them out again.
 void InstallSaveHooks(GameSession& session, bool hasScreen);
 void RemoveSaveHooks();
+
+class MainController;
+// The running game written as an autosave (the newest three kept); a failure is said on the message
+// line and in the log, and the game plays on.
+void WriteAutoSaveOf(MainController& game);

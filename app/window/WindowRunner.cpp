@@ -8,6 +8,7 @@
 #include "HeadlessRunner.h"
 #include "InputScript.h"
 #include "OutputFolder.h"
+#include "QuitAutosave.h"
 
 #include "platform/Log.h"
 #include "platform/RenderCollector.h"
@@ -139,9 +140,14 @@ int RunInWindow(const CommandLine& options) {
     auto seconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double>(to - from).count();
     };
+    // Leaving the game leaves an autosave behind: at a quit (the window closed, the menu's Quit, a
+    // signal) and when the window loses the focus, once the game is calm.
+    QuitAutosave leaving;
+    bool quitAsked = false;
+    double gameTime = 0.0;
     for (int frame = 1;; ++frame) {
         world.Input().BeginFrame();
-        if (!frontend.PollEvents(world.Input())) break;
+        if (!frontend.PollEvents(world.Input())) quitAsked = true;
         script.Apply(frame, world);
         follower.Follow();
         world.SetScreenSize(frontend.Size());
@@ -152,6 +158,8 @@ int RunInWindow(const CommandLine& options) {
             last = now;
         }
         const Clock::time_point workStart = Clock::now();
+        gameTime += step;
+        if (world.Input().FocusLost && !screenshot) leaving.FocusLost(gameTime);
         world.Frame(step);
         // The mission result panel's OK plays the mission again: its scene loads between frames.
         session.FinishRestart();
@@ -189,7 +197,8 @@ int RunInWindow(const CommandLine& options) {
         if (statsShown || options.FrameStats)
             stats.Add(seconds(frameStart, frameEnd), seconds(workStart, drawStart), seconds(drawStart, frameEnd));
         frameStart = frameEnd;
-        if (world.QuitRequested() || StopRequest::Requested()) break;
+        if (world.QuitRequested() || StopRequest::Requested()) quitAsked = true;
+        if (quitAsked && leaving.MayEnd(step)) break;
         if (screenshot)
             for (const std::string& path : script.ShotsAt(frame))
                 if (auto saved = frontend.SaveScreenshot(path); !saved)

@@ -27,6 +27,7 @@ public:
     std::set<std::string> KeysPressed;  // went down this frame
     bool PointerOverWidget = false;     // set by the widget pass before game ticks run
     bool ModalOpen = false;             // a modal screen shows (set by the widget pass)
+    bool FocusLost = false;             // this frame the window lost the focus or was minimised
     std::string TextEntered;
 
     bool KeyHeld(const std::string& key) const { return KeysHeld.count(key) != 0; }
@@ -34,6 +35,7 @@ public:
 
     // Forgets the per-frame events and keeps what is held.
     void BeginFrame() {
+        FocusLost = false;
         MousePressed = false;
         MouseReleased = false;
         Wheel = 0.0f;

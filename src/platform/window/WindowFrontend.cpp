@@ -144,6 +144,9 @@ bool WindowFrontend::PollEvents(InputState& input) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
             event.window.windowID == SDL_GetWindowID(_window))
             _closed = true;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED))
+            input.FocusLost = true;
         _input->Read(event, input, pixelsPerPoint, drawable);
     }
     return !_closed;

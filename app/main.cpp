@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "GameComponents.h"
+#include "GameSession.h"
 #include "HeadlessRunner.h"
 #include "SaveInspector.h"
 #include "SkirmishLauncher.h"
@@ -63,6 +64,12 @@ int Play(int argc, char** argv) {
     }
     KeepLog(options);
     RegisterGameComponents();
+    // The folders first: a generated map's start scores (win chances) already read the settings,
+    // those of --data-dir when it is given.
+    if (auto folders = GameSession::UseFolders(options); !folders) {
+        std::cerr << "banneret: " << folders.Error() << "\n";
+        return 2;
+    }
     if (!options.GenerateMapSize.empty()) return SkirmishLauncher::GenerateMap(options);
     // A skirmish plays a map generated into a content folder of its own, gone when the run ends.
     std::filesystem::path skirmishFolder;

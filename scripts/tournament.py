@@ -61,7 +61,9 @@ def play(game, options, folder):
     os.makedirs(os.path.join(here, "content", "Scenes"))
     result = {"game": game, "seed": seed, "shift": shift, "error": None, "contentOk": None}
     scene = os.path.join(here, "content", "Scenes", "Map%d.xml" % game)
-    written = subprocess.run([options.binary, "--generate-map", options.size, "--out", scene] + common,
+    # Every run keeps its settings and files in the game's own folder, never the player's.
+    written = subprocess.run([options.binary, "--generate-map", options.size, "--out", scene,
+                              "--data-dir", os.path.join(here, "data")] + common,
                              capture_output=True, text=True)
     if written.returncode != 0:
         result["error"] = "map not written: " + written.stderr.strip()

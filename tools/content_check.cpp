@@ -126,6 +126,9 @@ int Check(const std::string& root, const std::vector<std::string>& roots) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The check reads content only: never the player's settings, saves or log folders, and it
+    // makes none of them.
+    Files::SetDataFolder("");
     // The folders to check; each is read as the game reads it given with --content-dir, so the
     // shipped content is searched after it (an overlay folder names the shipped templates).
     std::vector<std::string> checked(argv + 1, argv + argc);

@@ -35,8 +35,7 @@ std::vector<DrawPath*> ExportHeroPanelController::HeroesStrongestFirst() {
     if (PlayerController* human = MainController::CurrentUserPlayer())
         for (const Ref<DrawPath>& hero : human->MapHeroes)
             if (hero && !hero->Object().IsDestroying()) heroes.push_back(hero.Get());
-    std::stable_sort(heroes.begin(), heroes.end(),
-                     [](DrawPath* a, DrawPath* b) { return LevelOf(a) > LevelOf(b); });
+    std::stable_sort(heroes.begin(), heroes.end(), [](DrawPath* a, DrawPath* b) { return LevelOf(a) > LevelOf(b); });
     return heroes;
 }
 
@@ -127,7 +126,8 @@ void ExportHeroCellController::Init(DrawPath* mapHero, ExportHeroPanelController
         return;
     }
     if (Image* image = UniteImage.Get()) image->Sprite = unit->UniteSpritePath;
-    if (Text* name = HeroNameText.Get()) name->Value = MainController::LocalString(unit->Name.empty() ? mapHero->Name : unit->Name);
+    if (Text* name = HeroNameText.Get())
+        name->Value = MainController::LocalString(unit->Name.empty() ? mapHero->Name : unit->Name);
     if (Text* level = LevelText.Get())
         level->Value = MainController::LocalString(LEVEL_KEY) + " " + std::to_string(unit->Level);
     SetHighlight(0.0f);

@@ -26,12 +26,12 @@ public:
     static constexpr const char* NOT_EXPORTED_KEY = "The hero cannot be taken along";
     static constexpr float SELECTED_ALPHA = 0.5f;
 
-    TemplateRef CellExportHeroPanelPrefab;             // a hero cell (ExportHeroCellController)
-    Ref<SceneObject> HeroesCellsPanel;                 // its children are the slots
-    Ref<DrawPath> SelectedMapHero;                     // the hero chosen for export; none until a cell is chosen
-    Ref<ExportHeroCellController> SelectedCell;        // the highlighted cell
-    Ref<AudioSource> OpenSound;                        // optional
-    Ref<SceneObject> ExportButton;                     // optional: shown once a hero is chosen
+    TemplateRef CellExportHeroPanelPrefab;       // a hero cell (ExportHeroCellController)
+    Ref<SceneObject> HeroesCellsPanel;           // its children are the slots
+    Ref<DrawPath> SelectedMapHero;               // the hero chosen for export; none until a cell is chosen
+    Ref<ExportHeroCellController> SelectedCell;  // the highlighted cell
+    Ref<AudioSource> OpenSound;                  // optional
+    Ref<SceneObject> ExportButton;               // optional: shown once a hero is chosen
 
     // Clears the panel, shows it with its sound and fills a cell a slot with the human player's
     // heroes, strongest first.

@@ -8,6 +8,7 @@
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
 #include "missions/SceneLoader.h"
+#include "persistence/SavedGame.h"
 #include "persistence/SavesController.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -19,6 +20,7 @@
 #include "screens/ButtonMeasure.h"
 #include "screens/ExportHeroPanelController.h"
 #include "screens/HelpfulTips.h"
+#include "screens/SavesUiController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -298,4 +300,29 @@ TEST_F(CampaignMission, TheResultHintSaysWhereOkLeads) {
     ResultPanel().Init("Mission Win", true, true);
     EXPECT_EQ(ResultPanel().Hint->Value, TextLookup::Text("Press OK to play the mission again from the first day"))
         << "a mission played on its own";
+}
+
+// A lost mission's OK goes back to the newest save when there is one (the hint says so); without
+// one the mission is played again as before.
+TEST_F(CampaignMission, TheOkOfALostMissionGoesBackToTheNewestSave) {
+    std::string loaded;
+    SavesUiController::LoadHook = [&loaded](const ContentNode&, const std::string& path) { loaded = path; };
+    Play(0);
+    for (bool withSave : {false, true}) {
+        SCOPED_TRACE(withSave ? "with a save" : "without a save");
+        std::string written;
+        if (withSave) {
+            auto path = SavesController::SaveGame(SavesController::CreateNewSaveName(), SavedGame::Capture(*main));
+            ASSERT_TRUE(path) << path.Error();
+            written = *path;
+        }
+        loaded.clear();
+        ResultPanel().Init("Mission Fiasco", true, false);
+        EXPECT_EQ(ResultPanel().Hint->Value,
+                  MainController::LocalString(withSave ? ResultPanel().ReloadHint : ResultPanel().ReplayHint));
+        ResultPanel().ExportHeroPanelControllerInit();
+        EXPECT_FALSE(ResultPanel().IsShown());
+        EXPECT_EQ(loaded, written);
+    }
+    SavesUiController::LoadHook = nullptr;
 }

@@ -18,9 +18,11 @@
 #include "missions/BaseAction.h"
 #include "missions/DialogPresenter.h"
 #include "missions/MissionController.h"
+#include "missions/MustKillCharactersAction.h"
 #include "missions/SimpleGetArtifactAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
+#include "missions/TurnHero.h"
 #include "persistence/SaveMirror.h"
 #include "persistence/SaveXml.h"
 #include "platform/Log.h"
@@ -286,14 +288,37 @@ public:
         imported->PlayerController = &player;
         if (imported != scene) {
             imported->Object().Name = scene->Object().Name;
-            for (TriggerForAction* trigger : _world.FindAll<TriggerForAction>(true))
-                if (trigger->NeededHero.Get() == scene) trigger->NeededHero = imported;
+            TakeOverStory(*scene, *imported);
             if (player.TargetMapHero.Get() == scene) player.TargetMapHero.Reset();
             ForgetHero(*scene);
         }
         player.SetTargetMapHero(imported);
         if (NavAgent* agent = imported->Object().GetComponent<NavAgent>()) agent->SetEnabled(true);
         return imported;
+    }
+
+    // The scene's story (its triggers, scripted events and objectives) names the scene hero and
+    // his squad; it names the imported hero and his squad instead.
+    void TakeOverStory(DrawPath& scene, DrawPath& imported) {
+        auto hero = [&](Ref<DrawPath>& ref) {
+            if (ref.Get() == &scene) ref = &imported;
+        };
+        for (TriggerForAction* trigger : _world.FindAll<TriggerForAction>(true)) hero(trigger->NeededHero);
+        for (TriggeredAction* event : _world.FindAll<TriggeredAction>(true)) hero(event->DrawPath);
+        for (TurnHero* turn : _world.FindAll<TurnHero>(true)) {
+            hero(turn->OldDrawPath);
+            hero(turn->NewDrawPath);
+        }
+        UniteSquad* from = scene.CurrentUniteSquad();
+        UniteSquad* to = imported.CurrentUniteSquad();
+        if (!from || !to) return;
+        auto squads = [&](std::vector<Ref<UniteSquad>>& list) {
+            for (Ref<UniteSquad>& squad : list)
+                if (squad.Get() == from) squad = to;
+        };
+        for (BaseAction* action : _world.FindAll<BaseAction>(true)) squads(action->AliveMapUnites);
+        for (MustKillCharactersAction* action : _world.FindAll<MustKillCharactersAction>(true))
+            squads(action->MustKillCharacters);
     }
 
     // The export record as the import applies it: at the scene hero's place and index, nothing of

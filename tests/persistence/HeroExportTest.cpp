@@ -2,8 +2,10 @@
 #include "support/TestWorld.h"
 
 #include "map/DrawPath.h"
+#include "missions/BaseAction.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
+#include "missions/MissionController.h"
 #include "missions/TriggerForAction.h"
 #include "persistence/SavedGame.h"
 #include "persistence/SavesController.h"
@@ -103,7 +105,14 @@ TEST_F(HeroExport, TheNextMissionsFirstHeroIsTheExportedOneRestedHealedAndWithou
     SceneObject* trigger = world->Find("TriggerNorthBridge", true);
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->GetComponent<TriggerForAction>()->NeededHero.Get(), first);
+    // The mission's "Elwen must survive" holds for the hero who came in her place.
+    bool watched = false;
+    for (BaseAction* action : world->FindAll<BaseAction>(true))
+        for (const Ref<UniteSquad>& squad : action->AliveMapUnites) watched = watched || squad.Get() == carried;
+    EXPECT_TRUE(watched);
     world.Frames(30, STEP);  // the squad's delayed set-up
+    ASSERT_NE(MissionController::Current(), nullptr);
+    EXPECT_FALSE(MissionController::Current()->IsFailed());
     for (const GameInvariants::Broken& broken : GameInvariants::Check(*MainController::CurrentMainController))
         ADD_FAILURE() << broken.Message();
 }

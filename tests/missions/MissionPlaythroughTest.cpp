@@ -40,32 +40,6 @@ void ExpectEveryStoryTriggerFired(MissionPlay& play) {
     EXPECT_GT(story, 0) << "the mission tells its story in map triggers";
 }
 
-// Sir Roland calls at Westholm and takes a swordsman and an archer of its garrison along, as the
-// castle screen moves them into the free cells of his squad; true when his squad is then full.
-::testing::AssertionResult RolandTakesTheGarrisonAlong(MissionPlay& play) {
-    DrawPath* roland = play.Hero("HeroHuman1");
-    MapCastle* westholm = play.Object("CastleHuman")->GetComponent<MapCastle>();
-    if (!play.Reach(
-            "HeroHuman1", "CastleHuman", [&] { return roland->LastCastle.Get() == westholm; }, 1))
-        return ::testing::AssertionFailure() << "Westholm not reached; " << Trace(play);
-    UniteSquad* squad = roland->CurrentUniteSquad();
-    UniteSquad* garrison = westholm->CastleGarrisonUniteSquad.Get();
-    if (!garrison) return ::testing::AssertionFailure() << "Westholm has no garrison";
-    auto garrisonUnit = [&](const std::string& name) -> UniteProperties* {
-        for (UniteProperties* unit : garrison->GetAllAliveUnites())
-            if (unit->Name == name) return unit;
-        return nullptr;
-    };
-    for (auto [name, line, position] : {std::tuple{"Swordsman", 0, 2}, std::tuple{"Archer", 1, 2}}) {
-        UniteProperties* unit = garrisonUnit(name);
-        if (!unit) return ::testing::AssertionFailure() << "no " << name << " in the garrison";
-        if (SquadArrangement::Move(*unit, squad, line, position) != SquadArrangement::Refusals::None)
-            return ::testing::AssertionFailure() << name << " refused";
-    }
-    if (squad->GetAllAliveUnites().size() != 6u) return ::testing::AssertionFailure() << "the squad is not full";
-    return ::testing::AssertionSuccess();
-}
-
 // Objective numbers of Mission1, in story order.
 enum Mission1Objectives { OPENING, BANDITS, BANNER, EASTWATCH, GRIMHOLD, DONE };
 }  // namespace

@@ -112,6 +112,7 @@ void ExportHeroPanelController::DescribeFields(FieldTable<ExportHeroPanelControl
         .Field("SelectedCell", &ExportHeroPanelController::SelectedCell)
         .Field("OpenSound", &ExportHeroPanelController::OpenSound)
         .Field("ExportButton", &ExportHeroPanelController::ExportButton)
+        .Action("Init", &ExportHeroPanelController::Init)
         .Action("Export", &ExportHeroPanelController::Export)
         .Action("Close", &ExportHeroPanelController::Close);
 }

@@ -9,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/CellSlots.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -39,12 +40,7 @@ std::vector<DrawPath*> ExportHeroPanelController::HeroesStrongestFirst() {
     return heroes;
 }
 
-std::vector<SceneObject*> ExportHeroPanelController::Slots() const {
-    std::vector<SceneObject*> slots;
-    if (SceneObject* panel = HeroesCellsPanel.Get())
-        for (const auto& child : panel->Children()) slots.push_back(child.get());
-    return slots;
-}
+std::vector<SceneObject*> ExportHeroPanelController::Slots() const { return ChildSlots(HeroesCellsPanel.Get()); }
 
 void ExportHeroPanelController::Init() {
     Clear();
@@ -88,14 +84,7 @@ void ExportHeroPanelController::Clear() {
     SelectedCell.Reset();
     SelectedMapHero.Reset();
     if (SceneObject* button = ExportButton.Get()) button->SetActive(false);
-    for (SceneObject* slot : Slots()) {
-        std::vector<SceneObject*> cells;
-        for (const auto& child : slot->Children()) cells.push_back(child.get());
-        for (SceneObject* cell : cells) {
-            cell->SetActive(false);
-            GetWorld().Destroy(cell);
-        }
-    }
+    DestroySlotCells(GetWorld(), Slots());
 }
 
 void ExportHeroPanelController::SelectNewCell(ExportHeroCellController* cell) {

@@ -10,6 +10,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/CellSlots.h"
+#include "screens/UnitePanelController.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
 #include "units/UniteProperties.h"
@@ -76,6 +77,7 @@ void ExportHeroPanelController::Export() {
 }
 
 void ExportHeroPanelController::Close() {
+    if (UnitePanelShown()) UnitePanel()->Close();
     Clear();
     Object().SetActive(false);
 }
@@ -95,6 +97,7 @@ void ExportHeroPanelController::SelectNewCell(ExportHeroCellController* cell) {
 }
 
 void ExportHeroPanelController::DescribeFields(FieldTable<ExportHeroPanelController>& table) {
+    BaseUnitePanel::DescribeFields(table);
     table.Field("CellExportHeroPanelPrefab", &ExportHeroPanelController::CellExportHeroPanelPrefab)
         .Field("HeroesCellsPanel", &ExportHeroPanelController::HeroesCellsPanel)
         .Field("SelectedMapHero", &ExportHeroPanelController::SelectedMapHero)
@@ -102,8 +105,7 @@ void ExportHeroPanelController::DescribeFields(FieldTable<ExportHeroPanelControl
         .Field("OpenSound", &ExportHeroPanelController::OpenSound)
         .Field("ExportButton", &ExportHeroPanelController::ExportButton)
         .Action("Init", &ExportHeroPanelController::Init)
-        .Action("Export", &ExportHeroPanelController::Export)
-        .Action("Close", &ExportHeroPanelController::Close);
+        .Action("Export", &ExportHeroPanelController::Export);
 }
 
 void ExportHeroCellController::Init(DrawPath* mapHero, ExportHeroPanelController* panel) {
@@ -130,6 +132,15 @@ void ExportHeroCellController::SelectHero() {
     panel->SelectNewCell(this);
 }
 
+void ExportHeroCellController::GetUniteInfo() {
+    ExportHeroPanelController* panel = _exportHeroPanelController.Get();
+    UniteProperties* unit = _uniteHero.Get();
+    UnitePanelController* info = panel && unit ? panel->UnitePanel() : nullptr;
+    if (!info) return;
+    panel->ActionSoundPlay();
+    info->Init(unit, nullptr);
+}
+
 void ExportHeroCellController::SetHighlight(float alpha) {
     if (Widget* widget = GetComponent<Widget>()) widget->Color.a = alpha;
 }
@@ -138,5 +149,6 @@ void ExportHeroCellController::DescribeFields(FieldTable<ExportHeroCellControlle
     table.Field("LevelText", &ExportHeroCellController::LevelText)
         .Field("HeroNameText", &ExportHeroCellController::HeroNameText)
         .Field("UniteImage", &ExportHeroCellController::UniteImage)
-        .Action("SelectHero", &ExportHeroCellController::SelectHero);
+        .Action("SelectHero", &ExportHeroCellController::SelectHero)
+        .Action("GetUniteInfo", &ExportHeroCellController::GetUniteInfo);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Component.h"
 #include "platform/ContentTypes.h"
 #include "platform/FieldTable.h"
 #include "platform/Ref.h"
+#include "screens/BaseUnitePanel.h"
 
 #include <vector>
 
@@ -18,8 +18,9 @@ class UniteProperties;
 // The export panel of a won campaign mission: the human player's heroes, strongest first (by
 // the level of their hero unit; equal levels keep the player's order), one cell a slot, at most
 // MAX_CELLS. The chosen hero goes on to the next mission of the campaign, which is unlocked and
-// loaded. The slots are the child objects of HeroesCellsPanel.
-class ExportHeroPanelController : public Component {
+// loaded. The slots are the child objects of HeroesCellsPanel. A cell's info control shows the
+// hero unit in the unit information panel (UnitePropertiesPanelPrefab).
+class ExportHeroPanelController : public BaseUnitePanel {
 public:
     static constexpr const char* TYPE_NAME = "ExportHeroPanelController";
     static constexpr int MAX_CELLS = 8;
@@ -40,7 +41,7 @@ public:
     // mission, writes the hero's export file and loads the next mission (the start scene after the
     // last); then the panel closes. Nothing without a chosen hero or outside a campaign.
     void Export();
-    void Close();
+    void Close() override;
     // Destroys every cell inside the slots.
     void Clear();
     // Highlights the cell (alpha SELECTED_ALPHA), the one before losing its highlight.
@@ -68,6 +69,9 @@ public:
     void Init(DrawPath* mapHero, ExportHeroPanelController* panel);
     // The cell's tap: its hero becomes the panel's choice and the cell is highlighted.
     void SelectHero();
+    // The cell's info control: the panel's unit information panel shows the hero unit, without a
+    // player.
+    void GetUniteInfo();
     DrawPath* MapHero() const { return _mapHero.Get(); }
     void SetHighlight(float alpha);
 

@@ -122,6 +122,8 @@ TEST_F(CampaignMission, TheOkOfAWonMissionUnlocksTheNextAndLoadsIt) {
     EXPECT_EQ(world->ActiveSceneName(), campaign->MissionScenes.at(0));
     std::vector<ExportHeroCellController*> cells = Cells(panel);
     ASSERT_FALSE(cells.empty());
+    cells.front()->GetUniteInfo();
+    EXPECT_TRUE(panel.UnitePanelShown()) << "the info control shows the hero unit";
     cells.front()->SelectHero();
     ASSERT_EQ(panel.SelectedMapHero.Get(), cells.front()->MapHero());
     const std::string exported = cells.front()->MapHero()->PrefabPath;

@@ -11,6 +11,7 @@
 #include "persistence/SavedGame.h"
 #include "persistence/SavesController.h"
 #include "screens/DialogController.h"
+#include "screens/StartMenuController.h"
 #include "turns/MainController.h"
 
 #include "platform/Files.h"
@@ -20,10 +21,6 @@
 
 #include <chrono>
 #include <filesystem>
-
-namespace {
-constexpr const char* CANNOT_RESTORE_KEY = "This saved game cannot be loaded";
-}  // namespace
 
 Result<void> GameSession::UseFolders(const CommandLine& options) {
     if (!options.DataDir.empty()) {
@@ -130,7 +127,11 @@ bool GameSession::FinishRestore() {
     auto restored = Restore(document, filePath);
     if (!restored) {
         Log::Error("the saved game " + filePath + " cannot be restored: " + restored.Error());
-        MainController::UserLog(MainController::LocalString(CANNOT_RESTORE_KEY));
+        const std::string text = MainController::LocalString(CANNOT_RESTORE_KEY);
+        if (MainController::CurrentMainController)
+            MainController::UserLog(text);
+        else
+            StartMenuController::UserLog(text);
         return false;
     }
     return true;

@@ -22,6 +22,8 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    static constexpr const char* CANNOT_RESTORE_KEY = "This saved game cannot be loaded";
+
     static Result<std::unique_ptr<GameSession>> Start(const CommandLine& options, bool hasScreen,
                                                       glm::ivec2 screenSize);
     // The folders of a run, before any content is read: the data folder (--data-dir, made when
@@ -47,8 +49,9 @@ public:
     // running one.
     void RequestRestore(const ContentNode& document, const std::string& filePath);
     // Between two frames: after a request, the saved game replaces the running one and shows on the
-    // map screen. True when it did; a save that cannot be restored is said on the message line and
-    // in the log, and the game that ran plays on where the scene could be kept.
+    // map screen. True when it did; a save that cannot be restored is said on the message line (the
+    // start menu's when no game runs) and in the log, and the game that ran plays on where the
+    // scene could be kept.
     bool FinishRestore();
 
 private:

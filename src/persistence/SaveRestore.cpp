@@ -18,9 +18,11 @@
 #include "missions/BaseAction.h"
 #include "missions/DialogPresenter.h"
 #include "missions/MissionController.h"
+#include "missions/MustKillCharactersAction.h"
 #include "missions/SimpleGetArtifactAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
+#include "missions/TurnHero.h"
 #include "persistence/SaveMirror.h"
 #include "persistence/SaveXml.h"
 #include "platform/Log.h"
@@ -250,6 +252,128 @@ public:
                     skills->CheckedEffects.size() > skills->BonusEffectsPrefabs.size())
                     skills->CheckedEffects.resize(skills->BonusEffectsPrefabs.size());
             }
+    }
+
+    // The hero of the previous mission in the place of the human player's first scene hero: at
+    // its place, under its name and index (so the scene's story finds it), with full movement, a
+    // squad of its hero units only and those healed. A hero of the scene hero's own template is
+    // put into the scene hero's object; another is made from its template and given what a scene
+    // hero carries besides its model (a squad, an inventory, the skills to learn), then the scene
+    // hero goes.
+    DrawPath* Import(PlayerController& player, const MapHeroesSave& exported) {
+        DrawPath* scene = player.MapHeroes.empty() ? nullptr : player.MapHeroes.front().Get();
+        if (!scene) {
+            Refuse("the human player has no hero whose place the exported hero could take");
+            return nullptr;
+        }
+        MapHeroesSave record = ImportRecord(exported, *scene);
+        DrawPath* imported = scene;
+        if (record.DrawPathSave.PrefabPath != scene->PrefabPath) {
+            SceneObject* object =
+                Create(record.DrawPathSave.PrefabPath, record.DrawPathSave, nullptr, "the exported hero");
+            imported = object ? object->GetComponent<DrawPath>() : nullptr;
+            if (!imported) {
+                if (object) Refuse("template " + record.DrawPathSave.PrefabPath.value_or("") + " is no hero");
+                if (object) _world.Destroy(object);
+                return nullptr;
+            }
+            Equip(*imported, *scene, record);
+        }
+        player.MapHeroes.erase(player.MapHeroes.begin());
+        Hero(player, record, imported);
+        // Hero() puts the hero last; it takes the first place, the scene hero's.
+        player.MapHeroes.pop_back();
+        player.MapHeroes.insert(player.MapHeroes.begin(), Ref<DrawPath>(imported));
+        imported->CurrentStrokeRange = imported->MaxStrokeRange;
+        imported->PlayerController = &player;
+        if (imported != scene) {
+            imported->Object().Name = scene->Object().Name;
+            TakeOverStory(*scene, *imported);
+            if (player.TargetMapHero.Get() == scene) player.TargetMapHero.Reset();
+            ForgetHero(*scene);
+        }
+        player.SetTargetMapHero(imported);
+        if (NavAgent* agent = imported->Object().GetComponent<NavAgent>()) agent->SetEnabled(true);
+        return imported;
+    }
+
+    // The scene's story (its triggers, scripted events and objectives) names the scene hero and
+    // his squad; it names the imported hero and his squad instead.
+    void TakeOverStory(DrawPath& scene, DrawPath& imported) {
+        auto hero = [&](Ref<DrawPath>& ref) {
+            if (ref.Get() == &scene) ref = &imported;
+        };
+        for (TriggerForAction* trigger : _world.FindAll<TriggerForAction>(true)) hero(trigger->NeededHero);
+        for (TriggeredAction* event : _world.FindAll<TriggeredAction>(true)) hero(event->DrawPath);
+        for (TurnHero* turn : _world.FindAll<TurnHero>(true)) {
+            hero(turn->OldDrawPath);
+            hero(turn->NewDrawPath);
+        }
+        UniteSquad* from = scene.CurrentUniteSquad();
+        UniteSquad* to = imported.CurrentUniteSquad();
+        if (!from || !to) return;
+        auto squads = [&](std::vector<Ref<UniteSquad>>& list) {
+            for (Ref<UniteSquad>& squad : list)
+                if (squad.Get() == from) squad = to;
+        };
+        for (BaseAction* action : _world.FindAll<BaseAction>(true)) squads(action->AliveMapUnites);
+        for (MustKillCharactersAction* action : _world.FindAll<MustKillCharactersAction>(true))
+            squads(action->MustKillCharacters);
+    }
+
+    // The export record as the import applies it: at the scene hero's place and index, nothing of
+    // the other map (castle, sights, a walk's goal), only hero units, healed.
+    static MapHeroesSave ImportRecord(const MapHeroesSave& exported, DrawPath& scene) {
+        MapHeroesSave record = exported;
+        DrawPathSave& path = record.DrawPathSave;
+        const Transform& place = scene.GetTransform();
+        path.Position = place.Position();
+        glm::quat rotation = place.Rotation();
+        path.Rotation = {rotation.x, rotation.y, rotation.z, rotation.w};
+        path.ParentId = Guid();
+        path.PointToGo = glm::vec3(0.0f);
+        path.LastCastleIndex = -1;
+        path.SeenHeroes.clear();
+        path.SeenSquads.clear();
+        path.SeenItems.clear();
+        path.Mirrored["MainControllerIndex"] = std::to_string(scene.MainControllerIndex);
+        path.Mirrored["Deactiveted"] = "false";
+        if (record.UniteSquadSave) {
+            record.UniteSquadSave->Mirrored["InCastle"] = "false";
+            auto& units = record.UniteSquadSave->UniteSaves;
+            units.erase(std::remove_if(units.begin(), units.end(),
+                                       [](const UnitePropertiesSave& unit) {
+                                           auto hero = unit.Mirrored.find("IsHero");
+                                           return hero == unit.Mirrored.end() || hero->second != "true";
+                                       }),
+                        units.end());
+            for (UnitePropertiesSave& unit : units)
+                if (auto max = unit.Mirrored.find("MaxHp"); max != unit.Mirrored.end())
+                    unit.Mirrored["Hp"] = max->second;
+        }
+        return record;
+    }
+
+    // A hero model made from its template holds none of what the scene gives its heroes: the
+    // squad, the inventory, the skills to learn (the scene hero's list), the garrison marker and
+    // the name (its hero unit's).
+    void Equip(DrawPath& hero, const DrawPath& scene, const MapHeroesSave& record) {
+        SceneObject& object = hero.Object();
+        if (!object.GetComponentInChildren<UniteSquad>(true)) {
+            SceneObject* squad = _world.CreateObject("Squad", &object);
+            squad->AddComponent<UniteSquad>();
+        }
+        if (!object.GetComponent<::Inventory>()) object.AddComponent<::Inventory>();
+        if (!object.GetComponent<AvailableEffectsLevelOfHero>())
+            if (const auto* skills = scene.GetComponent<AvailableEffectsLevelOfHero>())
+                object.AddComponent<AvailableEffectsLevelOfHero>()->BonusEffectsPrefabs = skills->BonusEffectsPrefabs;
+        if (hero.CastleGarrisonPrefab.Path.empty()) hero.CastleGarrisonPrefab = scene.CastleGarrisonPrefab;
+        if (hero.Name.empty() && record.UniteSquadSave)
+            for (const UnitePropertiesSave& unit : record.UniteSquadSave->UniteSaves)
+                if (auto name = unit.Mirrored.find("Name"); name != unit.Mirrored.end() && !name->second.empty()) {
+                    hero.Name = name->second;
+                    break;
+                }
     }
 
     static int IntOf(const MirroredFields& fields, const char* name) {
@@ -742,6 +866,16 @@ std::string SaveRestore::CheckTemplatePath(const std::string& path) {
         start = end + 1;
     }
     return {};
+}
+
+DrawPath* SaveRestore::ImportHero(MainController& game, const MapHeroesSave& exported,
+                                  std::vector<std::string>& refusals) {
+    PlayerController* human = game.UserPlayerController.Get();
+    if (!human) {
+        refusals.push_back("the game has no human player to take the exported hero");
+        return nullptr;
+    }
+    return Pass(game, refusals).Import(*human, exported);
 }
 
 void SaveRestore::Load(MainController& game, const MainControllerSave& save, std::vector<std::string>& refusals) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class DrawPath;
 class MainController;
 
 // Puts a saved game into a mission scene that holds its authored start state: records are matched
@@ -17,6 +18,12 @@ public:
     // The main pass; the artefact objectives, the mission and the fog of war follow as delayed
     // steps (0.1 s), the mission's current objective 0.1 s after that.
     static void Load(MainController& game, const MainControllerSave& save, std::vector<std::string>& refusals);
+    // A new campaign mission takes the hero exported at the end of the one before: the record's
+    // hero replaces the human player's first scene hero (its place, its name, its index, its part
+    // in the scene's triggers) with full movement, a squad of its hero units only and those
+    // healed. The imported hero, or none when the record cannot be used (the scene hero then stays).
+    static DrawPath* ImportHero(MainController& game, const MapHeroesSave& exported,
+                                std::vector<std::string>& refusals);
     // A template path from a save: a relative resource path below content/ that names a template
     // ("Prefabs/Heroes/Knight"); empty when it may be used, else why not.
     static std::string CheckTemplatePath(const std::string& path);

@@ -1,8 +1,12 @@
 #include "persistence/SavedGame.h"
 
+#include "missions/Campaign.h"
+#include "missions/CampaignsController.h"
 #include "persistence/SaveCapture.h"
 #include "persistence/SaveRestore.h"
 #include "persistence/SaveXml.h"
+#include "persistence/SavesController.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/World.h"
@@ -56,4 +60,32 @@ Result<SavedGame::Restored> SavedGame::Restore(World& world, const ContentNode& 
         Log::Warning("saved game: " + restored.Refusals.back());
     }
     return Result<Restored>::Ok(std::move(restored));
+}
+
+SavedGame::Imports SavedGame::ImportPreviousMissionHero(MainController& game) {
+    World& world = game.GetWorld();
+    const Campaign* campaign = CampaignsController::RunningCampaign(world);
+    const int index = campaign ? campaign->IndexOfScene(world.ActiveSceneName()) : -1;
+    if (index < 1) return Imports::None;
+    const std::string folder = SavesController::GetExportsPath();
+    if (folder.empty()) return Imports::None;
+    const std::string previous = campaign->MissionScenes[static_cast<std::size_t>(index - 1)];
+    const std::string path = Files::Join(folder, SavesController::CreateNewExportName(previous));
+    auto refuse = [](const std::string& why) {
+        Log::Error("the exported hero is not brought along: " + why);
+        MainController::UserLog(MainController::LocalString(IMPORT_REFUSED_KEY));
+        return Imports::Refused;
+    };
+    Result<std::optional<MapHeroesSave>> read = SavesController::LoadExportedHero(path);
+    if (!read) return refuse(read.Error());
+    if (!*read) {
+        Log::Info("no hero was exported from \"" + previous + "\"; the mission starts with its own hero");
+        return Imports::None;
+    }
+    std::vector<std::string> refusals;
+    DrawPath* hero = SaveRestore::ImportHero(game, **read, refusals);
+    if (!hero)
+        return refuse(path + ": " + (refusals.empty() ? std::string("the hero cannot be made") : refusals.front()));
+    Log::Info("the hero exported from \"" + previous + "\" is brought along");
+    return Imports::Imported;
 }

@@ -31,4 +31,15 @@ public:
     // fails after loading when the scene has no mission game.
     static Result<Restored> Restore(World& world, const ContentNode& document,
                                     const std::function<void(World&)>& sceneLoaded = {});
+
+    static constexpr const char* IMPORT_REFUSED_KEY = "The hero of the previous mission cannot be brought along";
+    // How a new game took the hero of the campaign's previous mission.
+    enum class Imports {
+        None,      // no campaign mission after the first, or no export file: the scene's own hero
+        Imported,  // the exported hero took the place of the human player's first hero
+        Refused,   // the export file cannot be read or used: said to the player, the scene's own hero
+    };
+    // A new game of a running campaign's mission after the first takes the hero exported at the
+    // end of the mission before it ("{previous scene}.export" in the export folder).
+    static Imports ImportPreviousMissionHero(MainController& game);
 };

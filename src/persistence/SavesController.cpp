@@ -1,6 +1,9 @@
 #include "persistence/SavesController.h"
 
+#include "map/DrawPath.h"
 #include "missions/MissionController.h"
+#include "persistence/SaveCapture.h"
+#include "persistence/SaveXml.h"
 #include "platform/AesCipher.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -102,6 +105,38 @@ std::string SavesController::CreateAutoSaveName(const std::string& mission, int 
 
 std::string SavesController::CreateNewExportName(const std::string& sceneName) {
     return SafePiece(sceneName) + EXPORT_EXTENSION;
+}
+
+std::string SavesController::CreateNewExportName() {
+    World* world = World::Current();
+    return CreateNewExportName(world ? world->ActiveSceneName() : std::string());
+}
+
+Result<std::string> SavesController::ExportHero(const std::string& fileName, DrawPath& mapHero) {
+    if (std::string problem = NameProblem(fileName); !problem.empty())
+        return Result<std::string>::Fail("\"" + fileName + "\" cannot be an export: " + problem);
+    std::string folder = GetExportsPath();
+    if (folder.empty())
+        return Result<std::string>::Fail("there is no data folder to export the hero to (give one with --data-dir)");
+    ContentNode document = save_xml::Write(SaveCapture::Hero(mapHero, true));
+    Result<std::string> path = SaveObject(Files::Join(folder, fileName), document);
+    if (path)
+        Log::Info("saves: the hero \"" + mapHero.Object().Name + "\" is exported to " + *path);
+    else
+        Log::Warning("saves: " + path.Error());
+    return path;
+}
+
+Result<std::optional<MapHeroesSave>> SavesController::LoadExportedHero(const std::string& filePath) {
+    using R = Result<std::optional<MapHeroesSave>>;
+    std::error_code error;
+    if (filePath.empty() || !fs::exists(filePath, error)) return R::Ok(std::nullopt);
+    SaveReading reading = Read(filePath, EXPORT_ROOT);
+    if (!reading.Document) return R::Fail(reading.Reason);
+    std::vector<std::string> errors;
+    MapHeroesSave record = save_xml::Read<MapHeroesSave>(*reading.Document, errors);
+    if (!errors.empty()) return R::Fail(filePath + ": " + errors.front());
+    return R::Ok(std::move(record));
 }
 
 std::string SavesController::CreateNewSaveName() { return CreateNewSaveName(CurrentMission(), CurrentDay()); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/SaveRecords.h"
 #include "platform/ContentNode.h"
 #include "platform/DateTime.h"
 #include "platform/Result.h"
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class DrawPath;
 
 // Why a file of the save folder cannot be loaded. Each has a language key (ProblemKey) that the
 // save list shows on the file's line.
@@ -84,6 +87,8 @@ public:
     static std::string CreateNewSaveName(const std::string& mission, int day);
     static std::string CreateAutoSaveName(const std::string& mission, int day);
     static std::string CreateNewExportName(const std::string& sceneName);
+    // The export name of the active scene.
+    static std::string CreateNewExportName();
     // The same for the running game: the current mission's name (none: the active scene's) and
     // the current day (none: 1).
     static std::string CreateNewSaveName();
@@ -102,6 +107,13 @@ public:
     static Result<std::string> AutoSave(const ContentNode& document);
     // Writes any record tree in the encrypted form to filePath (exports); returns filePath.
     static Result<std::string> SaveObject(const std::string& filePath, const ContentNode& document);
+
+    // Writes the hero's export file fileName in the export folder (the hero, its inventory, its
+    // skill choices and the hero units of its squad), replacing one of that name; the full path.
+    // Refused like SaveGame: no data folder, a name that is not a plain file name, a failed write.
+    static Result<std::string> ExportHero(const std::string& fileName, DrawPath& mapHero);
+    // Reads an export file: none when no file is at the path; the reason when it cannot be read.
+    static Result<std::optional<MapHeroesSave>> LoadExportedHero(const std::string& filePath);
 
     // Reads a save file: the document, or the problem with its reason. Reading changes nothing.
     static SaveReading Read(const std::string& filePath, const std::string& rootName = SAVE_ROOT);

@@ -3,12 +3,15 @@
 #include "localization/UiTextLocalization.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
+#include "persistence/SavesController.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Widget.h"
 #include "platform/World.h"
+#include "screens/ExportHeroPanelController.h"
 #include "screens/MissionRestarter.h"
+#include "screens/SavesUiController.h"
 
 namespace {
 // The text shows the key's translation through its hook; a hook that has not started yet takes
@@ -30,7 +33,10 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
     const Campaign* campaign = isWin ? CampaignsController::RunningCampaign(GetWorld()) : nullptr;
     const int next = campaign ? campaign->IndexOfScene(GetWorld().ActiveSceneName()) + 1 : 0;
     const bool last = campaign && (next >= campaign->MissionCount() || next >= campaign->MaxUnlockedLength);
-    const std::string& hint = !campaign ? ReplayHint : (last ? CampaignEndHint : CampaignWinHint);
+    const bool reload = !isWin && SavesUiController::LoadHook && SavesController::GetLastSavePath();
+    const std::string& hint = reload && !ReloadHint.empty()
+                                  ? ReloadHint
+                                  : (!campaign ? ReplayHint : (last ? CampaignEndHint : CampaignWinHint));
     if (!hint.empty()) ShowKey(Hint.Get(), hint);
     if (!text.empty()) {
         _shownKey = text;
@@ -44,15 +50,32 @@ void BaseOkPanelController::Init(const std::string& text, bool withActivate, boo
 }
 
 void BaseOkPanelController::ExportHeroPanelControllerInit() {
-    // A won campaign mission unlocks the next one and leads on to it (the start scene after the
-    // last); the hero is not carried along yet, so the next mission starts with its own.
     Campaign* campaign = CampaignsController::RunningCampaign(GetWorld());
     if (IsWin && campaign) {
+        ExportHeroPanelController* panel = ExportHeroPanel.Get();
+        if (panel && !ExportHeroPanelController::HeroesStrongestFirst().empty()) {
+            Close();
+            panel->Init();
+            return;
+        }
+        // Nobody to carry along: the next mission starts with its own hero.
         const std::string unlocked = campaign->UnlockNextMission();
         if (!unlocked.empty()) Log::Info("the mission \"" + unlocked + "\" is unlocked");
         CampaignsController::Instance->LoadSelectedCampaignNextMission();
         Close();
         return;
+    }
+    if (!IsWin && SavesUiController::LoadHook) {
+        if (std::optional<std::string> last = SavesController::GetLastSavePath()) {
+            Result<ContentNode> save = SavesController::ReadSave(*last);
+            if (save) {
+                Log::Info("after the loss the newest save " + *last + " is loaded");
+                SavesUiController::LoadHook(*save, *last);
+                Close();
+                return;
+            }
+            Log::Warning("the newest save cannot be loaded after the loss: " + save.Error());
+        }
     }
     if (MissionRestarter* restarter = MissionRestarter::Current()) {
         Log::Info(std::string("the mission starts again after its ") + (IsWin ? "win" : "loss"));
@@ -75,7 +98,9 @@ void BaseOkPanelController::DescribeFields(FieldTable<BaseOkPanelController>& ta
         .Field("ReplayHint", &BaseOkPanelController::ReplayHint)
         .Field("CampaignWinHint", &BaseOkPanelController::CampaignWinHint)
         .Field("CampaignEndHint", &BaseOkPanelController::CampaignEndHint)
+        .Field("ReloadHint", &BaseOkPanelController::ReloadHint)
         .Field("IsWin", &BaseOkPanelController::IsWin)
+        .Field("ExportHeroPanel", &BaseOkPanelController::ExportHeroPanel)
         .Action("ExportHeroPanelControllerInit", &BaseOkPanelController::ExportHeroPanelControllerInit)
         .Action("Close", &BaseOkPanelController::Close);
 }

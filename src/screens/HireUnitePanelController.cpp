@@ -7,6 +7,7 @@
 #include "platform/Widget.h"
 #include "platform/World.h"
 #include "screens/CastlePanelController.h"
+#include "screens/CellSlots.h"
 #include "screens/HireHeroCellController.h"
 #include "screens/HireUniteCellController.h"
 #include "turns/MainController.h"
@@ -15,12 +16,7 @@
 #include <algorithm>
 #include <string>
 
-std::vector<SceneObject*> HireUnitePanelController::Slots() const {
-    std::vector<SceneObject*> slots;
-    if (SceneObject* panel = UnitesCellsPanel.Get())
-        for (const auto& child : panel->Children()) slots.push_back(child.get());
-    return slots;
-}
+std::vector<SceneObject*> HireUnitePanelController::Slots() const { return ChildSlots(UnitesCellsPanel.Get()); }
 
 void HireUnitePanelController::Init(MapCastle* mapCastle) { Open(mapCastle, false); }
 
@@ -67,16 +63,7 @@ void HireUnitePanelController::ShowGold() {
     if (gold) gold->Value = owner ? std::to_string(owner->Gold()) : "";
 }
 
-void HireUnitePanelController::Clear() {
-    for (SceneObject* slot : Slots()) {
-        std::vector<SceneObject*> cells;
-        for (const auto& child : slot->Children()) cells.push_back(child.get());
-        for (SceneObject* cell : cells) {
-            cell->SetActive(false);
-            GetWorld().Destroy(cell);
-        }
-    }
-}
+void HireUnitePanelController::Clear() { DestroySlotCells(GetWorld(), Slots()); }
 
 void HireUnitePanelController::Close() {
     Clear();

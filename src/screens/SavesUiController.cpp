@@ -192,7 +192,8 @@ void SavesUiController::SaveCurrentGame() {
 }
 
 void SavesUiController::ShowSaveButton() {
-    if (SceneObject* button = SaveButton.Get()) button->SetActive(static_cast<bool>(SaveHook));
+    // The start menu's list has no game to save.
+    if (SceneObject* button = SaveButton.Get()) button->SetActive(SaveHook && MainController::CurrentMainController);
 }
 
 void SavesUiController::Close() {

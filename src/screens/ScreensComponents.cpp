@@ -18,6 +18,7 @@
 #include "screens/DialogController.h"
 #include "screens/EquipHeroCell.h"
 #include "screens/EscapeMenuController.h"
+#include "screens/ExportHeroPanelController.h"
 #include "screens/FoundItemsController.h"
 #include "screens/HelpfulTips.h"
 #include "screens/HeroEquipmentPanelController.h"
@@ -77,6 +78,8 @@ void RegisterScreensComponents() {
         return tips ? std::optional<bool>(tips->NeedsEnd) : std::nullopt;
     });
     ComponentRegistry::Register<HeroPanelController>();
+    ComponentRegistry::Register<ExportHeroCellController>();
+    ComponentRegistry::Register<ExportHeroPanelController>();
     ComponentRegistry::Register<HireHeroCellController>();
     ComponentRegistry::Register<HireUniteCellController>();
     ComponentRegistry::Register<HireUnitePanelController>();

@@ -15,6 +15,7 @@
 #include "missions/DialogAction.h"
 #include "missions/MissionController.h"
 #include "missions/SimpleGetArtifactAction.h"
+#include "persistence/SavedGame.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -147,6 +148,8 @@ void MainController::Start() {
     // exist.
     NumberMissionActions(GetWorld());
     NumberMapObjects(GetWorld());
+    // A new game of a campaign's later mission brings along the hero of the mission before.
+    if (!RestorePending) SavedGame::ImportPreviousMissionHero(*this);
     if (MissionController* mission = GetComponent<MissionController>(); mission && !RestorePending)
         mission->Init(HumanPlayer());
     // The tips (and the help button's pulse) are offered in a campaign's first mission, and in a

@@ -6,6 +6,7 @@
 
 #include "battle/BattleController.h"
 #include "map/DrawPath.h"
+#include "map/MapCastle.h"
 #include "map/MapItem.h"
 #include "missions/MissionController.h"
 #include "platform/NavAgent.h"
@@ -13,10 +14,15 @@
 #include "platform/Transform.h"
 #include "turns/MainController.h"
 #include "turns/PlayerController.h"
+#include "units/SquadArrangement.h"
+#include "units/UniteProperties.h"
 #include "units/UniteSquad.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 // A shipped mission played headless as a player would: heroes are sent with the map's two taps
 // on a target, battles fight themselves (no battle screen), and the turn is ended while the goal
@@ -32,6 +38,8 @@ public:
         _world.Frames(10, STEP);
     }
     bool Loaded() const { return _loaded; }
+    // Runs frames of the game, as the window would between two orders.
+    void Frames(int count) { _world.Frames(count, STEP); }
 
     World& W() { return _world.Get(); }
     MainController* Game() { return MainController::CurrentMainController.Get(); }
@@ -136,4 +144,30 @@ inline std::string Trace(MissionPlay& play) {
             text += "; day " + std::to_string(record.Day) + " " + record.Attacker + " against " + record.Defender +
                     ": " + record.Winner + " won";
     return text;
+}
+
+// Sir Roland calls at Westholm and takes a swordsman and an archer of its garrison along, as the
+// castle screen moves them into the free cells of his squad; true when his squad is then full.
+inline ::testing::AssertionResult RolandTakesTheGarrisonAlong(MissionPlay& play) {
+    DrawPath* roland = play.Hero("HeroHuman1");
+    MapCastle* westholm = play.Object("CastleHuman")->GetComponent<MapCastle>();
+    if (!play.Reach(
+            "HeroHuman1", "CastleHuman", [&] { return roland->LastCastle.Get() == westholm; }, 1))
+        return ::testing::AssertionFailure() << "Westholm not reached; " << Trace(play);
+    UniteSquad* squad = roland->CurrentUniteSquad();
+    UniteSquad* garrison = westholm->CastleGarrisonUniteSquad.Get();
+    if (!garrison) return ::testing::AssertionFailure() << "Westholm has no garrison";
+    auto garrisonUnit = [&](const std::string& name) -> UniteProperties* {
+        for (UniteProperties* unit : garrison->GetAllAliveUnites())
+            if (unit->Name == name) return unit;
+        return nullptr;
+    };
+    for (auto [name, line, position] : {std::tuple{"Swordsman", 0, 2}, std::tuple{"Archer", 1, 2}}) {
+        UniteProperties* unit = garrisonUnit(name);
+        if (!unit) return ::testing::AssertionFailure() << "no " << name << " in the garrison";
+        if (SquadArrangement::Move(*unit, squad, line, position) != SquadArrangement::Refusals::None)
+            return ::testing::AssertionFailure() << name << " refused";
+    }
+    if (squad->GetAllAliveUnites().size() != 6u) return ::testing::AssertionFailure() << "the squad is not full";
+    return ::testing::AssertionSuccess();
 }

@@ -4,9 +4,13 @@
 
 #include "GameReport.h"
 
+#include "map/DrawPath.h"
 #include "missions/Campaign.h"
 #include "missions/CampaignsController.h"
 #include "missions/SceneLoader.h"
+#include "persistence/SavedGame.h"
+#include "persistence/SavesController.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Settings.h"
@@ -14,13 +18,19 @@
 #include "platform/Widget.h"
 #include "screens/BaseOkPanelController.h"
 #include "screens/ButtonMeasure.h"
+#include "screens/ExportHeroPanelController.h"
 #include "screens/HelpfulTips.h"
+#include "screens/SavesUiController.h"
 #include "turns/MainController.h"
+#include "turns/PlayerController.h"
+#include "units/UniteProperties.h"
+#include "units/UniteSquad.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +64,13 @@ protected:
     }
     bool Pulses() const { return main->BtnHelp && main->BtnHelp->GetComponent<ButtonMeasure>()->IsMeasuring(); }
     BaseOkPanelController& ResultPanel() { return *world->FindFirst<BaseOkPanelController>(true); }
+    ExportHeroPanelController& ExportPanel() { return *world->FindFirst<ExportHeroPanelController>(true); }
+    static std::vector<ExportHeroCellController*> Cells(ExportHeroPanelController& panel) {
+        std::vector<ExportHeroCellController*> cells;
+        for (SceneObject* slot : panel.Slots())
+            if (auto* cell = slot->GetComponentInChildren<ExportHeroCellController>(true)) cells.push_back(cell);
+        return cells;
+    }
 
     MapTestWorld world;
     CampaignsController* list = nullptr;
@@ -93,15 +110,83 @@ TEST_F(CampaignMission, TheOkOfAWonMissionUnlocksTheNextAndLoadsIt) {
     EXPECT_EQ(world->ActiveSceneName(), campaign->MissionScenes.at(0));
     EXPECT_TRUE(campaign->IsMissionLocked(1));
 
+    // A win opens the export panel; the next mission loads once a hero is chosen and exported.
     ResultPanel().Init("Mission Win", true, true);
     ResultPanel().ExportHeroPanelControllerInit();
     EXPECT_FALSE(ResultPanel().IsShown());
+    ExportHeroPanelController& panel = ExportPanel();
+    ASSERT_TRUE(panel.IsShown());
+    panel.Export();
+    world.Frames(1);
+    EXPECT_TRUE(panel.IsShown()) << "no hero chosen: nothing happens";
+    EXPECT_EQ(world->ActiveSceneName(), campaign->MissionScenes.at(0));
+    std::vector<ExportHeroCellController*> cells = Cells(panel);
+    ASSERT_FALSE(cells.empty());
+    cells.front()->GetUniteInfo();
+    EXPECT_TRUE(panel.UnitePanelShown()) << "the info control shows the hero unit";
+    cells.front()->SelectHero();
+    ASSERT_EQ(panel.SelectedMapHero.Get(), cells.front()->MapHero());
+    const std::string exported = cells.front()->MapHero()->PrefabPath;
+    panel.Export();
     world.Frames(1);
     EXPECT_EQ(world->ActiveSceneName(), campaign->MissionScenes.at(1));
     EXPECT_EQ(campaign->MissionScenesIndex, 1);
     Settings::Reload();
     EXPECT_EQ(Settings::GetString(next), "false") << "the unlock is kept in the settings store";
     EXPECT_FALSE(campaign->IsMissionLocked(1));
+    EXPECT_TRUE(std::filesystem::exists(
+        Files::Join(SavesController::GetExportsPath(), campaign->MissionScenes.at(0) + ".export")));
+    world.Frames(2);
+    PlayerController* human = MainController::CurrentUserPlayer();
+    ASSERT_NE(human, nullptr);
+    ASSERT_FALSE(human->MapHeroes.empty());
+    EXPECT_EQ(human->MapHeroes.front()->PrefabPath, exported) << "the chosen hero leads the next mission";
+}
+
+// The export panel lists the human player's heroes by the level of their hero unit, highest
+// first, equal levels in the player's order; a hero without a hero unit gets a hidden cell that
+// cannot be chosen; a chosen cell lights up and the one before goes dark.
+TEST_F(CampaignMission, TheExportPanelShowsTheStrongestHeroFirst) {
+    struct Case {
+        int KnightLevel;
+        int RangerLevel;
+        bool RangerHasHeroUnit;
+        const char* First;
+    };
+    const Case cases[] = {
+        {2, 5, true, "HeroHuman2"},
+        {5, 5, true, "HeroHuman1"},
+        {5, 2, true, "HeroHuman1"},
+        {1, 5, false, "HeroHuman1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("knight ") + std::to_string(c.KnightLevel) + ", ranger " +
+                     std::to_string(c.RangerLevel));
+        Play(0);
+        DrawPath* knight = world->Find("HeroHuman1", true)->GetComponent<DrawPath>();
+        DrawPath* ranger = world->Find("HeroHuman2", true)->GetComponent<DrawPath>();
+        knight->CurrentUniteSquad()->Hero->Level = c.KnightLevel;
+        ranger->CurrentUniteSquad()->Hero->Level = c.RangerLevel;
+        if (!c.RangerHasHeroUnit) ranger->CurrentUniteSquad()->Hero->IsHero = false;
+        ExportHeroPanelController& panel = ExportPanel();
+        panel.Init();
+        world.Frames(1);
+        std::vector<ExportHeroCellController*> cells = Cells(panel);
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_EQ(cells[0]->MapHero()->Object().Name, c.First);
+        EXPECT_TRUE(cells[0]->Object().ActiveSelf());
+        EXPECT_EQ(cells[1]->Object().ActiveSelf(), c.RangerHasHeroUnit);
+        const std::string level = cells[0]->LevelText->Value;
+        EXPECT_EQ(level.substr(level.rfind(' ') + 1),
+                  std::to_string(std::max(c.KnightLevel, c.RangerHasHeroUnit ? c.RangerLevel : 0)));
+        for (ExportHeroCellController* cell : cells) cell->SelectHero();
+        DrawPath* chosen = c.RangerHasHeroUnit ? cells[1]->MapHero() : cells[0]->MapHero();
+        EXPECT_EQ(panel.SelectedMapHero.Get(), chosen) << "a hidden cell cannot be chosen";
+        for (ExportHeroCellController* cell : cells)
+            EXPECT_FLOAT_EQ(cell->GetComponent<Widget>()->Color.a,
+                            cell->MapHero() == chosen ? ExportHeroPanelController::SELECTED_ALPHA : 0.0f);
+        panel.Close();
+    }
 }
 
 TEST_F(CampaignMission, TheReportNamesTheCampaignAndTheMissionsPlaceOnlyWhileOneOfItsMissionsRuns) {
@@ -217,4 +302,29 @@ TEST_F(CampaignMission, TheResultHintSaysWhereOkLeads) {
     ResultPanel().Init("Mission Win", true, true);
     EXPECT_EQ(ResultPanel().Hint->Value, TextLookup::Text("Press OK to play the mission again from the first day"))
         << "a mission played on its own";
+}
+
+// A lost mission's OK goes back to the newest save when there is one (the hint says so); without
+// one the mission is played again as before.
+TEST_F(CampaignMission, TheOkOfALostMissionGoesBackToTheNewestSave) {
+    std::string loaded;
+    SavesUiController::LoadHook = [&loaded](const ContentNode&, const std::string& path) { loaded = path; };
+    Play(0);
+    for (bool withSave : {false, true}) {
+        SCOPED_TRACE(withSave ? "with a save" : "without a save");
+        std::string written;
+        if (withSave) {
+            auto path = SavesController::SaveGame(SavesController::CreateNewSaveName(), SavedGame::Capture(*main));
+            ASSERT_TRUE(path) << path.Error();
+            written = *path;
+        }
+        loaded.clear();
+        ResultPanel().Init("Mission Fiasco", true, false);
+        EXPECT_EQ(ResultPanel().Hint->Value,
+                  MainController::LocalString(withSave ? ResultPanel().ReloadHint : ResultPanel().ReplayHint));
+        ResultPanel().ExportHeroPanelControllerInit();
+        EXPECT_FALSE(ResultPanel().IsShown());
+        EXPECT_EQ(loaded, written);
+    }
+    SavesUiController::LoadHook = nullptr;
 }

@@ -20,6 +20,7 @@
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
 #include "persistence/SaveMirror.h"
+#include "persistence/SaveRestore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -103,10 +104,16 @@ PlayerControllerSave Player(PlayerController& player) {
     if (DrawPath* target = player.TargetMapHero.Get()) record.TargetMapHeroId = target->Id;
     for (const Ref<DrawPath>& hero : player.MapHeroes)
         if (hero) record.MapHeroesSaves.push_back(SaveCapture::Hero(*hero, false));
-    for (const Ref<SceneObject>& target : player.PriorityTargets)
-        if (SceneObject* object = target.Get())
-            if (const DrawPath* hero = object->GetComponent<DrawPath>())
-                record.PriorityTargetsGuids.push_back(hero->Id);
+    for (const Ref<SceneObject>& target : player.PriorityTargets) {
+        SceneObject* object = target.Get();
+        if (!object) continue;
+        if (const DrawPath* hero = object->GetComponent<DrawPath>()) {
+            record.PriorityTargetsGuids.push_back(hero->Id);
+            record.PriorityTargetsPaths.emplace_back();
+        } else {
+            record.PriorityTargetsPaths.push_back(SaveRestore::ScenePath(*object));
+        }
+    }
     if (RaceOfUnites* race = player.RaceOfUnites())
         for (const auto& [key, stage] : race->AllCareerUniteStages()) {
             if (!stage) continue;

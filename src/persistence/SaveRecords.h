@@ -219,6 +219,10 @@ struct PlayerControllerSave : SaveObject {
     std::vector<CareerUniteStageSave> CareerUniteStageSaves;
     std::vector<Guid> PriorityTargetsGuids;
     Guid TargetMapCastleId;  // never filled
+    // Added: every priority target in list order: "" for a hero (the next of PriorityTargetsGuids),
+    // else the scene path of the object ("PointBridgeEast"), so that a point a scripted walk
+    // made a target stays one after the walk. Older readers skip it.
+    std::vector<std::string> PriorityTargetsPaths;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         VisitBase(self, v);
@@ -230,6 +234,7 @@ struct PlayerControllerSave : SaveObject {
         v.Value("CareerUniteStageSaves", self.CareerUniteStageSaves);
         v.Value("PriorityTargetsGuids", self.PriorityTargetsGuids);
         v.Value("TargetMapCastleId", self.TargetMapCastleId);
+        v.Value("PriorityTargetsPaths", self.PriorityTargetsPaths);
     }
 };
 

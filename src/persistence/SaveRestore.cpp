@@ -328,12 +328,7 @@ public:
             }
         }
         player.Init();
-        player.PriorityTargets.clear();
-        if (PlayerController* human = _game.UserPlayerController.Get())
-            for (const Ref<DrawPath>& hero : human->MapHeroes)
-                if (hero && std::find(record.PriorityTargetsGuids.begin(), record.PriorityTargetsGuids.end(),
-                                      hero->Id) != record.PriorityTargetsGuids.end())
-                    player.PriorityTargets.emplace_back(&hero->Object());
+        PriorityTargets(player, record);
         // Heroes on a scripted walk head for their point again.
         for (const Ref<DrawPath>& hero : player.MapHeroes) {
             if (!hero || hero->PointToGo == glm::vec3(0.0f)) continue;
@@ -347,6 +342,38 @@ public:
             }
         }
         player.WaitAndTryGetPlus();
+    }
+
+    // The human player's heroes named by the saved identities; with the saved paths, in the saved
+    // order and with the other scene objects (points of scripted walks) among them.
+    void PriorityTargets(PlayerController& player, const PlayerControllerSave& record) {
+        player.PriorityTargets.clear();
+        PlayerController* human = _game.UserPlayerController.Get();
+        auto heroOf = [human](const Guid& id) -> SceneObject* {
+            if (human)
+                for (const Ref<DrawPath>& hero : human->MapHeroes)
+                    if (hero && hero->Id == id) return &hero->Object();
+            return nullptr;
+        };
+        if (record.PriorityTargetsPaths.empty()) {
+            if (human)
+                for (const Ref<DrawPath>& hero : human->MapHeroes)
+                    if (hero && std::find(record.PriorityTargetsGuids.begin(), record.PriorityTargetsGuids.end(),
+                                          hero->Id) != record.PriorityTargetsGuids.end())
+                        player.PriorityTargets.emplace_back(&hero->Object());
+            return;
+        }
+        std::size_t nextHero = 0;
+        for (const std::string& path : record.PriorityTargetsPaths) {
+            SceneObject* target = nullptr;
+            if (path.empty()) {
+                if (nextHero < record.PriorityTargetsGuids.size())
+                    target = heroOf(record.PriorityTargetsGuids[nextHero++]);
+            } else if (!(target = SaveRestore::FindScenePath(_world, path))) {
+                Refuse("player " + player.Name + ": no priority target \"" + path + "\" in the scene; it is left out");
+            }
+            if (target) player.PriorityTargets.emplace_back(target);
+        }
     }
 
     // Whether a player's list of heroes holds the hero.
@@ -742,6 +769,29 @@ std::string SaveRestore::CheckTemplatePath(const std::string& path) {
         start = end + 1;
     }
     return {};
+}
+
+std::string SaveRestore::ScenePath(const SceneObject& object) {
+    std::string path = object.Name;
+    for (const SceneObject* above = object.Parent(); above; above = above->Parent()) path = above->Name + "/" + path;
+    return path;
+}
+
+SceneObject* SaveRestore::FindScenePath(const World& world, const std::string& path) {
+    std::size_t end = path.find('/');
+    const std::string first = path.substr(0, end);
+    SceneObject* found = nullptr;
+    for (SceneObject* root : world.Roots())
+        if (root->Name == first && !root->IsDestroying()) {
+            found = root;
+            break;
+        }
+    while (found && end != std::string::npos) {
+        std::size_t start = end + 1;
+        end = path.find('/', start);
+        found = found->FindChild(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return found;
 }
 
 void SaveRestore::Load(MainController& game, const MainControllerSave& save, std::vector<std::string>& refusals) {

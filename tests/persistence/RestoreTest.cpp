@@ -276,3 +276,35 @@ TEST_F(Restore, ADocumentThatIsNoSaveIsRefusedAsAWhole) {
         EXPECT_NE(game.RestoreError().find(c.Error), std::string::npos) << game.RestoreError();
     }
 }
+
+// A computer player's priority targets come back in their order, the scene points among them: the
+// point a scripted walk made a target stays one after the walker arrived (its walk is over, so no
+// hero names it any longer), and an older save without the paths still gets its heroes back.
+TEST_F(Restore, PriorityTargetsComeBackInOrderWithTheScenePointsAmongThem) {
+    PlayerController* computer = game.Player(1);
+    ASSERT_NE(computer, nullptr);
+    SceneObject* bridge = game.Object("PointBridgeEast");
+    DrawPath* ranger = game.Hero("HeroHuman2");
+    DrawPath* roland = game.Hero("HeroHuman1");
+    ASSERT_TRUE(bridge && ranger && roland);
+    computer->PriorityTargets = {bridge, &ranger->Object(), &roland->Object()};
+    ContentNode document = game.Capture();
+    ContentNode older = document;
+    SaveAndRestore();
+    computer = game.Player(1);
+    std::vector<std::string> names;
+    for (const Ref<SceneObject>& target : computer->PriorityTargets) names.push_back(target ? target->Name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"PointBridgeEast", "HeroHuman2", "HeroHuman1"}));
+
+    ContentNode* player = At(older, "PlayerControllerSaves");
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->Children.size(), 2u);
+    std::erase_if(player->Children[1].Children,
+                  [](const ContentNode& child) { return child.Name == "PriorityTargetsPaths"; });
+    std::vector<std::string> refusals = game.Restore(older);
+    EXPECT_TRUE(refusals.empty()) << refusals.front();
+    names.clear();
+    for (const Ref<SceneObject>& target : game.Player(1)->PriorityTargets)
+        names.push_back(target ? target->Name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"HeroHuman1", "HeroHuman2"})) << "in the human player's order";
+}

@@ -114,7 +114,7 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
     EXPECT_EQ(ChildNames(*player),
               (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "MainControllerIndex",
                                         "Gold", "IsMine", "TargetMapHeroId", "MapHeroesSaves", "CareerUniteStageSaves",
-                                        "PriorityTargetsGuids", "TargetMapCastleId"}));
+                                        "PriorityTargetsGuids", "TargetMapCastleId", "PriorityTargetsPaths"}));
     EXPECT_EQ(ChildOf(*player, "Id")->Text, EMPTY_ID);
     EXPECT_EQ(ChildOf(*player, "TargetMapCastleId")->Text, EMPTY_ID);
     EXPECT_EQ(ChildOf(*player, "Gold")->Text, "1234");

@@ -114,6 +114,16 @@ PlayerControllerSave Player(PlayerController& player) {
             record.PriorityTargetsPaths.push_back(SaveRestore::ScenePath(*object));
         }
     }
+    if (MainController* game = MainController::CurrentMainController.Get()) {
+        auto places = [](const auto& owned, const auto& all, std::vector<int>& into) {
+            for (const auto& site : owned) {
+                auto found = std::find(all.begin(), all.end(), site);
+                if (site && found != all.end()) into.push_back(static_cast<int>(found - all.begin()));
+            }
+        };
+        places(player.MapCastles, game->AllMapCastles(), record.MapCastlesIndexes);
+        places(player.PlayerGoldMines, game->AllMapGoldMines(), record.PlayerGoldMinesIndexes);
+    }
     if (RaceOfUnites* race = player.RaceOfUnites())
         for (const auto& [key, stage] : race->AllCareerUniteStages()) {
             if (!stage) continue;
@@ -213,7 +223,11 @@ MapHeroesSave SaveCapture::Hero(DrawPath& hero, bool forExport) {
         seen(vision->Heroes, record.DrawPathSave.SeenHeroes);
         seen(vision->MapUnites, record.DrawPathSave.SeenSquads);
         seen(vision->Items, record.DrawPathSave.SeenItems);
+        seen(vision->MapCatacombs, record.DrawPathSave.SeenCatacombs);
+        record.DrawPathSave.SightShown = vision->Object().ActiveSelf();
     }
+    if (const Item* target = hero.CurentTarget(); target && target->Object().ActiveInHierarchy())
+        record.DrawPathSave.CurentTargetIndex = target->MainControllerIndex;
     if (const ::Inventory* inventory = hero.GetComponent<::Inventory>()) record.InventorySave = Inventory(*inventory);
     if (UniteSquad* squad = hero.Object().GetComponentInChildren<UniteSquad>(true))
         record.UniteSquadSave = Squad(*squad, hero.Id, forExport);

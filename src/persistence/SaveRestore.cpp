@@ -231,7 +231,8 @@ public:
             if (InRange(path.LastCastleIndex, castles.size(), "hero " + object->Name + ": last castle"))
                 drawPath->LastCastle = castles[static_cast<std::size_t>(path.LastCastleIndex)];
         }
-        _sights.push_back({drawPath, path.SeenHeroes, path.SeenSquads, path.SeenItems});
+        _sights.push_back({drawPath, path.SeenHeroes, path.SeenSquads, path.SeenItems, path.SeenCatacombs,
+                           path.SightShown, path.CurentTargetIndex});
         player.MapHeroes.emplace_back(drawPath);
         if (::Inventory* inventory = object->GetComponent<::Inventory>(); inventory && record.InventorySave) {
             Inventory(*inventory, *record.InventorySave);
@@ -374,6 +375,23 @@ public:
             }
             if (target) player.PriorityTargets.emplace_back(target);
         }
+    }
+
+    // A player's castles or mines in the saved order (places in `all`); those the order does not
+    // name (an older save) follow in the order they came back.
+    template <class T>
+    static void InSavedOrder(std::vector<Ref<T>>& owned, const std::vector<T*>& all, const std::vector<int>& order) {
+        std::vector<Ref<T>> sorted;
+        for (int index : order) {
+            if (index < 0 || static_cast<std::size_t>(index) >= all.size()) continue;
+            T* site = all[static_cast<std::size_t>(index)];
+            auto found = std::find(owned.begin(), owned.end(), site);
+            if (!site || found == owned.end()) continue;
+            sorted.push_back(*found);
+            owned.erase(found);
+        }
+        sorted.insert(sorted.end(), owned.begin(), owned.end());
+        owned = std::move(sorted);
     }
 
     // Whether a player's list of heroes holds the hero.
@@ -542,12 +560,18 @@ public:
         std::vector<DrawPath*> heroes = _world.FindAll<DrawPath>();
         std::vector<MapUnite*> squads = _world.FindAll<MapUnite>();
         std::vector<Item*> items = _world.FindAll<Item>();
+        std::vector<MapCatacombs*> catacombs = _world.FindAll<MapCatacombs>();
         for (const Sight& sight : _sights) {
+            if (sight.Hero) sight.Hero->SetCurentTarget(sight.Target == -1 ? nullptr : find(items, sight.Target));
             AiHeroController* vision = sight.Hero ? sight.Hero->AiHeroController() : nullptr;
             if (!vision) continue;
+            if (sight.Shown) vision->Object().SetActive(*sight.Shown);
             vision->Heroes.clear();
             vision->MapUnites.clear();
             vision->Items.clear();
+            vision->MapCatacombs.clear();
+            for (int index : sight.Catacombs)
+                if (MapCatacombs* site = find(catacombs, index)) vision->MapCatacombs.emplace_back(site);
             for (int index : sight.Heroes)
                 if (DrawPath* hero = find(heroes, index); hero && index != 0) vision->Heroes.emplace_back(hero);
             for (int index : sight.Squads)
@@ -625,6 +649,11 @@ public:
         for (const MapGoldMineSave& record : save.AllMapGoldMineSaves)
             if (InRange(record.MainControllerIndex, mines.size(), "gold mine") && mines[record.MainControllerIndex])
                 Mine(*mines[record.MainControllerIndex], record);
+        for (const PlayerControllerSave& record : save.PlayerControllerSaves)
+            if (PlayerController* player = PlayerAt(record.MainControllerIndex)) {
+                InSavedOrder(player->MapCastles, castles, record.MapCastlesIndexes);
+                InSavedOrder(player->PlayerGoldMines, mines, record.PlayerGoldMinesIndexes);
+            }
         std::vector<MapCatacombs*> catacombs = Sorted<MapCatacombs>();
         for (const MapCatacombsSave& record : save.AllMapCatacombsSaves) {
             if (!InRange(record.MainControllerIndex, catacombs.size(), "catacombs")) continue;
@@ -746,7 +775,9 @@ private:
     // What each hero's sight held, applied once every hero, item and neutral squad is back.
     struct Sight {
         Ref<DrawPath> Hero;
-        std::vector<int> Heroes, Squads, Items;
+        std::vector<int> Heroes, Squads, Items, Catacombs;
+        std::optional<bool> Shown;
+        int Target = -1;
     };
     std::vector<Sight> _sights;
 };

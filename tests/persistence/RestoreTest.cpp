@@ -2,8 +2,10 @@
 
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/Item.h"
 #include "map/MapCastle.h"
+#include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
@@ -307,4 +309,37 @@ TEST_F(Restore, PriorityTargetsComeBackInOrderWithTheScenePointsAmongThem) {
     for (const Ref<SceneObject>& target : game.Player(1)->PriorityTargets)
         names.push_back(target ? target->Name : "none");
     EXPECT_EQ(names, (std::vector<std::string>{"HeroHuman1", "HeroHuman2"})) << "in the human player's order";
+}
+
+// What a computer hero goes by comes back as it was: its sight shown with the catacombs it has
+// seen, the map item it walks to take, and its player's castles in the order its turn visits them.
+TEST_F(Restore, AComputerHerosSightTargetAndItsPlayersCastlesComeBackAsTheyWere) {
+    PlayerController* computer = game.Player(1);
+    DrawPath* warlord = game.Hero("HeroComputer1");
+    MapCastle* grimhold = Castle(game, "CastleEnemy");
+    MapCastle* eastwatch = Castle(game, "CastleEastwatch");
+    SceneObject* catacombs = game.Object("CatacombsByTheRiver");
+    SceneObject* sack = game.Object("SackByTheRoad");
+    ASSERT_TRUE(computer && warlord && grimhold && eastwatch && catacombs && sack);
+    ASSERT_NE(warlord->AiHeroController(), nullptr);
+    eastwatch->SetNewOwner(computer);
+    computer->MapCastles = {eastwatch, grimhold};
+    warlord->AiHeroController()->Object().SetActive(true);
+    warlord->AiHeroController()->MapCatacombs = {catacombs->GetComponent<MapCatacombs>()};
+    warlord->SetCurentTarget(sack->GetComponent<Item>());
+    computer->TargetMapHero.Reset();  // its turn is over: no hero of it decides on anything
+    SaveAndRestore();
+
+    computer = game.Player(1);
+    warlord = game.Hero("HeroComputer1");
+    ASSERT_TRUE(computer && warlord && warlord->AiHeroController());
+    AiHeroController& sight = *warlord->AiHeroController();
+    EXPECT_TRUE(sight.Object().ActiveSelf()) << "shown for the rest of the day";
+    ASSERT_EQ(sight.MapCatacombs.size(), 1u);
+    EXPECT_EQ(sight.MapCatacombs[0].Get(), game.Object("CatacombsByTheRiver")->GetComponent<MapCatacombs>());
+    ASSERT_NE(warlord->CurentTarget(), nullptr);
+    EXPECT_EQ(warlord->CurentTarget()->Object().Name, "SackByTheRoad");
+    std::vector<std::string> castles;
+    for (const Ref<MapCastle>& castle : computer->MapCastles) castles.push_back(castle ? castle->Name : "none");
+    EXPECT_EQ(castles, (std::vector<std::string>{"Eastwatch", "Grimhold"}));
 }

@@ -93,7 +93,7 @@ std::string CaseName(const testing::TestParamInfo<DeterminismCase>& info) {
 
 std::vector<DeterminismCase> Cases() {
     std::vector<DeterminismCase> cases;
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 10u, 11u, 12u}) cases.push_back({"Mission1", seed});
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) cases.push_back({"Mission1", seed});
     return cases;
 }
 

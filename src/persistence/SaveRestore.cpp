@@ -694,6 +694,16 @@ public:
                 };
                 target->NeedItems = pick(copy.NeedItemsIds);
                 target->GettedItems = pick(copy.GettedItemsIds);
+                // A needed item that is gone from the map and was never found for the objective
+                // (another player's hero took it) stays needed: it holds a place no find fills, as
+                // in the game that was saved, rather than leaving the objective met by nothing.
+                for (const Guid& id : copy.NeedItemsIds) {
+                    bool back = std::any_of(target->NeedItems.begin(), target->NeedItems.end(),
+                                            [&id](const Ref<Item>& item) { return item && item->Id == id; });
+                    bool found = std::find(copy.GettedItemsIds.begin(), copy.GettedItemsIds.end(), id) !=
+                                 copy.GettedItemsIds.end();
+                    if (!back && !found) target->NeedItems.emplace_back();
+                }
             });
         }
         // Dialogs keep their scene state; none is shown when the restored game begins.

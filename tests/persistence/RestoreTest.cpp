@@ -7,6 +7,7 @@
 #include "map/MapCastle.h"
 #include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
+#include "missions/SimpleGetArtifactAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
 #include "turns/GameInvariants.h"
@@ -342,4 +343,20 @@ TEST_F(Restore, AComputerHerosSightTargetAndItsPlayersCastlesComeBackAsTheyWere)
     std::vector<std::string> castles;
     for (const Ref<MapCastle>& castle : computer->MapCastles) castles.push_back(castle ? castle->Name : "none");
     EXPECT_EQ(castles, (std::vector<std::string>{"Eastwatch", "Grimhold"}));
+}
+
+// An artefact objective whose item another player's hero took (the pile is emptied and gone from
+// the map, nobody found it for the objective) is as far from met after a restore as before it.
+TEST_F(Restore, AnArtefactObjectiveWhoseItemAnotherPlayerTookStaysUnmet) {
+    std::vector<SimpleGetArtifactAction*> actions = game.W().FindAll<SimpleGetArtifactAction>(true);
+    ASSERT_FALSE(actions.empty());
+    SimpleGetArtifactAction* banner = actions.front();
+    ASSERT_FALSE(banner->NeedItems.empty());
+    for (const Ref<Item>& item : banner->NeedItems)
+        if (item) item->Object().SetActive(false);  // as a pile emptied by a computer hero
+    ASSERT_FALSE(banner->Check());
+    SaveAndRestore();
+    actions = game.W().FindAll<SimpleGetArtifactAction>(true);
+    ASSERT_FALSE(actions.empty());
+    EXPECT_FALSE(actions.front()->Check()) << "no find met the objective";
 }

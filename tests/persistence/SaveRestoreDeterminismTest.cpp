@@ -94,6 +94,7 @@ std::string CaseName(const testing::TestParamInfo<DeterminismCase>& info) {
 std::vector<DeterminismCase> Cases() {
     std::vector<DeterminismCase> cases;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) cases.push_back({"Mission1", seed});
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) cases.push_back({"Mission1FourPlayers", seed});
     return cases;
 }
 

@@ -164,6 +164,8 @@ void DrawPath::PickUpTarget(::PlayerController* owner) {
     if (owner->IsComputerPlayed()) owner->Execute(true);
 }
 
+void DrawPath::SetCurentTarget(Item* item) { _curentTarget = item; }
+
 bool DrawPath::ChooseSeenTarget() {
     ::AiHeroController* vision = _aiHeroController.Get();
     if (!vision) return false;

@@ -87,6 +87,8 @@ public:
     bool ChooseSeenTarget();
     // The map item the hero takes on arrival, or none.
     Item* CurentTarget() const { return _curentTarget.Get(); }
+    // The map item to take on arrival (a saved game puts it back), or none.
+    void SetCurentTarget(Item* item);
 
     // Running: the agent's speed is above 0.
     bool IsRunnig() const;

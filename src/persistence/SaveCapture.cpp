@@ -20,6 +20,7 @@
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
 #include "persistence/SaveMirror.h"
+#include "persistence/SaveRestore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -103,10 +104,26 @@ PlayerControllerSave Player(PlayerController& player) {
     if (DrawPath* target = player.TargetMapHero.Get()) record.TargetMapHeroId = target->Id;
     for (const Ref<DrawPath>& hero : player.MapHeroes)
         if (hero) record.MapHeroesSaves.push_back(SaveCapture::Hero(*hero, false));
-    for (const Ref<SceneObject>& target : player.PriorityTargets)
-        if (SceneObject* object = target.Get())
-            if (const DrawPath* hero = object->GetComponent<DrawPath>())
-                record.PriorityTargetsGuids.push_back(hero->Id);
+    for (const Ref<SceneObject>& target : player.PriorityTargets) {
+        SceneObject* object = target.Get();
+        if (!object) continue;
+        if (const DrawPath* hero = object->GetComponent<DrawPath>()) {
+            record.PriorityTargetsGuids.push_back(hero->Id);
+            record.PriorityTargetsPaths.emplace_back();
+        } else {
+            record.PriorityTargetsPaths.push_back(SaveRestore::ScenePath(*object));
+        }
+    }
+    if (MainController* game = MainController::CurrentMainController.Get()) {
+        auto places = [](const auto& owned, const auto& all, std::vector<int>& into) {
+            for (const auto& site : owned) {
+                auto found = std::find(all.begin(), all.end(), site);
+                if (site && found != all.end()) into.push_back(static_cast<int>(found - all.begin()));
+            }
+        };
+        places(player.MapCastles, game->AllMapCastles(), record.MapCastlesIndexes);
+        places(player.PlayerGoldMines, game->AllMapGoldMines(), record.PlayerGoldMinesIndexes);
+    }
     if (RaceOfUnites* race = player.RaceOfUnites())
         for (const auto& [key, stage] : race->AllCareerUniteStages()) {
             if (!stage) continue;
@@ -206,7 +223,11 @@ MapHeroesSave SaveCapture::Hero(DrawPath& hero, bool forExport) {
         seen(vision->Heroes, record.DrawPathSave.SeenHeroes);
         seen(vision->MapUnites, record.DrawPathSave.SeenSquads);
         seen(vision->Items, record.DrawPathSave.SeenItems);
+        seen(vision->MapCatacombs, record.DrawPathSave.SeenCatacombs);
+        record.DrawPathSave.SightShown = vision->Object().ActiveSelf();
     }
+    if (const Item* target = hero.CurentTarget(); target && target->Object().ActiveInHierarchy())
+        record.DrawPathSave.CurentTargetIndex = target->MainControllerIndex;
     if (const ::Inventory* inventory = hero.GetComponent<::Inventory>()) record.InventorySave = Inventory(*inventory);
     if (UniteSquad* squad = hero.Object().GetComponentInChildren<UniteSquad>(true))
         record.UniteSquadSave = Squad(*squad, hero.Id, forExport);

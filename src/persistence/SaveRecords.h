@@ -160,6 +160,13 @@ struct DrawPathSave : SaveObject {
     std::vector<int> SeenHeroes;
     std::vector<int> SeenSquads;
     std::vector<int> SeenItems;
+    // Added: the catacombs the sight has seen (by MainControllerIndex), whether the sight is shown
+    // (it stays shown for the rest of the day of its player's turn), and the map item the hero goes
+    // to take (its MainControllerIndex, -1 for none), which keeps a computer hero from choosing
+    // another item on the way. Older readers skip them.
+    std::vector<int> SeenCatacombs;
+    std::optional<bool> SightShown;
+    int CurentTargetIndex = -1;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         VisitBase(self, v);
@@ -169,6 +176,9 @@ struct DrawPathSave : SaveObject {
         v.Value("SeenHeroes", self.SeenHeroes);
         v.Value("SeenSquads", self.SeenSquads);
         v.Value("SeenItems", self.SeenItems);
+        v.Value("SeenCatacombs", self.SeenCatacombs);
+        v.Value("SightShown", self.SightShown);
+        v.Value("CurentTargetIndex", self.CurentTargetIndex);
     }
 };
 
@@ -219,6 +229,15 @@ struct PlayerControllerSave : SaveObject {
     std::vector<CareerUniteStageSave> CareerUniteStageSaves;
     std::vector<Guid> PriorityTargetsGuids;
     Guid TargetMapCastleId;  // never filled
+    // Added: every priority target in list order: "" for a hero (the next of PriorityTargetsGuids),
+    // else the scene path of the object ("PointBridgeEast"), so that a point a scripted walk
+    // made a target stays one after the walk. Older readers skip it.
+    std::vector<std::string> PriorityTargetsPaths;
+    // Added: the player's castles and gold mines in the order of its lists (each by its place among
+    // the castles or mines sorted by number), the order in which its turn visits them. Older
+    // readers skip them.
+    std::vector<int> MapCastlesIndexes;
+    std::vector<int> PlayerGoldMinesIndexes;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         VisitBase(self, v);
@@ -230,6 +249,9 @@ struct PlayerControllerSave : SaveObject {
         v.Value("CareerUniteStageSaves", self.CareerUniteStageSaves);
         v.Value("PriorityTargetsGuids", self.PriorityTargetsGuids);
         v.Value("TargetMapCastleId", self.TargetMapCastleId);
+        v.Value("PriorityTargetsPaths", self.PriorityTargetsPaths);
+        v.Value("MapCastlesIndexes", self.MapCastlesIndexes);
+        v.Value("PlayerGoldMinesIndexes", self.PlayerGoldMinesIndexes);
     }
 };
 

@@ -233,7 +233,8 @@ public:
             if (InRange(path.LastCastleIndex, castles.size(), "hero " + object->Name + ": last castle"))
                 drawPath->LastCastle = castles[static_cast<std::size_t>(path.LastCastleIndex)];
         }
-        _sights.push_back({drawPath, path.SeenHeroes, path.SeenSquads, path.SeenItems});
+        _sights.push_back({drawPath, path.SeenHeroes, path.SeenSquads, path.SeenItems, path.SeenCatacombs,
+                           path.SightShown, path.CurentTargetIndex});
         player.MapHeroes.emplace_back(drawPath);
         if (::Inventory* inventory = object->GetComponent<::Inventory>(); inventory && record.InventorySave) {
             Inventory(*inventory, *record.InventorySave);
@@ -452,12 +453,7 @@ public:
             }
         }
         player.Init();
-        player.PriorityTargets.clear();
-        if (PlayerController* human = _game.UserPlayerController.Get())
-            for (const Ref<DrawPath>& hero : human->MapHeroes)
-                if (hero && std::find(record.PriorityTargetsGuids.begin(), record.PriorityTargetsGuids.end(),
-                                      hero->Id) != record.PriorityTargetsGuids.end())
-                    player.PriorityTargets.emplace_back(&hero->Object());
+        PriorityTargets(player, record);
         // Heroes on a scripted walk head for their point again.
         for (const Ref<DrawPath>& hero : player.MapHeroes) {
             if (!hero || hero->PointToGo == glm::vec3(0.0f)) continue;
@@ -471,6 +467,55 @@ public:
             }
         }
         player.WaitAndTryGetPlus();
+    }
+
+    // The human player's heroes named by the saved identities; with the saved paths, in the saved
+    // order and with the other scene objects (points of scripted walks) among them.
+    void PriorityTargets(PlayerController& player, const PlayerControllerSave& record) {
+        player.PriorityTargets.clear();
+        PlayerController* human = _game.UserPlayerController.Get();
+        auto heroOf = [human](const Guid& id) -> SceneObject* {
+            if (human)
+                for (const Ref<DrawPath>& hero : human->MapHeroes)
+                    if (hero && hero->Id == id) return &hero->Object();
+            return nullptr;
+        };
+        if (record.PriorityTargetsPaths.empty()) {
+            if (human)
+                for (const Ref<DrawPath>& hero : human->MapHeroes)
+                    if (hero && std::find(record.PriorityTargetsGuids.begin(), record.PriorityTargetsGuids.end(),
+                                          hero->Id) != record.PriorityTargetsGuids.end())
+                        player.PriorityTargets.emplace_back(&hero->Object());
+            return;
+        }
+        std::size_t nextHero = 0;
+        for (const std::string& path : record.PriorityTargetsPaths) {
+            SceneObject* target = nullptr;
+            if (path.empty()) {
+                if (nextHero < record.PriorityTargetsGuids.size())
+                    target = heroOf(record.PriorityTargetsGuids[nextHero++]);
+            } else if (!(target = SaveRestore::FindScenePath(_world, path))) {
+                Refuse("player " + player.Name + ": no priority target \"" + path + "\" in the scene; it is left out");
+            }
+            if (target) player.PriorityTargets.emplace_back(target);
+        }
+    }
+
+    // A player's castles or mines in the saved order (places in `all`); those the order does not
+    // name (an older save) follow in the order they came back.
+    template <class T>
+    static void InSavedOrder(std::vector<Ref<T>>& owned, const std::vector<T*>& all, const std::vector<int>& order) {
+        std::vector<Ref<T>> sorted;
+        for (int index : order) {
+            if (index < 0 || static_cast<std::size_t>(index) >= all.size()) continue;
+            T* site = all[static_cast<std::size_t>(index)];
+            auto found = std::find(owned.begin(), owned.end(), site);
+            if (!site || found == owned.end()) continue;
+            sorted.push_back(*found);
+            owned.erase(found);
+        }
+        sorted.insert(sorted.end(), owned.begin(), owned.end());
+        owned = std::move(sorted);
     }
 
     // Whether a player's list of heroes holds the hero.
@@ -639,12 +684,18 @@ public:
         std::vector<DrawPath*> heroes = _world.FindAll<DrawPath>();
         std::vector<MapUnite*> squads = _world.FindAll<MapUnite>();
         std::vector<Item*> items = _world.FindAll<Item>();
+        std::vector<MapCatacombs*> catacombs = _world.FindAll<MapCatacombs>();
         for (const Sight& sight : _sights) {
+            if (sight.Hero) sight.Hero->SetCurentTarget(sight.Target == -1 ? nullptr : find(items, sight.Target));
             AiHeroController* vision = sight.Hero ? sight.Hero->AiHeroController() : nullptr;
             if (!vision) continue;
+            if (sight.Shown) vision->Object().SetActive(*sight.Shown);
             vision->Heroes.clear();
             vision->MapUnites.clear();
             vision->Items.clear();
+            vision->MapCatacombs.clear();
+            for (int index : sight.Catacombs)
+                if (MapCatacombs* site = find(catacombs, index)) vision->MapCatacombs.emplace_back(site);
             for (int index : sight.Heroes)
                 if (DrawPath* hero = find(heroes, index); hero && index != 0) vision->Heroes.emplace_back(hero);
             for (int index : sight.Squads)
@@ -722,6 +773,11 @@ public:
         for (const MapGoldMineSave& record : save.AllMapGoldMineSaves)
             if (InRange(record.MainControllerIndex, mines.size(), "gold mine") && mines[record.MainControllerIndex])
                 Mine(*mines[record.MainControllerIndex], record);
+        for (const PlayerControllerSave& record : save.PlayerControllerSaves)
+            if (PlayerController* player = PlayerAt(record.MainControllerIndex)) {
+                InSavedOrder(player->MapCastles, castles, record.MapCastlesIndexes);
+                InSavedOrder(player->PlayerGoldMines, mines, record.PlayerGoldMinesIndexes);
+            }
         std::vector<MapCatacombs*> catacombs = Sorted<MapCatacombs>();
         for (const MapCatacombsSave& record : save.AllMapCatacombsSaves) {
             if (!InRange(record.MainControllerIndex, catacombs.size(), "catacombs")) continue;
@@ -762,6 +818,16 @@ public:
                 };
                 target->NeedItems = pick(copy.NeedItemsIds);
                 target->GettedItems = pick(copy.GettedItemsIds);
+                // A needed item that is gone from the map and was never found for the objective
+                // (another player's hero took it) stays needed: it holds a place no find fills, as
+                // in the game that was saved, rather than leaving the objective met by nothing.
+                for (const Guid& id : copy.NeedItemsIds) {
+                    bool back = std::any_of(target->NeedItems.begin(), target->NeedItems.end(),
+                                            [&id](const Ref<Item>& item) { return item && item->Id == id; });
+                    bool found = std::find(copy.GettedItemsIds.begin(), copy.GettedItemsIds.end(), id) !=
+                                 copy.GettedItemsIds.end();
+                    if (!back && !found) target->NeedItems.emplace_back();
+                }
             });
         }
         // Dialogs keep their scene state; none is shown when the restored game begins.
@@ -843,7 +909,9 @@ private:
     // What each hero's sight held, applied once every hero, item and neutral squad is back.
     struct Sight {
         Ref<DrawPath> Hero;
-        std::vector<int> Heroes, Squads, Items;
+        std::vector<int> Heroes, Squads, Items, Catacombs;
+        std::optional<bool> Shown;
+        int Target = -1;
     };
     std::vector<Sight> _sights;
 };
@@ -876,6 +944,29 @@ DrawPath* SaveRestore::ImportHero(MainController& game, const MapHeroesSave& exp
         return nullptr;
     }
     return Pass(game, refusals).Import(*human, exported);
+}
+
+std::string SaveRestore::ScenePath(const SceneObject& object) {
+    std::string path = object.Name;
+    for (const SceneObject* above = object.Parent(); above; above = above->Parent()) path = above->Name + "/" + path;
+    return path;
+}
+
+SceneObject* SaveRestore::FindScenePath(const World& world, const std::string& path) {
+    std::size_t end = path.find('/');
+    const std::string first = path.substr(0, end);
+    SceneObject* found = nullptr;
+    for (SceneObject* root : world.Roots())
+        if (root->Name == first && !root->IsDestroying()) {
+            found = root;
+            break;
+        }
+    while (found && end != std::string::npos) {
+        std::size_t start = end + 1;
+        end = path.find('/', start);
+        found = found->FindChild(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return found;
 }
 
 void SaveRestore::Load(MainController& game, const MainControllerSave& save, std::vector<std::string>& refusals) {

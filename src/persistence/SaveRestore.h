@@ -7,6 +7,8 @@
 
 class DrawPath;
 class MainController;
+class SceneObject;
+class World;
 
 // Puts a saved game into a mission scene that holds its authored start state: records are matched
 // to scene objects by MainControllerIndex, Id, position or template path; what the save lacks is
@@ -27,4 +29,8 @@ public:
     // A template path from a save: a relative resource path below content/ that names a template
     // ("Prefabs/Heroes/Knight"); empty when it may be used, else why not.
     static std::string CheckTemplatePath(const std::string& path);
+    // The names of an object and of every object above it, root first, joined by "/"; and the
+    // object such a path names in the world (the first of equal names at each step), or none.
+    static std::string ScenePath(const SceneObject& object);
+    static SceneObject* FindScenePath(const World& world, const std::string& path);
 };

@@ -42,6 +42,8 @@ const char* ItemName() {
         return "boolean";
     else if constexpr (std::is_same_v<T, float>)
         return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
     else
         return "Vector3";
 }

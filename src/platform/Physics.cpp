@@ -52,10 +52,14 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, unsigned layerMask, f
     return best;
 }
 
-std::uint64_t Physics::Key(const Collider& a, const Collider& b) {
-    std::uint64_t first = a.GetHandle().Slot, second = b.GetHandle().Slot;
+Physics::Key Physics::KeyOf(const Collider& a, const Collider& b) {
+    auto number = [](const Collider& collider) {
+        const Handle handle = collider.GetHandle();
+        return (std::uint64_t{handle.Slot} << 32) | handle.Generation;
+    };
+    std::uint64_t first = number(a), second = number(b);
     if (first > second) std::swap(first, second);
-    return (first << 32) | second;
+    return {first, second};
 }
 
 void Physics::UpdateContacts() {
@@ -71,7 +75,7 @@ void Physics::UpdateContacts() {
         if (collider->IsActiveAndEnabled()) entries.push_back({collider, collider->WorldBounds(), entries.size()});
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Box.Min.x < b.Box.Min.x; });
 
-    std::map<std::uint64_t, Contact> now;
+    std::map<Key, Contact> now;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t j = i + 1; j < entries.size() && entries[j].Box.Min.x <= entries[i].Box.Max.x; ++j) {
             const Entry* first = &entries[i];
@@ -83,7 +87,8 @@ void Physics::UpdateContacts() {
             if (!first->Shape->IsTrigger || (second->Shape->IsTrigger && second->Order < first->Order))
                 std::swap(first, second);
             if (!first->Shape->Overlaps(*second->Shape)) continue;
-            now[Key(*first->Shape, *second->Shape)] = Contact{first->Shape, second->Shape};
+            now[KeyOf(*first->Shape, *second->Shape)] =
+                Contact{first->Shape, second->Shape, first->Order, second->Order};
         }
     }
 
@@ -100,10 +105,19 @@ void Physics::UpdateContacts() {
         }
     };
 
+    // The contacts found in only one of two maps, in the world's collider order.
+    auto onlyIn = [](const std::map<Key, Contact>& in, const std::map<Key, Contact>& notIn) {
+        std::vector<Contact> found;
+        for (const auto& [key, contact] : in)
+            if (!notIn.count(key)) found.push_back(contact);
+        std::sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) {
+            return x.OrderA != y.OrderA ? x.OrderA < y.OrderA : x.OrderB < y.OrderB;
+        });
+        return found;
+    };
     auto previous = std::move(_contacts);
     _contacts = now;
-    for (auto& [key, contact] : previous) {
-        if (now.count(key)) continue;
+    for (const Contact& contact : onlyIn(previous, now)) {
         Collider* a = contact.A.Get();
         Collider* b = contact.B.Get();
         if (a && b) {
@@ -111,8 +125,7 @@ void Physics::UpdateContacts() {
             if (contact.B.Get() && contact.A.Get()) notify(*b, *a, false);
         }
     }
-    for (auto& [key, contact] : now) {
-        if (previous.count(key)) continue;
+    for (const Contact& contact : onlyIn(now, previous)) {
         Collider* a = contact.A.Get();
         Collider* b = contact.B.Get();
         if (!a || !b) continue;

@@ -43,10 +43,18 @@ private:
     struct Contact {
         Ref<Collider> A;
         Ref<Collider> B;
+        // Places of A and B in the world's collider list when the contact was last found: contacts
+        // that begin or end in the same pass are told in this order, the scene's, never in the
+        // order of handle numbers, which depend on what the program made and destroyed before.
+        std::size_t OrderA = 0;
+        std::size_t OrderB = 0;
     };
-    static std::uint64_t Key(const Collider& a, const Collider& b);
+    // The pair's handles (slot and generation), the smaller first: a contact of a collider that is
+    // gone is never taken for one of a new collider in its slot.
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    static Key KeyOf(const Collider& a, const Collider& b);
     World& _world;
-    std::map<std::uint64_t, Contact> _contacts;
+    std::map<Key, Contact> _contacts;
     mutable std::vector<Collider*> _colliders;
     mutable std::uint64_t _collidersVersion = ~0ull;
 };

@@ -166,7 +166,6 @@ private:
     MissionPlay& _play;
 };
 
-
 // Mission1 played by the careful player along its story to the win: the garrison's men taken
 // along, the camps on the road, the banner, the raider, Eastwatch, the ogres and Grimhold.
 inline ::testing::AssertionResult WinMission1AsACarefulPlayer(MissionPlay& play) {

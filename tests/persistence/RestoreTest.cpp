@@ -2,9 +2,12 @@
 
 #include "items/Inventory.h"
 #include "items/ItemInventory.h"
+#include "map/AiHeroController.h"
 #include "map/Item.h"
 #include "map/MapCastle.h"
+#include "map/MapCatacombs.h"
 #include "map/MapUnite.h"
+#include "missions/SimpleGetArtifactAction.h"
 #include "missions/TriggerForAction.h"
 #include "missions/TriggeredAction.h"
 #include "turns/GameInvariants.h"
@@ -275,4 +278,85 @@ TEST_F(Restore, ADocumentThatIsNoSaveIsRefusedAsAWhole) {
         game.Restore(document);
         EXPECT_NE(game.RestoreError().find(c.Error), std::string::npos) << game.RestoreError();
     }
+}
+
+// A computer player's priority targets come back in their order, the scene points among them: the
+// point a scripted walk made a target stays one after the walker arrived (its walk is over, so no
+// hero names it any longer), and an older save without the paths still gets its heroes back.
+TEST_F(Restore, PriorityTargetsComeBackInOrderWithTheScenePointsAmongThem) {
+    PlayerController* computer = game.Player(1);
+    ASSERT_NE(computer, nullptr);
+    SceneObject* bridge = game.Object("PointBridgeEast");
+    DrawPath* ranger = game.Hero("HeroHuman2");
+    DrawPath* roland = game.Hero("HeroHuman1");
+    ASSERT_TRUE(bridge && ranger && roland);
+    computer->PriorityTargets = {bridge, &ranger->Object(), &roland->Object()};
+    ContentNode document = game.Capture();
+    ContentNode older = document;
+    SaveAndRestore();
+    computer = game.Player(1);
+    std::vector<std::string> names;
+    for (const Ref<SceneObject>& target : computer->PriorityTargets) names.push_back(target ? target->Name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"PointBridgeEast", "HeroHuman2", "HeroHuman1"}));
+
+    ContentNode* player = At(older, "PlayerControllerSaves");
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->Children.size(), 2u);
+    std::erase_if(player->Children[1].Children,
+                  [](const ContentNode& child) { return child.Name == "PriorityTargetsPaths"; });
+    std::vector<std::string> refusals = game.Restore(older);
+    EXPECT_TRUE(refusals.empty()) << refusals.front();
+    names.clear();
+    for (const Ref<SceneObject>& target : game.Player(1)->PriorityTargets)
+        names.push_back(target ? target->Name : "none");
+    EXPECT_EQ(names, (std::vector<std::string>{"HeroHuman1", "HeroHuman2"})) << "in the human player's order";
+}
+
+// What a computer hero goes by comes back as it was: its sight shown with the catacombs it has
+// seen, the map item it walks to take, and its player's castles in the order its turn visits them.
+TEST_F(Restore, AComputerHerosSightTargetAndItsPlayersCastlesComeBackAsTheyWere) {
+    PlayerController* computer = game.Player(1);
+    DrawPath* warlord = game.Hero("HeroComputer1");
+    MapCastle* grimhold = Castle(game, "CastleEnemy");
+    MapCastle* eastwatch = Castle(game, "CastleEastwatch");
+    SceneObject* catacombs = game.Object("CatacombsByTheRiver");
+    SceneObject* sack = game.Object("SackByTheRoad");
+    ASSERT_TRUE(computer && warlord && grimhold && eastwatch && catacombs && sack);
+    ASSERT_NE(warlord->AiHeroController(), nullptr);
+    eastwatch->SetNewOwner(computer);
+    computer->MapCastles = {eastwatch, grimhold};
+    warlord->AiHeroController()->Object().SetActive(true);
+    warlord->AiHeroController()->MapCatacombs = {catacombs->GetComponent<MapCatacombs>()};
+    warlord->SetCurentTarget(sack->GetComponent<Item>());
+    computer->TargetMapHero.Reset();  // its turn is over: no hero of it decides on anything
+    SaveAndRestore();
+
+    computer = game.Player(1);
+    warlord = game.Hero("HeroComputer1");
+    ASSERT_TRUE(computer && warlord && warlord->AiHeroController());
+    AiHeroController& sight = *warlord->AiHeroController();
+    EXPECT_TRUE(sight.Object().ActiveSelf()) << "shown for the rest of the day";
+    ASSERT_EQ(sight.MapCatacombs.size(), 1u);
+    EXPECT_EQ(sight.MapCatacombs[0].Get(), game.Object("CatacombsByTheRiver")->GetComponent<MapCatacombs>());
+    ASSERT_NE(warlord->CurentTarget(), nullptr);
+    EXPECT_EQ(warlord->CurentTarget()->Object().Name, "SackByTheRoad");
+    std::vector<std::string> castles;
+    for (const Ref<MapCastle>& castle : computer->MapCastles) castles.push_back(castle ? castle->Name : "none");
+    EXPECT_EQ(castles, (std::vector<std::string>{"Eastwatch", "Grimhold"}));
+}
+
+// An artefact objective whose item another player's hero took (the pile is emptied and gone from
+// the map, nobody found it for the objective) is as far from met after a restore as before it.
+TEST_F(Restore, AnArtefactObjectiveWhoseItemAnotherPlayerTookStaysUnmet) {
+    std::vector<SimpleGetArtifactAction*> actions = game.W().FindAll<SimpleGetArtifactAction>(true);
+    ASSERT_FALSE(actions.empty());
+    SimpleGetArtifactAction* banner = actions.front();
+    ASSERT_FALSE(banner->NeedItems.empty());
+    for (const Ref<Item>& item : banner->NeedItems)
+        if (item) item->Object().SetActive(false);  // as a pile emptied by a computer hero
+    ASSERT_FALSE(banner->Check());
+    SaveAndRestore();
+    actions = game.W().FindAll<SimpleGetArtifactAction>(true);
+    ASSERT_FALSE(actions.empty());
+    EXPECT_FALSE(actions.front()->Check()) << "no find met the objective";
 }

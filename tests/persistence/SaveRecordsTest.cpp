@@ -114,7 +114,8 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
     EXPECT_EQ(ChildNames(*player),
               (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "MainControllerIndex",
                                         "Gold", "IsMine", "TargetMapHeroId", "MapHeroesSaves", "CareerUniteStageSaves",
-                                        "PriorityTargetsGuids", "TargetMapCastleId"}));
+                                        "PriorityTargetsGuids", "TargetMapCastleId", "PriorityTargetsPaths",
+                                        "MapCastlesIndexes", "PlayerGoldMinesIndexes"}));
     EXPECT_EQ(ChildOf(*player, "Id")->Text, EMPTY_ID);
     EXPECT_EQ(ChildOf(*player, "TargetMapCastleId")->Text, EMPTY_ID);
     EXPECT_EQ(ChildOf(*player, "Gold")->Text, "1234");
@@ -130,7 +131,8 @@ TEST_F(SaveRecords, ElementsStandInTheOrderAndFormOfTheLayout) {
     EXPECT_EQ(ChildNames(*ChildOf(*hero, "DrawPathSave")),
               (std::vector<std::string>{"Id", "ParentId", "Position", "Rotation", "Scale", "PrefabPath",
                                         "CurrentStrokeRange", "MaxStrokeRange", "Deactiveted", "MainControllerIndex",
-                                        "PointToGo", "LastCastleIndex", "SeenHeroes", "SeenSquads", "SeenItems"}))
+                                        "PointToGo", "LastCastleIndex", "SeenHeroes", "SeenSquads", "SeenItems",
+                                        "SeenCatacombs", "SightShown", "CurentTargetIndex"}))
         << "the layout's fields, then the added ones";
     EXPECT_EQ(At(*hero, "DrawPathSave/CurrentStrokeRange")->Text, "17.25");
     EXPECT_EQ(At(*hero, "InventorySave/Id")->Text, EMPTY_ID);

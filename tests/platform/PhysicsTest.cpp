@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 class ContactCounter : public Component {
 public:
@@ -15,11 +18,16 @@ public:
     int Enters = 0;
     int Exits = 0;
     std::string LastOther;
+    std::vector<std::string> Told;  // "+other" for each enter, "-other" for each exit, in order
     void OnTriggerEnter(Collider& other) override {
         ++Enters;
         LastOther = other.Object().Name;
+        Told.push_back("+" + LastOther);
     }
-    void OnTriggerExit(Collider&) override { ++Exits; }
+    void OnTriggerExit(Collider& other) override {
+        ++Exits;
+        Told.push_back("-" + other.Object().Name);
+    }
     static void DescribeFields(FieldTable<ContactCounter>&) {}
 };
 BANNERET_TEST_COMPONENT(ContactCounter);
@@ -146,4 +154,42 @@ TEST(TriggerContacts, EachTouchingPairWithATriggerIsOneContactWhereverItLiesAlon
     EXPECT_EQ(world->Find("m0")->GetComponent<ContactCounter>()->Enters, 2) << "the wall and m1";
     EXPECT_EQ(world->Find("m11")->GetComponent<ContactCounter>()->Enters, 1) << "only m10";
     EXPECT_EQ(world->Find("rockA")->GetComponent<ContactCounter>()->Enters, 0) << "two solids make no contact";
+}
+
+// Contacts that begin (or end) in the same frame are told in scene order, whatever handle numbers
+// the colliders got: a world loaded afresh numbers its objects otherwise than one that has played
+// on, and the computer player's sight lists fill in the order they are told.
+TEST(TriggerContacts, ContactsOfOneFrameAreToldInSceneOrderNotInHandleOrder) {
+    TestWorld world;
+    ASSERT_TRUE(world->LoadSceneFromText(R"(<Scene name="order">
+        <Object name="sensor"><SphereCollider Radius="5" IsTrigger="true"/><ContactCounter/></Object>
+        <Object name="first"/>
+        <Object name="second"/>
+      </Scene>)"));
+    world.Frames(2);
+    auto made = [&world](const char* name) {
+        auto object = world->InstantiateText(std::string("<Object name=\"") + name +
+                                             "\" position=\"20 0 0\"><SphereCollider Radius=\"0.5\"/></Object>");
+        EXPECT_TRUE(object) << object.Error();
+        return object ? *object : nullptr;
+    };
+    SceneObject* a = made("a");
+    SceneObject* b = made("b");
+    ASSERT_TRUE(a && b);
+    // The object with the higher handle number goes first in the scene, so that the two orders part.
+    bool aFirst =
+        a->GetComponent<SphereCollider>()->GetHandle().Slot > b->GetComponent<SphereCollider>()->GetHandle().Slot;
+    SceneObject* early = aFirst ? a : b;
+    SceneObject* late = aFirst ? b : a;
+    early->SetParent(world->Find("first"));
+    late->SetParent(world->Find("second"));
+    world.Frames(2);
+    auto* sensor = world->Find("sensor")->GetComponent<ContactCounter>();
+    EXPECT_TRUE(sensor->Told.empty());
+    for (SceneObject* object : {a, b}) object->GetTransform().SetPosition(glm::vec3(1.0f, 0.0f, 0.0f));
+    world.Frames(1);
+    for (SceneObject* object : {a, b}) object->GetTransform().SetPosition(glm::vec3(20.0f, 0.0f, 0.0f));
+    world.Frames(1);
+    const std::string e = early->Name, l = late->Name;
+    EXPECT_EQ(sensor->Told, (std::vector<std::string>{"+" + e, "+" + l, "-" + e, "-" + l}));
 }

@@ -1,6 +1,5 @@
 #include "platform/StopRequest.h"
 
-#include <signal.h>
 #include <unistd.h>
 #include <csignal>
 

@@ -340,8 +340,7 @@ MainControllerSave SaveCapture::Game(MainController& game) {
     }
     if (const BattleController* battle = world.FindFirst<BattleController>(true))
         for (const BattleController::BattleRecord& fought : battle->BattleRecords)
-            record.BattleRecords.push_back({fought.Day, fought.Attacker, fought.Defender, fought.Winner,
-                                            fought.AttackerPlayer, fought.DefenderPlayer, fought.WinnerPlayer});
+            record.BattleRecords.push_back(BattleRecordSave{fought});
     std::vector<TriggerForAction*> triggers = world.FindAll<TriggerForAction>();
     std::stable_sort(triggers.begin(), triggers.end(),
                      [](const TriggerForAction* a, const TriggerForAction* b) { return a->Id < b->Id; });

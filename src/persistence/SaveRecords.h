@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleController.h"
 #include "platform/Guid.h"
 
 #include <glm/glm.hpp>
@@ -408,15 +409,8 @@ struct FogOfWarSave : SaveObject {
 };
 
 // Added: one battle fought so far, as the game's battle list keeps it (not a SaveObject).
-struct BattleRecordSave {
+struct BattleRecordSave : BattleController::BattleRecord {
     static constexpr const char* NAME = "BattleRecordSave";
-    int Day = 0;
-    std::string Attacker;
-    std::string Defender;
-    std::string Winner;
-    int AttackerPlayer = -1;
-    int DefenderPlayer = -1;
-    int WinnerPlayer = -1;
     template <class Self, class V>
     static void Visit(Self& self, V& v) {
         v.Value("Day", self.Day);

@@ -850,9 +850,7 @@ public:
         if (!save.BattleRecords.empty())
             if (BattleController* battle = _world.FindFirst<BattleController>(true)) {
                 battle->BattleRecords.clear();
-                for (const BattleRecordSave& saved : save.BattleRecords)
-                    battle->BattleRecords.push_back({saved.Day, saved.Attacker, saved.Defender, saved.Winner,
-                                                     saved.AttackerPlayer, saved.DefenderPlayer, saved.WinnerPlayer});
+                for (const BattleRecordSave& saved : save.BattleRecords) battle->BattleRecords.push_back(saved);
             }
     }
 

@@ -108,7 +108,7 @@ TEST_F(HeroExport, TheNextMissionsFirstHeroIsTheExportedOneRestedHealedAndWithou
     // The mission's "Elwen must survive" holds for the hero who came in her place.
     bool watched = false;
     for (BaseAction* action : world->FindAll<BaseAction>(true))
-        for (const Ref<UniteSquad>& squad : action->AliveMapUnites) watched = watched || squad.Get() == carried;
+        for (const Ref<UniteSquad>& alive : action->AliveMapUnites) watched = watched || alive.Get() == carried;
     EXPECT_TRUE(watched);
     world.Frames(30, STEP);  // the squad's delayed set-up
     ASSERT_NE(MissionController::Current(), nullptr);

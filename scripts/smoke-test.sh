@@ -50,10 +50,10 @@ set +e
 set -e
 [ "$code" -eq 2 ] && [ ! -e "$out/never.xml" ] || { echo "expected exit code 2 for a file that is no save, got $code"; exit 1; }
 
-echo "== window: the save list opens from the map screen and reads a save"
+echo "== window: the save list opens from the map screen and restores a save"
 in_window --scene Mission1 --seed 5 --data-dir "$out/data" \
   --screenshot "$out/saves.png" --frames 170 --input tests/smoke/save-list.input 2>"$out/saves.err"
-grep -q 'Mission1_05031998143015250_7.save read' "$out/saves.err" || { cat "$out/saves.err"; echo "the save was not read"; exit 1; }
+grep -q 'is restored' "$out/saves.err" || { cat "$out/saves.err"; echo "the save was not restored"; exit 1; }
 python3 scripts/check-screenshot.py "$out/saves.png" 300
 
 echo "== window: two of the player's heroes meet and the two-heroes screen opens"

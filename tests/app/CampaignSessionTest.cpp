@@ -18,19 +18,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
+namespace {
+// A window session of the game as it opens (on the start menu), its data in a scratch folder.
+class CampaignSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetMuted(true);
+        SceneLoader::TakeFinished();
+        CommandLine options;
+        options.Seed = 3;
+        options.DataDir = folder.PathOf("data");
+        auto started = GameSession::Start(options, true, {1280, 720});
+        ASSERT_TRUE(started) << started.Error();
+        _session = std::move(*started);
+    }
+
+    ScratchFolder folder{"banneret-campaign-session"};
+    std::unique_ptr<GameSession> _session;
+};
+}  // namespace
+
 // The window's run from the start menu into a mission: the game opens on the start scene; a
 // mission chosen on the mission panel replaces it between two frames and is shown on its map
 // screen like a mission opened with --scene.
-TEST(CampaignSession, TheStartMenuOpensAndAChosenMissionShowsOnTheMapScreen) {
-    Log::SetMuted(true);
-    SceneLoader::TakeFinished();
-    ScratchFolder folder{"banneret-campaign-session"};
-    CommandLine options;
-    options.Seed = 3;
-    options.DataDir = folder.PathOf("data");
-    auto started = GameSession::Start(options, true, {1280, 720});
-    ASSERT_TRUE(started) << started.Error();
-    GameSession& session = **started;
+TEST_F(CampaignSession, TheStartMenuOpensAndAChosenMissionShowsOnTheMapScreen) {
+    GameSession& session = *_session;
     World& world = session.GetWorld();
     EXPECT_EQ(world.ActiveSceneName(), "StartScene1");
     EXPECT_EQ(MainController::CurrentMainController.Get(), nullptr);
@@ -63,16 +78,8 @@ TEST(CampaignSession, TheStartMenuOpensAndAChosenMissionShowsOnTheMapScreen) {
 // Continue on the start menu restores the newest save through the session, as the save list's Load
 // does on the map: the saved mission opens on its map screen. A newest save that cannot be
 // restored is said on the start menu's message line, and the start menu stays.
-TEST(CampaignSession, ContinueOnTheStartMenuRestoresTheNewestSave) {
-    Log::SetMuted(true);
-    SceneLoader::TakeFinished();
-    ScratchFolder folder{"banneret-campaign-continue"};
-    CommandLine options;
-    options.Seed = 3;
-    options.DataDir = folder.PathOf("data");
-    auto started = GameSession::Start(options, true, {1280, 720});
-    ASSERT_TRUE(started) << started.Error();
-    GameSession& session = **started;
+TEST_F(CampaignSession, ContinueOnTheStartMenuRestoresTheNewestSave) {
+    GameSession& session = *_session;
     World& world = session.GetWorld();
     StartMenuController* menu = StartMenuController::Instance();
     ASSERT_NE(menu, nullptr);
